@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "cli/Cli.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+namespace orv {
+
+namespace {
+
+const CliCommand kCommands[] = {
+    {"convert", "IN OUT [--jpeg-quality N] [--grayscale] [--progressive]",
+     "read any known picture and write it by OUT's extension", ConvertCommand},
+};
+
+const CliCommand* FindCommand(const std::string& verb)
+{
+    for (const CliCommand& c : kCommands)
+        if (verb == c.verb)
+            return &c;
+    return nullptr;
+}
+
+void PrintHelp(std::ostream& out)
+{
+    out << "Usage: orvandel                 start the screen-capture program\n"
+           "       orvandel VERB ARGS...    work on the command line\n"
+           "       orvandel --help | --version\n\nVerbs:\n";
+    for (const CliCommand& c : kCommands)
+        out << "  " << c.verb << " " << c.usage << "\n      " << c.summary << "\n";
+    out << "\nExit status: 0 success, 1 the operation failed, 2 bad arguments.\n";
+}
+
+} // namespace
+
+bool IsCliInvocation(const std::vector<std::string>& args)
+{
+    return !args.empty();
+}
+
+int RunCli(const std::vector<std::string>& args)
+{
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        PrintHelp(std::cout);
+        return kExitOk;
+    }
+    if (args[0] == "--version") {
+        std::cout << "Orvandel Version 2.0\n";
+        return kExitOk;
+    }
+    const CliCommand* command = FindCommand(args[0]);
+    if (!command) {
+        std::cerr << "orvandel: unknown verb or option \"" << args[0] << "\"; see orvandel --help\n";
+        return kExitUsage;
+    }
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    try {
+        return command->run(rest);
+    } catch (const UsageError& e) {
+        std::cerr << "orvandel " << command->verb << ": " << e.what() << "\nUsage: orvandel " << command->verb
+                  << " " << command->usage << "\n";
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "orvandel " << command->verb << ": " << e.what() << "\n";
+        return kExitFailed;
+    }
+}
+
+int ParseIntArg(const std::string& text, const std::string& what, int min, int max)
+{
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        throw UsageError(what + " must be a whole number, not \"" + text + "\"");
+    if (value < min || value > max)
+        throw UsageError(what + " must lie between " + std::to_string(min) + " and " + std::to_string(max));
+    return value;
+}
+
+std::vector<int> ParseIntList(const std::string& text, const std::string& what, size_t count)
+{
+    std::vector<int> values;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ','))
+        values.push_back(ParseIntArg(part, what, -1000000, 1000000));
+    if (values.size() != count)
+        throw UsageError(what + " needs " + std::to_string(count) + " numbers separated by commas");
+    return values;
+}
+
+} // namespace orv

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "cli/Cli.h"
+#include "platform/Picture.h"
+
+namespace orv {
+
+int ConvertCommand(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    WriteOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--jpeg-quality") {
+            if (++i == args.size())
+                throw UsageError("--jpeg-quality needs a number");
+            options.jpegQuality = ParseIntArg(args[i], "--jpeg-quality", 1, 100);
+        } else if (a == "--grayscale") {
+            options.jpegGrayscale = true;
+        } else if (a == "--progressive") {
+            options.jpegProgressive = true;
+        } else if (a.starts_with("--")) {
+            throw UsageError("unknown option " + a);
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2)
+        throw UsageError("needs an input and an output file");
+    // Check the target first so a bad extension costs no decoding.
+    const PictureFormat* out = FindPictureFormat(ExtensionOf(files[1]));
+    if (!out || !out->write)
+        throw UsageError("cannot write pictures with the extension ." + ExtensionOf(files[1]));
+    SavePicture(LoadPicture(files[0]), files[1], options);
+    return kExitOk;
+}
+
+} // namespace orv

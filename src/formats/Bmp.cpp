@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "formats/Bmp.h"
+
+#include "platform/Dib.h"
+#include "platform/Error.h"
+
+namespace orv {
+
+constexpr size_t kFileHeaderSize = 14;
+
+TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& name)
+{
+    if (data.size() < kFileHeaderSize || data[0] != 'B' || data[1] != 'M')
+        throw Error("Invalid bitmap \"" + name + "\": not a BMP file");
+    uint32_t offBits = Get32(data.data() + 10);
+    if (offBits < kFileHeaderSize || offBits > data.size())
+        throw Error("Invalid bitmap \"" + name + "\": the pixel data offset is out of range");
+    return ImportDib(data.subspan(kFileHeaderSize), offBits - kFileHeaderSize, name);
+}
+
+void WriteBmp(const TBitmap& bitmap, ByteSink& sink)
+{
+    size_t headerSize, imageSize;
+    GetDIBSizes(bitmap, headerSize, imageSize);
+    sink.Put8('B');
+    sink.Put8('M');
+    sink.Put32(uint32_t(kFileHeaderSize + headerSize + imageSize));
+    sink.Put32(0);
+    sink.Put32(uint32_t(kFileHeaderSize + headerSize));
+    WriteDib(bitmap, sink);
+}
+
+} // namespace orv

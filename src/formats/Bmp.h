@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/ByteSink.h"
+
+#include <span>
+#include <string>
+
+namespace orv {
+
+// Reads a Windows bitmap file: 1 to 32 bits, bottom-up or top-down, RLE4,
+// RLE8, bit-field masks, and the old 12-byte core header. Faults raise an
+// Error naming the file.
+TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& name);
+// Writes the bitmap in its own format (16 bits as 5-6-5 bit fields).
+void WriteBmp(const TBitmap& bitmap, ByteSink& sink);
+
+} // namespace orv

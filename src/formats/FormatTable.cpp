@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "formats/FormatTable.h"
+
+#include "formats/Bmp.h"
+#include "formats/Jpeg.h"
+
+namespace orv {
+
+std::vector<PictureFormat> BuiltinPictureFormats()
+{
+    auto readBmp = [](std::span<const uint8_t> data, const std::string& name) { return ReadBmp(data, name); };
+    auto writeBmp = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WriteBmp(bmp, sink); };
+    auto readJpeg = [](std::span<const uint8_t> data, const std::string& name) { return ReadJpeg(data, name); };
+    auto writeJpeg = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) {
+        WriteJpeg(bmp, sink, JpegOptions{o.jpegQuality, o.jpegGrayscale, o.jpegProgressive});
+    };
+    return {
+        {"bmp", "Bitmaps", readBmp, writeBmp},
+        {"jpg", "JPEG Image File", readJpeg, writeJpeg},
+        {"jpeg", "JPEG Image File", readJpeg, writeJpeg},
+    };
+}
+
+} // namespace orv

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/ByteSink.h"
+
+#include <span>
+#include <string>
+
+namespace orv {
+
+struct JpegOptions {
+    int quality = 90; // clamped to 1..100
+    bool grayscale = false;
+    bool progressive = false;
+};
+
+// Baseline, progressive and grayscale JPEG into a 24-bit bitmap.
+TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& name);
+// Any bitmap format; indexed and 16-bit ones are widened to 24 bits first.
+void WriteJpeg(const TBitmap& bitmap, ByteSink& sink, const JpegOptions& options);
+
+} // namespace orv

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// Where writers put their bytes; a file and memory share one encoding path.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void Write(const void* data, size_t size) = 0;
+    // Bytes written so far; TIFF and AVI writers use it for offsets.
+    virtual uint64_t Position() const = 0;
+    // Overwrites earlier bytes (header fields patched at the end).
+    virtual void WriteAt(uint64_t position, const void* data, size_t size) = 0;
+
+    void Put8(uint8_t v) { Write(&v, 1); }
+    void Put16(uint16_t v);
+    void Put32(uint32_t v);
+};
+
+class MemorySink final : public ByteSink {
+public:
+    void Write(const void* data, size_t size) override;
+    uint64_t Position() const override { return bytes.size(); }
+    void WriteAt(uint64_t position, const void* data, size_t size) override;
+    std::vector<uint8_t> bytes;
+};
+
+// Writes a file by way of a temporary file in the same folder that replaces
+// the target only on Commit, so a failed write never leaves a partial file
+// nor destroys an existing one. Without Commit the temporary file is removed.
+class AtomicFileSink final : public ByteSink {
+public:
+    explicit AtomicFileSink(std::string path);
+    ~AtomicFileSink() override;
+    AtomicFileSink(const AtomicFileSink&) = delete;
+    AtomicFileSink& operator=(const AtomicFileSink&) = delete;
+
+    void Write(const void* data, size_t size) override;
+    uint64_t Position() const override { return position_; }
+    void WriteAt(uint64_t position, const void* data, size_t size) override;
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(const std::string& what, int err);
+    std::string path_;
+    std::string tempPath_;
+    FILE* file_ = nullptr;
+    uint64_t position_ = 0;
+};
+
+// The whole file, or an Error naming it and the reason.
+std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// Replaces (or creates) a file atomically with the given bytes.
+void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+
+// Little-endian reads from a byte buffer; the caller checks the bounds.
+inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+
+} // namespace orv

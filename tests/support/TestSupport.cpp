@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <sys/wait.h>
+
+namespace orv::test {
+
+TempDir::TempDir()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "orvandel-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string DataPath(const std::string& name)
+{
+    const char* dir = std::getenv("ORV_TEST_DATA");
+    return std::string(dir ? dir : "tests/data") + "/" + name;
+}
+
+bool HaveProgram(const std::string& name)
+{
+    return RunShell("command -v " + name + " >/dev/null 2>&1") == 0;
+}
+
+int RunShell(const std::string& command)
+{
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string OrvandelBinary()
+{
+    const char* bin = std::getenv("ORV_BINARY");
+    return bin ? bin : "orvandel";
+}
+
+TBitmap Gradient(int width, int height, PixelFormat format)
+{
+    TBitmap bmp(width, height, PixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bmp.SetPixel(x, y, RGB(uint8_t(x * 255 / std::max(1, width - 1)), uint8_t(y * 255 / std::max(1, height - 1)),
+                                   uint8_t((x * 7 + y * 13) & 0xFF)));
+    bmp.SetPixelFormat(format);
+    return bmp;
+}
+
+TBitmap RedFOnBlue()
+{
+    static const char* rows[5] = {"RRRRR.", "R.....", "RRRR..", "R.....", "R....."};
+    TBitmap bmp(6, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            bmp.SetPixel(x, y, rows[y][x] == 'R' ? clRed : clBlue);
+    return bmp;
+}
+
+} // namespace orv::test

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <filesystem>
+#include <string>
+
+namespace orv::test {
+
+// A fresh empty folder, removed with its contents when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Folder of the checked-in test files.
+std::string DataPath(const std::string& name);
+// True when an external program is on PATH.
+bool HaveProgram(const std::string& name);
+// Runs a command line through the shell (tests only, fixed strings); returns the exit status.
+int RunShell(const std::string& command);
+// The built orvandel program.
+std::string OrvandelBinary();
+
+// Deterministic test pictures.
+TBitmap Gradient(int width, int height, PixelFormat format = PixelFormat::pf24bit);
+// A 6 x 5 red "F" on blue: shows mirroring and red/blue swaps.
+TBitmap RedFOnBlue();
+
+} // namespace orv::test
