@@ -1,1 +1,262 @@
 // SPDX-License-Identifier: MIT
+#include "app/Settings.h"
+
+#include "platform/Error.h"
+#include "platform/SettingsStore.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <variant>
+
+namespace orv {
+
+namespace {
+
+// The plain fields as data: section, value name, default, field.
+struct FieldSpec {
+    const char* section;
+    const char* name;
+    std::variant<bool CaptureSettings::*, int32_t CaptureSettings::*, uint8_t CaptureSettings::*,
+                 std::string CaptureSettings::*, ImageFileFormat CaptureSettings::*>
+        field;
+    int defNumber;
+    const char* defText;
+};
+
+using S = CaptureSettings;
+const FieldSpec kFields[] = {
+    {"Input", "RWidth", &S::RWidth, 0, ""},
+    {"Input", "RHeight", &S::RHeight, 0, ""},
+    {"Input", "StartingX", &S::StartingX, 0, ""},
+    {"Input", "StartingY", &S::StartingY, 0, ""},
+    {"Input", "HideOnCapture", &S::HideOnCapture, 0, ""},
+    {"Input", "BeepOnCapture", &S::BeepOnCapture, 0, ""},
+    {"Input", "RepaintTime", &S::RepaintTime, 20, ""},
+    {"Input", "EnableTimer", &S::EnableTimer, 0, ""},
+    {"Input", "Frequency", &S::Frequency, 0, ""},
+    {"Input", "FrequencyType", &S::FrequencyType, 0, ""},
+    {"Output", "BeepOnFinishCapture", &S::BeepOnFinishCapture, 0, ""},
+    {"Output", "ShowPrintDialog", &S::ShowPrintDialog, 0, ""},
+    {"Output", "FileFormat", &S::FileFormat, 0, ""},
+    {"Output", "AskImageName", &S::AskImageName, 1, ""},
+    {"Output", "FixedImageName", &S::FixedImageName, 0, ""},
+    {"Output", "AutoImageName", &S::AutoImageName, 0, ""},
+    {"Output", "FixedName", &S::FixedName, 0, "GRAB"},
+    {"Output", "Prefix", &S::Prefix, 0, "GRAB-"},
+    {"Output", "OutputFolder", &S::OutputFolder, 0, ""},
+    {"Output", "CatalogFolder", &S::CatalogFolder, 0, ""},
+    {"Output", "AskCatalogName", &S::AskCatalogName, 1, ""},
+    {"Output", "AutoCatalogName", &S::AutoCatalogName, 0, ""},
+    {"Output", "JPEGGrayscale", &S::JPEGGrayscale, 0, ""},
+    {"Output", "JPEGProgressive", &S::JPEGProgressive, 0, ""},
+    {"Output", "JPEGQuality", &S::JPEGQuality, 90, ""},
+    {"General", "SaveOnExit", &S::SaveOnExit, 1, ""},
+    {"General", "UseTrayIcon", &S::UseTrayIcon, 0, ""},
+    {"General", "WriteDateTime", &S::WriteDateTime, 0, ""},
+    {"General", "PromptForComment", &S::PromptForComment, 0, ""},
+    {"General", "SoundOnHideUnhide", &S::SoundOnHideUnhide, 0, ""},
+    {"General", "AutoSave", &S::AutoSave, 0, ""},
+};
+
+const FieldSpec& Field(std::string_view name)
+{
+    for (const FieldSpec& f : kFields)
+        if (name == f.name)
+            return f;
+    throw Error("Unknown setting " + std::string(name));
+}
+
+ImageFileFormat FileFormatFromNumber(int n)
+{
+    return n == 1 ? ImageFileFormat::JPG : n == 2 ? ImageFileFormat::TIF : ImageFileFormat::BMP;
+}
+
+void ReadFields(SettingsStore& store, CaptureSettings& s, std::initializer_list<std::string_view> names)
+{
+    for (std::string_view name : names) {
+        const FieldSpec& f = Field(name);
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(s.*member)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    s.*member = store.ReadBool(f.section, f.name, f.defNumber != 0);
+                else if constexpr (std::is_same_v<T, int32_t>)
+                    s.*member = store.ReadInteger(f.section, f.name, f.defNumber);
+                else if constexpr (std::is_same_v<T, uint8_t>) // held in 8 bits: the low byte stays
+                    s.*member = uint8_t(store.ReadInteger(f.section, f.name, f.defNumber));
+                else if constexpr (std::is_same_v<T, ImageFileFormat>)
+                    s.*member = FileFormatFromNumber(store.ReadInteger(f.section, f.name, f.defNumber));
+                else
+                    s.*member = store.ReadString(f.section, f.name, f.defText);
+            },
+            f.field);
+    }
+}
+
+void WriteFields(SettingsStore& store, const CaptureSettings& s, std::initializer_list<std::string_view> names)
+{
+    for (std::string_view name : names) {
+        const FieldSpec& f = Field(name);
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_cvref_t<decltype(s.*member)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    store.WriteBool(f.section, f.name, s.*member);
+                else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint8_t>)
+                    store.WriteInteger(f.section, f.name, s.*member);
+                else if constexpr (std::is_same_v<T, ImageFileFormat>)
+                    store.WriteInteger(f.section, f.name, int(s.*member));
+                else
+                    store.WriteString(f.section, f.name, s.*member);
+            },
+            f.field);
+    }
+}
+
+constexpr std::array<std::pair<InputKind, const char*>, 5> kInputFlags = {{
+    {InputKind::Desktop, "Desktop"},
+    {InputKind::ActiveWindow, "ActiveWindow"},
+    {InputKind::FixedRegion, "FixedRegion"},
+    {InputKind::Area, "Area"},
+    {InputKind::Object, "Object"},
+}};
+
+struct HotKeySpec {
+    const char* name;
+    const char* defText;
+    const char* message;
+    TShortCut CaptureSettings::*field;
+};
+
+const HotKeySpec kHotKeys[] = {
+    {"HotKey", "Alt+F12", "Invalid capture hotkey stored in registry.\r\rUsing Alt+F12 as default hotkey.",
+     &S::HotKey},
+    {"HideHotKey", "Alt+F11", "Invalid hide/unhide hotkey stored in registry.\r\rUsing Alt+F11 as default hotkey.",
+     &S::HideHotKey},
+    {"RepeatHotKey", "Shift+Alt+F12",
+     "Invalid repeat last capture hotkey stored in registry.\r\rUsing Shift+Alt+F12 as default hotkey.",
+     &S::RepeatHotKey},
+};
+
+// A stored text that names no key converts to 0 without complaint; only a
+// failed read (a value of non-text type) falls back with a message.
+void ReadHotKey(SettingsStore& store, CaptureSettings& s, const HotKeySpec& spec, IMessageBoxes& messages)
+{
+    try {
+        s.*spec.field = TextToHotKey(store.ReadString("General", spec.name, spec.defText));
+    } catch (const Error&) {
+        s.*spec.field = TextToHotKey(spec.defText);
+        messages.Show("Registry Error", spec.message, MsgIcon::Error);
+    }
+}
+
+} // namespace
+
+uint32_t TimerIntervalMs(int32_t frequency, uint8_t frequencyType)
+{
+    uint32_t f = uint32_t(frequency); // the product keeps its low 32 bits
+    switch (frequencyType) {
+    case ftHours: return f * 3600u * 1000u;
+    case ftMinutes: return f * 60u * 1000u;
+    case ftSeconds: return f * 1000u;
+    default: return f;
+    }
+}
+
+void ApplyOutputOption(ISettingsHost& host, int n)
+{
+    if (n < 0 || n > 3)
+        n = 0;
+    for (int k = 0; k <= 3; ++k)
+        host.SetOutputChecked(OutputKind(k), k == n);
+}
+
+int CheckedOutputKind(const ISettingsHost& host)
+{
+    for (int k = 0; k <= 3; ++k)
+        if (host.OutputChecked(OutputKind(k)))
+            return k;
+    return 4;
+}
+
+void StartTimedCapture(const CaptureSettings& s, ISettingsHost& host, ISound& sound)
+{
+    if (!s.EnableTimer)
+        return;
+    host.SetCaptureTimerInterval(TimerIntervalMs(s.Frequency, s.FrequencyType));
+    host.SetCaptureTimerActivated(true);
+    host.SetCaptureTimerEnabled(true);
+    if (s.BeepOnCapture)
+        sound.Beep();
+}
+
+void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& services)
+{
+    SettingsStore store(services.storePath);
+    if (!store.OpenKey(SettingsKeyPath, true)) {
+        services.messages.Show("Registry Error",
+                               "Could not load settings from the registry.\r\rAnother application may be using it.",
+                               MsgIcon::Error);
+        return;
+    }
+    for (auto [kind, name] : kInputFlags)
+        host.SetInputChecked(kind, store.ReadBool("Input", name, kind == InputKind::Desktop));
+    ApplyOutputOption(host, store.ReadInteger("Output", "OutputOption", 0));
+    host.SetPreviewToggles(store.ReadBool("General", "Preview", true));
+    bool active = store.ReadBool("General", "HotKeyActive", true);
+    host.SetHotKeyActiveToggles(active);
+    host.SetCaptureActive(active);
+    if (host.InputChecked(InputKind::Desktop) && host.InputChecked(InputKind::ActiveWindow)) {
+        host.SetInputChecked(InputKind::ActiveWindow, false);
+        services.messages.Show("Registry Error",
+                               "Cannot capture both desktop and active window at a time!\r\rWrong registry settings!",
+                               MsgIcon::Error);
+    }
+    host.SetCaptureDesktop(host.InputChecked(InputKind::Desktop));
+    ReadFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality"});
+    ReadFields(store, s, {"RWidth", "RHeight", "StartingX", "StartingY", "HideOnCapture", "BeepOnCapture", "RepaintTime"});
+    ReadFields(store, s, {"UseTrayIcon"});
+    host.SetTrayIconVisible(s.UseTrayIcon);
+    ReadFields(store, s, {"EnableTimer", "Frequency", "FrequencyType"});
+    ReadFields(store, s, {"BeepOnFinishCapture", "ShowPrintDialog", "FileFormat", "AskImageName", "FixedImageName",
+                          "AutoImageName", "FixedName", "Prefix", "OutputFolder", "CatalogFolder", "AskCatalogName",
+                          "AutoCatalogName"});
+    ReadHotKey(store, s, kHotKeys[0], services.messages);
+    host.SetCaptureHotKey(s.HotKey);
+    ReadHotKey(store, s, kHotKeys[1], services.messages);
+    ReadHotKey(store, s, kHotKeys[2], services.messages);
+    ReadFields(store, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
+    store.Close();
+    StartTimedCapture(s, host, services.sound);
+}
+
+void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsServices& services)
+{
+    SettingsStore store(services.storePath);
+    if (!store.OpenKey(SettingsKeyPath, true)) {
+        services.messages.Show("Registry Error",
+                               "Could not open registry key.\r\rAnother application may be using the registry.",
+                               MsgIcon::Error);
+        return;
+    }
+    for (auto [kind, name] : kInputFlags)
+        store.WriteBool("Input", name, host.InputChecked(kind));
+    store.WriteInteger("Output", "OutputOption", CheckedOutputKind(host));
+    store.WriteBool("General", "Preview", host.PreviewButtonDown());
+    store.WriteBool("General", "HotKeyActive", host.HotKeyButtonDown());
+    WriteFields(store, s, {"RWidth", "RHeight", "StartingX", "StartingY", "HideOnCapture", "BeepOnCapture",
+                           "EnableTimer", "RepaintTime", "Frequency", "FrequencyType"});
+    WriteFields(store, s, {"BeepOnFinishCapture", "ShowPrintDialog", "FileFormat", "AskImageName", "FixedImageName",
+                           "FixedName", "AutoImageName", "Prefix", "OutputFolder", "CatalogFolder", "AskCatalogName",
+                           "AutoCatalogName"});
+    for (const HotKeySpec& h : kHotKeys)
+        store.WriteString("General", h.name, HotKeyToText(s.*h.field));
+    WriteFields(store, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
+    WriteFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality"});
+    if (!store.Close())
+        services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",
+                               MsgIcon::Error);
+}
+
+} // namespace orv

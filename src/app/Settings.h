@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/HotKeys.h"
+#include "platform/Services.h"
+
+#include <cstdint>
+#include <string>
+
+namespace orv {
+
+enum class InputKind : uint8_t { Desktop, ActiveWindow, FixedRegion, Area, Object };
+// Stored numbers (the position of the checked Output item); never renumber.
+enum class OutputKind : uint8_t { File = 0, Printer = 1, Clipboard = 2, Catalog = 3 };
+// Stored numbers; never renumber.
+enum class ImageFileFormat : uint8_t { BMP = 0, JPG = 1, TIF = 2 };
+// Stored numbers of the FrequencyType setting; any other number counts as milliseconds.
+constexpr uint8_t ftHours = 0, ftMinutes = 1, ftSeconds = 2, ftMilliseconds = 3;
+
+// Every persisted setting that is a plain field. The five input kinds, the
+// output kind and the preview and hotkey-active toggles live in the main
+// window's check marks instead (ISettingsHost). Created zeroed: the defaults
+// apply only through LoadSettings.
+struct CaptureSettings {
+    int32_t RWidth = 0, RHeight = 0, StartingX = 0, StartingY = 0;
+    bool HideOnCapture = false;
+    bool BeepOnCapture = false;
+    int32_t RepaintTime = 0;
+    bool EnableTimer = false;
+    int32_t Frequency = 0;
+    uint8_t FrequencyType = 0;
+
+    bool BeepOnFinishCapture = false;
+    bool ShowPrintDialog = false;
+    ImageFileFormat FileFormat = ImageFileFormat::BMP;
+    bool AskImageName = false, FixedImageName = false, AutoImageName = false;
+    std::string FixedName, Prefix, OutputFolder, CatalogFolder;
+    bool AskCatalogName = false, AutoCatalogName = false;
+    bool JPEGGrayscale = false, JPEGProgressive = false;
+    uint8_t JPEGQuality = 0;
+
+    TShortCut HotKey = 0, HideHotKey = 0, RepeatHotKey = 0;
+    bool SaveOnExit = false;
+    bool UseTrayIcon = false;
+    bool WriteDateTime = false;
+    bool PromptForComment = false;
+    bool SoundOnHideUnhide = false;
+    bool AutoSave = false;
+
+    bool operator==(const CaptureSettings&) const = default;
+};
+
+// What the settings act on in the main window: its check marks, the capture
+// component, the tray icon and the capture timer. The Qt main window
+// implements it; tests use a plain model.
+class ISettingsHost {
+public:
+    virtual ~ISettingsHost() = default;
+    virtual bool InputChecked(InputKind kind) const = 0;
+    virtual void SetInputChecked(InputKind kind, bool checked) = 0;
+    virtual bool OutputChecked(OutputKind kind) const = 0;
+    virtual void SetOutputChecked(OutputKind kind, bool checked) = 0;
+    // The tool buttons are what readers use; the setters set the menu check too.
+    virtual bool PreviewButtonDown() const = 0;
+    virtual void SetPreviewToggles(bool on) = 0;
+    virtual bool HotKeyButtonDown() const = 0;
+    virtual void SetHotKeyActiveToggles(bool on) = 0;
+    virtual void SetTrayIconVisible(bool visible) = 0;
+    // The capture component.
+    virtual void SetCaptureActive(bool active) = 0;
+    virtual void SetCaptureDesktop(bool desktop) = 0;
+    virtual void SetCaptureHotKey(TShortCut code) = 0;
+    virtual void SetCaptureTimerActivated(bool activated) = 0;
+    // The capture timer.
+    virtual void SetCaptureTimerInterval(uint32_t ms) = 0;
+    virtual void SetCaptureTimerEnabled(bool enabled) = 0;
+};
+
+// The services the settings code calls, chosen once in main().
+struct SettingsServices {
+    IMessageBoxes& messages;
+    ISound& sound;
+    std::string storePath; // the settings file
+};
+
+uint32_t TimerIntervalMs(int32_t frequency, uint8_t frequencyType);
+void ApplyOutputOption(ISettingsHost& host, int n);
+// Position 0 to 3 of the first checked Output item; 4 when none is.
+int CheckedOutputKind(const ISettingsHost& host);
+void StartTimedCapture(const CaptureSettings& s, ISettingsHost& host, ISound& sound);
+
+void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& services);
+void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsServices& services);
+
+} // namespace orv

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// The registry key that holds every setting.
+inline const std::string SettingsKeyPath = "Software\\Orvandel\\Orvandel";
+
+// Where the store lives: $ORVANDEL_CONFIG, else
+// $XDG_CONFIG_HOME/Orvandel/Orvandel.ini (XDG_CONFIG_HOME defaults to ~/.config).
+std::string DefaultSettingsPath();
+
+// A sectioned key/value store kept as an INI text file, standing in for the
+// registry key. Sections are the key's subkeys; a section header holds the
+// full key path ("[Software\Orvandel\Orvandel\Input]"), so placements under
+// deeper keys ("...\Preview") live in the same file.
+//
+// Every value is text ("Name=text"). A value of another registry type is
+// written "Name:type=data" (for example "HotKey:dword=0000807b"); reading it
+// as text fails with an Error, as a registry read of a non-text value does.
+//
+// Changes are kept in memory and written when the store is closed or
+// destroyed: atomically, through a temporary file renamed over the old one.
+class SettingsStore {
+public:
+    explicit SettingsStore(std::string filePath = DefaultSettingsPath());
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Opens (and, with canCreate, creates) the key; false when the folder
+    // cannot be created or the file cannot be read or written.
+    bool OpenKey(const std::string& keyPath, bool canCreate);
+
+    bool ReadBool(const std::string& section, const std::string& name, bool def);
+    int ReadInteger(const std::string& section, const std::string& name, int def);
+    std::string ReadString(const std::string& section, const std::string& name, const std::string& def);
+    void WriteBool(const std::string& section, const std::string& name, bool value);
+    void WriteInteger(const std::string& section, const std::string& name, int value);
+    void WriteString(const std::string& section, const std::string& name, const std::string& value);
+    // A value of a non-text type, as another program could leave it.
+    void WriteTypedValue(const std::string& section, const std::string& name, const std::string& type,
+                         const std::string& data);
+    bool ValueExists(const std::string& section, const std::string& name) const;
+
+    // Writes pending changes; false (and a line on stderr) when that fails.
+    bool Close();
+
+    const std::string& FilePath() const { return path_; }
+
+private:
+    struct Value {
+        std::string name;
+        std::string type; // empty for text
+        std::string data;
+    };
+    struct Section {
+        std::string key; // full key path
+        std::vector<Value> values;
+    };
+    bool Load();
+    std::string Serialize() const;
+    std::string FullKey(const std::string& section) const;
+    const Value* Find(const std::string& section, const std::string& name) const;
+    Value& Slot(const std::string& section, const std::string& name);
+
+    std::string path_;
+    std::string key_;
+    bool open_ = false;
+    bool dirty_ = false;
+    std::vector<Section> sections_;
+};
+
+} // namespace orv

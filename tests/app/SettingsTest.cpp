@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+#include "app/Settings.h"
+
+#include "platform/SettingsStore.h"
+#include "support/Fakes.h"
+#include "support/TestSupport.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+using test::CountingSound;
+using test::ScriptedMessageBoxes;
+using test::SettingsHostModel;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string path = dir / "Orvandel.ini";
+    ScriptedMessageBoxes messages;
+    CountingSound sound;
+    SettingsServices services{messages, sound, path};
+    SettingsHostModel host;
+    CaptureSettings s;
+
+    // Writes values into the store as another run of the program would have.
+    template <typename F> void Stored(F write)
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+        write(store);
+    }
+    void Load() { LoadSettings(s, host, services); }
+};
+
+TEST_F(SettingsTest, EmptyStoreGivesDefaults)
+{
+    Load();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(host.input[0]);
+    EXPECT_FALSE(host.input[1] || host.input[2] || host.input[3] || host.input[4]);
+    EXPECT_EQ(CheckedOutputKind(host), 0);
+    EXPECT_TRUE(host.previewButton && host.previewMenu);
+    EXPECT_TRUE(host.hotKeyButton && host.captureActive && host.captureDesktop);
+    EXPECT_EQ(s.HotKey, 0x807B);
+    EXPECT_EQ(host.captureHotKey, 0x807B);
+    EXPECT_EQ(s.HideHotKey, 0x807A);
+    EXPECT_EQ(s.RepeatHotKey, 0xA07B);
+    EXPECT_EQ(s.JPEGQuality, 90);
+    EXPECT_EQ(s.RepaintTime, 20);
+    EXPECT_EQ(s.FixedName, "GRAB");
+    EXPECT_EQ(s.Prefix, "GRAB-");
+    EXPECT_TRUE(s.AskImageName && s.AskCatalogName && s.SaveOnExit);
+    EXPECT_FALSE(s.AutoImageName || s.FixedImageName || s.UseTrayIcon);
+    EXPECT_FALSE(host.timerEnabled);
+    // The key is created, but no value is written until a save.
+    SettingsStore store(path);
+    ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+    EXPECT_FALSE(store.ValueExists("General", "HotKey"));
+}
+
+TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
+{
+    CaptureSettings saved;
+    saved.RWidth = 640;
+    saved.RHeight = 480;
+    saved.StartingX = -3;
+    saved.StartingY = 7;
+    saved.HideOnCapture = true;
+    saved.RepaintTime = 150;
+    saved.Frequency = 5;
+    saved.FrequencyType = ftSeconds;
+    saved.BeepOnFinishCapture = saved.ShowPrintDialog = true;
+    saved.FileFormat = ImageFileFormat::TIF;
+    saved.FixedImageName = true;
+    saved.FixedName = "shot = 1";
+    saved.Prefix = "";
+    saved.OutputFolder = "/tmp/a folder/with\\backslash";
+    saved.CatalogFolder = "/srv/catalog";
+    saved.AutoCatalogName = true;
+    saved.JPEGGrayscale = saved.JPEGProgressive = true;
+    saved.JPEGQuality = 55;
+    saved.HotKey = 0x6041;
+    saved.HideHotKey = 0;
+    saved.RepeatHotKey = TextToHotKey("Num 3");
+    saved.UseTrayIcon = saved.WriteDateTime = saved.PromptForComment = true;
+    saved.SoundOnHideUnhide = saved.AutoSave = true;
+    SettingsHostModel savedHost;
+    savedHost.input = {false, false, true, true, false};
+    ApplyOutputOption(savedHost, 3);
+    savedHost.previewButton = false;
+    savedHost.hotKeyButton = true;
+    SaveSettings(saved, savedHost, services);
+    ASSERT_TRUE(messages.shown.empty());
+
+    Load();
+    EXPECT_EQ(s, saved);
+    EXPECT_EQ(host.input, savedHost.input);
+    EXPECT_EQ(host.output, savedHost.output);
+    EXPECT_FALSE(host.previewMenu);
+    EXPECT_TRUE(host.trayVisible);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SettingsTest, StoredValuesOutOfRange)
+{
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"output 7 checks File", "Output", "OutputOption", "7"},
+        {"output -1 checks File", "Output", "OutputOption", "-1"},
+        {"file format 5 is BMP", "Output", "FileFormat", "5"},
+        {"quality keeps low byte", "Output", "JPEGQuality", "300"},
+        {"unreadable number takes default", "Input", "RepaintTime", "fast"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(path);
+        Stored([&](SettingsStore& st) { st.WriteString(c.section, c.value, c.text); });
+        host = {};
+        host.input = {false, true, false, false, false};
+        ApplyOutputOption(host, 2);
+        s = {};
+        Load();
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckedOutputKind(host), 0);
+        EXPECT_EQ(s.FileFormat, ImageFileFormat::BMP);
+        EXPECT_EQ(s.RepaintTime, 20);
+        EXPECT_EQ(s.JPEGQuality, std::string(c.value) == "JPEGQuality" ? 300 % 256 : 90);
+        EXPECT_TRUE(host.input[0]) << "the Input menu is loaded from the store, not left as it was";
+    }
+}
+
+TEST_F(SettingsTest, DesktopWithActiveWindowIsRefused)
+{
+    Stored([](SettingsStore& st) {
+        st.WriteString("Input", "Desktop", "1");
+        st.WriteString("Input", "ActiveWindow", "1");
+    });
+    Load();
+    EXPECT_TRUE(host.input[0]);
+    EXPECT_FALSE(host.input[1]);
+    EXPECT_TRUE(host.captureDesktop);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Registry Error");
+    EXPECT_EQ(messages.shown[0].text, "Cannot capture both desktop and active window at a time!\r\rWrong registry settings!");
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Error);
+}
+
+TEST_F(SettingsTest, NonTextHotKeyFallsBackToItsOwnDefault)
+{
+    Stored([](SettingsStore& st) {
+        st.WriteString("General", "HotKey", "Ctrl+Shift+Q");
+        st.WriteTypedValue("General", "RepeatHotKey", "dword", "0000807b");
+        st.WriteString("General", "HideHotKey", "Hyper+X");
+    });
+    Load();
+    EXPECT_EQ(s.HotKey, 0x6051);
+    EXPECT_EQ(s.RepeatHotKey, 0xA07B);
+    EXPECT_EQ(s.HideHotKey, 0) << "a text naming no key is simply no hotkey";
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Invalid repeat last capture hotkey stored in registry.\r\rUsing Shift+Alt+F12 as default hotkey.");
+}
+
+TEST_F(SettingsTest, StoredTimerStartsAtLoadWithOneBeep)
+{
+    Stored([](SettingsStore& st) {
+        st.WriteString("Input", "EnableTimer", "1");
+        st.WriteString("Input", "BeepOnCapture", "1");
+        st.WriteString("Input", "Frequency", "2");
+        st.WriteString("Input", "FrequencyType", "1");
+    });
+    Load();
+    EXPECT_TRUE(host.timerEnabled && host.timerActivated);
+    EXPECT_EQ(host.timerInterval, 120000u);
+    EXPECT_EQ(sound.beeps, 1);
+}
+
+TEST_F(SettingsTest, HotKeyInactiveAndPreviewOffAreLoaded)
+{
+    Stored([](SettingsStore& st) {
+        st.WriteString("General", "HotKeyActive", "0");
+        st.WriteString("General", "Preview", "0");
+    });
+    Load();
+    EXPECT_FALSE(host.captureActive || host.hotKeyButton || host.hotKeyMenu);
+    EXPECT_FALSE(host.previewButton || host.previewMenu);
+}
+
+TEST(TimerIntervalMs, UnitsAndWrap)
+{
+    EXPECT_EQ(TimerIntervalMs(2, ftMinutes), 120000u);
+    EXPECT_EQ(TimerIntervalMs(2, 9), 2u);
+    EXPECT_EQ(TimerIntervalMs(3, ftHours), 10800000u);
+    EXPECT_EQ(TimerIntervalMs(1194, ftHours), uint32_t(1194ull * 3600000ull));
+    EXPECT_EQ(TimerIntervalMs(-1, ftSeconds), uint32_t(-1000));
+    EXPECT_EQ(TimerIntervalMs(0, ftSeconds), 0u);
+}
+
+TEST(ApplyOutputOption, ChecksExactlyOne)
+{
+    SettingsHostModel host;
+    ApplyOutputOption(host, 2);
+    EXPECT_EQ(host.output, (std::array<bool, 4>{false, false, true, false}));
+    host.output = {};
+    EXPECT_EQ(CheckedOutputKind(host), 4);
+}
+
+TEST(SettingsFailures, UnopenableStoreShowsMessagesAndKeepsZeroes)
+{
+    test::TempDir dir;
+    std::string blocker = dir / "file";
+    std::ofstream(blocker) << "x";
+    // The store's folder would have to be created inside a plain file.
+    std::string path = blocker + "/Orvandel/Orvandel.ini";
+    ScriptedMessageBoxes messages;
+    CountingSound sound;
+    SettingsServices services{messages, sound, path};
+    SettingsHostModel host;
+    CaptureSettings s;
+    LoadSettings(s, host, services);
+    EXPECT_EQ(s, CaptureSettings{});
+    EXPECT_FALSE(host.previewButton);
+    EXPECT_TRUE(host.previewMenu);
+    SaveSettings(s, host, services);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, "Could not load settings from the registry.\r\rAnother application may be using it.");
+    EXPECT_EQ(messages.shown[1].text, "Could not open registry key.\r\rAnother application may be using the registry.");
+}
+
+} // namespace
+} // namespace orv
