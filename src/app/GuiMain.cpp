@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/GuiMain.h"
 
+#include "platform/QtTextRenderer.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -10,6 +12,7 @@ int RunGui(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvandel");
+    InstallQtTextRenderer();
     QMainWindow window;
     window.setWindowTitle("Orvandel");
     window.resize(800, 600);

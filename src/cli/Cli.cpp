@@ -35,9 +35,10 @@ void PrintHelp(std::ostream& out)
 
 } // namespace
 
-bool IsCliInvocation(const std::vector<std::string>& args)
+bool CliNeedsGui(const std::vector<std::string>& args)
 {
-    return !args.empty();
+    const CliCommand* command = args.empty() ? nullptr : FindCommand(args[0]);
+    return command && command->needsGui && command->needsGui({args.begin() + 1, args.end()});
 }
 
 int RunCli(const std::vector<std::string>& args)

@@ -25,10 +25,12 @@ struct CliCommand {
     const char* usage;   // arguments after the verb
     const char* summary; // one line for --help
     int (*run)(const std::vector<std::string>& args);
+    // Whether these arguments need Qt (null: never); such calls run in the GUI module.
+    bool (*needsGui)(const std::vector<std::string>& args) = nullptr;
 };
 
-// True when the arguments (without the program name) ask for the command line.
-bool IsCliInvocation(const std::vector<std::string>& args);
+// True when the verb asked for needs Qt loaded.
+bool CliNeedsGui(const std::vector<std::string>& args);
 // Runs a verb, --help or --version; errors go to stderr. Returns the exit status.
 int RunCli(const std::vector<std::string>& args);
 
