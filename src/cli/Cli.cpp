@@ -13,6 +13,9 @@ namespace {
 const CliCommand kCommands[] = {
     {"convert", "IN OUT [--jpeg-quality N] [--grayscale] [--progressive]",
      "read any known picture and write it by OUT's extension", ConvertCommand},
+    {"resize", "IN OUT (--percent P | --width W | --height H | --width W --height H [--no-keep-ratio]) "
+               "[--filter box|triangle|hermite|bell|spline|lanczos3|mitchell] [--radius R] [--jpeg-quality N]",
+     "resample a picture to a new size (32 bits per pixel, like the Resize command)", ResizeCommand},
 };
 
 const CliCommand* FindCommand(const std::string& verb)
