@@ -13,6 +13,8 @@ namespace {
 const CliCommand kCommands[] = {
     {"convert", "IN OUT [--jpeg-quality N] [--grayscale] [--progressive]",
      "read any known picture and write it by OUT's extension", ConvertCommand},
+    {"capture", "[--desktop | --active-window | --region X,Y,W,H] [--delay MS] (-o FILE | --clipboard)",
+     "grab the screen once and write the file by its extension or serve it on the clipboard", CaptureCommand},
 };
 
 const CliCommand* FindCommand(const std::string& verb)
