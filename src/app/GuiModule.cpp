@@ -3,6 +3,7 @@
 // verb that needs Qt (the clipboard, text drawing).
 #include "app/GuiMain.h"
 #include "cli/Cli.h"
+#include "cli/ClipboardServer.h"
 #include "platform/QtTextRenderer.h"
 
 #include <QGuiApplication>
@@ -16,5 +17,6 @@ extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, cha
         return orv::RunGui(argc, argv);
     QGuiApplication app(argc, argv);
     orv::InstallQtTextRenderer();
+    orv::SetClipboardServer(orv::ServeClipboard);
     return orv::RunCli(std::vector<std::string>(argv + 1, argv + argc));
 }

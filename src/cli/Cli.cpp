@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -16,6 +17,9 @@ const CliCommand kCommands[] = {
     {"resize", "IN OUT (--percent P | --width W | --height H | --width W --height H [--no-keep-ratio]) "
                "[--filter box|triangle|hermite|bell|spline|lanczos3|mitchell] [--radius R] [--jpeg-quality N]",
      "resample a picture to a new size (32 bits per pixel, like the Resize command)", ResizeCommand},
+    {"capture", "[--desktop | --active-window | --region X,Y,W,H] [--delay MS] (-o FILE | --clipboard)",
+     "grab the screen once and write the file by its extension or serve it on the clipboard", CaptureCommand,
+     [](const std::vector<std::string>& a) { return std::find(a.begin(), a.end(), "--clipboard") != a.end(); }},
 };
 
 const CliCommand* FindCommand(const std::string& verb)
@@ -37,6 +41,13 @@ void PrintHelp(std::ostream& out)
 }
 
 } // namespace
+
+namespace {
+ClipboardServer gClipboardServer = nullptr;
+} // namespace
+
+void SetClipboardServer(ClipboardServer server) { gClipboardServer = server; }
+ClipboardServer GetClipboardServer() { return gClipboardServer; }
 
 bool CliNeedsGui(const std::vector<std::string>& args)
 {

@@ -39,8 +39,16 @@ int ParseIntArg(const std::string& text, const std::string& what, int min, int m
 // Splits "a,b,c,d" into exactly `count` integers.
 std::vector<int> ParseIntList(const std::string& text, const std::string& what, size_t count);
 
+// Serves an image on the clipboard after the command ends; installed by the
+// windowed program's module, which runs the verbs that need it.
+class TBitmap;
+using ClipboardServer = void (*)(const TBitmap& image);
+void SetClipboardServer(ClipboardServer server);
+ClipboardServer GetClipboardServer();
+
 // The verbs, one per file.
 int ConvertCommand(const std::vector<std::string>& args);
 int ResizeCommand(const std::vector<std::string>& args);
+int CaptureCommand(const std::vector<std::string>& args);
 
 } // namespace orv

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "capture/SCapture.h"
+
+#include <algorithm>
+
+namespace orv {
+
+TScreenCapture::TScreenCapture(Services s)
+    : THotKeyComponent(s.hotKeys, s.messages, PreviousHotKey, {true, true}), screen_(s.screen),
+      clipboard_(s.clipboard), bitmap_(0, 0, s.screen.DisplayFormat())
+{
+}
+
+std::string TScreenCapture::RegisterRefusedText(const std::string& codeText) const
+{
+    return "Unable to register capture hotkey " + Quoted(codeText) +
+           ".  It may be locked by another application.\r\rTry changing the hotkey or closing all other applications.";
+}
+
+std::string TScreenCapture::ReleaseFailedText(const std::string& codeText) const
+{
+    return "Unable to unregister capture hotkey " + Quoted(codeText) +
+           ".\r\rAnother application may have locked it.  Try closing all other applications.";
+}
+
+void TScreenCapture::Pressed()
+{
+    // A press during timed captures ends them: the owner's timer sees the flag.
+    if (timerActivated_) {
+        timerActivated_ = false;
+        return;
+    }
+    Capture();
+}
+
+void TScreenCapture::Capture()
+{
+    if (OnBeforeCapture)
+        OnBeforeCapture(*this);
+    WindowHandle source = desktop_ ? screen_.DesktopWindow() : screen_.ForegroundWindow();
+    TRect r = screen_.WindowRect(source);
+    bitmap_.SetSize(std::max(r.Width(), 0), std::max(r.Height(), 0));
+    if (!bitmap_.Empty())
+        screen_.CopyRect(r.Left, r.Top, bitmap_);
+    if (autocopy_)
+        clipboard_.SetImage(bitmap_);
+    if (OnCapture)
+        OnCapture(*this);
+}
+
+} // namespace orv

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "capture/HotKeyComponent.h"
+#include "platform/Screen.h"
+
+#include <functional>
+
+namespace orv {
+
+// Owns the capture hotkey and grabs the desktop or the foreground window
+// into its bitmap, between the OnBeforeCapture and OnCapture events.
+class TScreenCapture final : public THotKeyComponent {
+public:
+    struct Services {
+        IHotKeys& hotKeys;
+        IMessageBoxes& messages;
+        IScreen& screen;
+        IClipboard& clipboard;
+    };
+    using TNotifyEvent = std::function<void(TScreenCapture& sender)>;
+
+    explicit TScreenCapture(Services services);
+
+    // One value for the whole class: the code to fall back to after a refusal.
+    static inline TShortCut PreviousHotKey = 0;
+
+    bool TimerActivated() const { return timerActivated_; }
+    void SetTimerActivated(bool on) { timerActivated_ = on; }
+    bool Autocopy() const { return autocopy_; }
+    void SetAutocopy(bool on) { autocopy_ = on; }
+    bool Desktop() const { return desktop_; }
+    void SetDesktop(bool on) { desktop_ = on; }
+    TNotifyEvent OnBeforeCapture;
+    TNotifyEvent OnCapture;
+
+    // The working image; the owner changes its content freely.
+    TBitmap& Bitmap() { return bitmap_; }
+    // One grab, from the hotkey or the owner's timer.
+    void Capture();
+
+private:
+    std::string RegisterRefusedText(const std::string& codeText) const override;
+    std::string ReleaseFailedText(const std::string& codeText) const override;
+    void Pressed() override;
+
+    IScreen& screen_;
+    IClipboard& clipboard_;
+    TBitmap bitmap_;
+    bool timerActivated_ = false;
+    bool autocopy_ = false;
+    bool desktop_ = false;
+};
+
+} // namespace orv

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "cli/Cli.h"
+#include "platform/Picture.h"
+#include "platform/SystemClock.h"
+#include "platform/X11Screen.h"
+
+#include <optional>
+
+namespace orv {
+
+namespace {
+
+enum class Source { Desktop, ActiveWindow, Region };
+
+} // namespace
+
+int CaptureCommand(const std::vector<std::string>& args)
+{
+    std::optional<Source> source;
+    std::vector<int> region;
+    int delay = 0;
+    std::string output;
+    bool toClipboard = false;
+    auto pickSource = [&](Source s) {
+        if (source)
+            throw UsageError("give only one of --desktop, --active-window and --region");
+        source = s;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (++i == args.size())
+                throw UsageError(a + " needs a value");
+            return args[i];
+        };
+        if (a == "--desktop") {
+            pickSource(Source::Desktop);
+        } else if (a == "--active-window") {
+            pickSource(Source::ActiveWindow);
+        } else if (a == "--region") {
+            pickSource(Source::Region);
+            region = ParseIntList(value(), "--region", 4);
+            if (region[2] <= 0 || region[3] <= 0)
+                throw UsageError("--region needs a positive width and height");
+        } else if (a == "--delay") {
+            delay = ParseIntArg(value(), "--delay", 0, 86400000);
+        } else if (a == "-o" || a == "--output") {
+            output = value();
+        } else if (a == "--clipboard") {
+            toClipboard = true;
+        } else {
+            throw UsageError("unknown argument " + a);
+        }
+    }
+    if (output.empty() == !toClipboard)
+        throw UsageError("give either -o FILE or --clipboard");
+    if (!output.empty()) {
+        const PictureFormat* format = FindPictureFormat(ExtensionOf(output));
+        if (!format || !format->write)
+            throw UsageError("cannot write pictures with the extension ." + ExtensionOf(output));
+    }
+
+    if (delay)
+        SystemClock().Sleep(uint32_t(delay));
+    TBitmap image;
+    {
+        X11Display display;
+        X11Screen screen(display);
+        TRect r;
+        switch (source.value_or(Source::Desktop)) {
+        case Source::Desktop: r = screen.WindowRect(screen.DesktopWindow()); break;
+        case Source::ActiveWindow: r = screen.WindowRect(screen.ForegroundWindow()); break;
+        case Source::Region: r = {region[0], region[1], region[0] + region[2], region[1] + region[3]}; break;
+        }
+        if (r.Width() <= 0 || r.Height() <= 0)
+            throw Error("Nothing to capture: the window has no area");
+        image = TBitmap(r.Width(), r.Height(), PixelFormat::pf24bit);
+        screen.CopyRect(r.Left, r.Top, image);
+    }
+    if (toClipboard) {
+        if (!GetClipboardServer())
+            throw Error("The clipboard needs the graphical environment");
+        GetClipboardServer()(image);
+    }
+    else
+        SavePicture(image, output);
+    return kExitOk;
+}
+
+} // namespace orv

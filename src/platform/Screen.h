@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace orv {
+
+// A window of the display server; 0 is none.
+using WindowHandle = uint64_t;
+
+// Reading the screen and its windows, as GetDC, GetWindowRect, BitBlt and
+// their companions give it.
+class IScreen {
+public:
+    virtual ~IScreen() = default;
+    // Width and height of the whole screen in pixels.
+    virtual TSize ScreenSize() = 0;
+    // The pixel format a grab has: the display's own.
+    virtual PixelFormat DisplayFormat() = 0;
+    // The desktop (root) window; its rectangle is the screen.
+    virtual WindowHandle DesktopWindow() = 0;
+    // The window in front; the desktop window when there is none.
+    virtual WindowHandle ForegroundWindow() = 0;
+    // The deepest window under a screen point.
+    virtual WindowHandle WindowFromPoint(TPoint point) = 0;
+    virtual TPoint CursorPos() = 0;
+    // A window's whole rectangle in screen coordinates, frame and title bar
+    // included; empty when the window is gone.
+    virtual TRect WindowRect(WindowHandle window) = 0;
+    // Copies the screen from (x, y) into the whole of `target`, converting to
+    // the target's format. Parts outside the screen come back black; a failed
+    // copy leaves the target as it was.
+    virtual void CopyRect(int x, int y, TBitmap& target) = 0;
+    // The palette rule: true on palette displays, whose grabs carry the
+    // system colours (up to 256).
+    virtual bool IsPaletteDevice() = 0;
+    virtual std::vector<RGBQuad> SystemPalette() = 0;
+};
+
+} // namespace orv

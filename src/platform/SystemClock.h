@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Services.h"
+
+namespace orv {
+
+class SystemClock final : public IClock {
+public:
+    uint32_t TickCount() override;
+    LocalTime Now() override;
+    void Sleep(uint32_t ms) override;
+};
+
+} // namespace orv

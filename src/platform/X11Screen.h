@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Screen.h"
+#include "platform/ServerPixels.h"
+#include "platform/X11Display.h"
+
+#include <memory>
+
+namespace orv {
+
+// The screen of an X display. Grabs go through one MIT-SHM segment kept for
+// the next grab when the server offers shared memory, through XGetImage
+// otherwise.
+class X11Screen final : public IScreen {
+public:
+    explicit X11Screen(X11Display& display);
+    ~X11Screen() override;
+    X11Screen(const X11Screen&) = delete;
+    X11Screen& operator=(const X11Screen&) = delete;
+
+    TSize ScreenSize() override;
+    PixelFormat DisplayFormat() override;
+    WindowHandle DesktopWindow() override;
+    WindowHandle ForegroundWindow() override;
+    WindowHandle WindowFromPoint(TPoint point) override;
+    TPoint CursorPos() override;
+    TRect WindowRect(WindowHandle window) override;
+    void CopyRect(int x, int y, TBitmap& target) override;
+    bool IsPaletteDevice() override;
+    std::vector<RGBQuad> SystemPalette() override;
+
+    bool UsesSharedMemory() const { return useShm_; }
+    // Turns shared memory off, for comparing both paths.
+    void DisableSharedMemory();
+
+private:
+    bool GrabShm(int x, int y, int w, int h, TBitmap& target, int dx, int dy);
+    bool GrabPlain(int x, int y, int w, int h, TBitmap& target, int dx, int dy);
+    bool EnsureSegment(size_t bytes);
+    void ReleaseSegment();
+    ServerPixelLayout LayoutOf(int bitsPerPixel, bool msbFirst);
+    unsigned long TopLevelOf(unsigned long window);
+    bool HasProperty(unsigned long window, unsigned long property);
+
+    // Xlib stays out of this header: its macros (Bool, Status) break Qt headers.
+    struct Segment;
+    X11Display& display_;
+    void* visual_;
+    int depth_;
+    bool useShm_ = false;
+    std::unique_ptr<Segment> segment_;
+    size_t segmentSize_ = 0;
+};
+
+} // namespace orv

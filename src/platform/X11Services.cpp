@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "platform/X11Services.h"
+
+#include "formats/Bmp.h"
+#include "platform/ByteSink.h"
+#include "platform/Error.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include <cstring>
+
+// Xlib after Qt: its macros clash with Qt's names.
+#include <X11/Xlib.h>
+
+namespace orv {
+
+void X11Sound::Beep()
+{
+    XBell(display_.Get(), 0);
+    XFlush(display_.Get());
+}
+
+QImage ToQImage(const TBitmap& bitmap)
+{
+    if (bitmap.Format() == PixelFormat::pf32bit)
+        return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), qsizetype(bitmap.Stride()), QImage::Format_RGB32)
+            .copy();
+    if (bitmap.Format() == PixelFormat::pf24bit)
+        return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), qsizetype(bitmap.Stride()),
+                      QImage::Format_BGR888)
+            .copy();
+    TBitmap copy = bitmap;
+    copy.SetPixelFormat(PixelFormat::pf24bit);
+    return ToQImage(copy);
+}
+
+TBitmap FromQImage(const QImage& image)
+{
+    QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+    TBitmap out(bgr.width(), bgr.height(), PixelFormat::pf24bit);
+    for (int y = 0; y < out.Height(); ++y)
+        std::memcpy(out.Scanline(y), bgr.constScanLine(y), size_t(out.Width()) * 3);
+    return out;
+}
+
+void QtClipboard::SetImage(const TBitmap& image)
+{
+    auto data = new QMimeData; // the clipboard takes ownership
+    data->setImageData(ToQImage(image));
+    MemorySink bmp;
+    WriteBmp(image, bmp);
+    data->setData("image/bmp", QByteArray(reinterpret_cast<const char*>(bmp.bytes.data()), qsizetype(bmp.bytes.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool QtClipboard::HasImage() const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && (data->hasImage() || data->hasFormat("image/bmp"));
+}
+
+TBitmap QtClipboard::GetImage() const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasImage()) {
+        QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull())
+            return FromQImage(image);
+    }
+    if (data && data->hasFormat("image/bmp")) {
+        QByteArray bytes = data->data("image/bmp");
+        TBitmap b = ReadBmp(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())),
+                            "clipboard");
+        b.SetPixelFormat(PixelFormat::pf24bit);
+        return b;
+    }
+    throw Error("The clipboard holds no image");
+}
+
+void QtProgramWindows::HideMainWindow()
+{
+    if (main_)
+        main_->hide();
+}
+
+void QtProgramWindows::HideApplication()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main_ && w->isVisible() && w->isWindow()) {
+            hidden_.append(w);
+            w->hide();
+        }
+}
+
+void QtProgramWindows::ShowApplication()
+{
+    for (const QPointer<QWidget>& w : hidden_)
+        if (w)
+            w->show();
+    hidden_.clear();
+}
+
+void QtProgramWindows::ShowMainWindow()
+{
+    if (main_)
+        main_->show();
+}
+
+void QtProgramWindows::RestoreApplication()
+{
+    if (main_ && main_->isMinimized())
+        main_->setWindowState(main_->windowState() & ~Qt::WindowMinimized);
+}
+
+void QtProgramWindows::BringToFront()
+{
+    if (!main_)
+        return;
+    main_->raise();
+    main_->activateWindow();
+}
+
+} // namespace orv
