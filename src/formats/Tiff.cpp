@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace orv {
 
 namespace {
@@ -181,6 +185,52 @@ void WritePalette(ByteSink& out, const DibView& dib)
     });
 }
 
+// One row of blue-green-red pixels (3 bytes, or 4 with an unused byte) as
+// red-green-blue triples.
+void SwapRowPlain(const uint8_t* src, uint8_t* dst, int from, int w, int step)
+{
+    for (int x = from; x < w; ++x) {
+        dst[3 * x] = src[step * x + 2];
+        dst[3 * x + 1] = src[step * x + 1];
+        dst[3 * x + 2] = src[step * x];
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// One byte shuffle moves five 24-bit or four 32-bit pixels. Loads and stores
+// are 16 bytes wide, so the last few pixels of a row go the plain way.
+__attribute__((target("ssse3"))) void SwapRowShuffle(const uint8_t* src, uint8_t* dst, int w, bool packed)
+{
+    int x = 0;
+    if (packed) {
+        const __m128i mask = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+        for (; x + 6 <= w; x += 5) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * x), _mm_shuffle_epi8(v, mask));
+        }
+        SwapRowPlain(src, dst, x, w, 3);
+    } else {
+        const __m128i mask = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+        for (; x + 6 <= w; x += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * x), _mm_shuffle_epi8(v, mask));
+        }
+        SwapRowPlain(src, dst, x, w, 4);
+    }
+}
+
+void SwapRow(const uint8_t* src, uint8_t* dst, int w, bool packed)
+{
+    static const bool shuffle = __builtin_cpu_supports("ssse3");
+    if (shuffle)
+        SwapRowShuffle(src, dst, w, packed);
+    else
+        SwapRowPlain(src, dst, 0, w, packed ? 3 : 4);
+}
+#else
+void SwapRow(const uint8_t* src, uint8_t* dst, int w, bool packed) { SwapRowPlain(src, dst, 0, w, packed ? 3 : 4); }
+#endif
+
 void WriteRgb(ByteSink& out, const DibView& dib)
 {
     const size_t r = size_t(dib.width) * 3;
@@ -194,25 +244,8 @@ void WriteRgb(ByteSink& out, const DibView& dib)
     out.Write(kSoftware, sizeof kSoftware); // at 30
     // Blue, green, red (and unused) become red, green, blue; the bitmap itself is not touched.
     const int w = dib.width;
-    if (dib.bits == 24) {
-        WriteRows(out, dib.height, r, [&](int y, uint8_t* dst) {
-            const uint8_t* src = dib.Row(y);
-            for (int x = 0; x < w; ++x) {
-                dst[3 * x] = src[3 * x + 2];
-                dst[3 * x + 1] = src[3 * x + 1];
-                dst[3 * x + 2] = src[3 * x];
-            }
-        });
-    } else {
-        WriteRows(out, dib.height, r, [&](int y, uint8_t* dst) {
-            const uint8_t* src = dib.Row(y);
-            for (int x = 0; x < w; ++x) {
-                dst[3 * x] = src[4 * x + 2];
-                dst[3 * x + 1] = src[4 * x + 1];
-                dst[3 * x + 2] = src[4 * x];
-            }
-        });
-    }
+    const bool packed = dib.bits == 24;
+    WriteRows(out, dib.height, r, [&](int y, uint8_t* dst) { SwapRow(dib.Row(y), dst, w, packed); });
     WriteDirectory(out, {
         {254, kLong, 1, 0},
         {256, kShort, 1, uint32_t(dib.width)},

@@ -93,6 +93,23 @@ TEST(TiffWriter, Rgb3x2IsByteExact)
     EXPECT_EQ(Tiff(high), Tiff(highAs24)) << "16 bits are widened to 24";
 }
 
+TEST(TiffWriter, RgbPixelsForEveryRowLength)
+{
+    // Rows are converted several pixels at a time; each width tests another remainder.
+    for (PixelFormat format : {PixelFormat::pf24bit, PixelFormat::pf32bit})
+        for (int w = 1; w <= 23; ++w) {
+            TBitmap bmp = test::Gradient(w, 3, format);
+            auto f = Tiff(bmp);
+            ASSERT_EQ(f.size(), 40u + 9 * w + 186);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t* p = f.data() + 40 + 3 * (y * w + x);
+                    ASSERT_EQ(RGB(p[0], p[1], p[2]), bmp.Pixel(x, y)) << BitsPerPixel(format) << " bits, " << w
+                                                                      << " wide, at " << x << "," << y;
+                }
+        }
+}
+
 TEST(TiffWriter, BilevelLayout)
 {
     TBitmap bmp(9, 3, PixelFormat::pf1bit);
