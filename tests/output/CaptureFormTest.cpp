@@ -2,6 +2,7 @@
 #include "output/CaptureForm.h"
 
 #include "output/Naming.h"
+#include "output/QtImage.h"
 #include "output/WindowLayout.h"
 #include "platform/ByteSink.h"
 #include "platform/Error.h"
@@ -86,6 +87,10 @@ TEST_F(CaptureFormTest, StartsUndeliveredAt24BitsOnTheBackTile)
     EXPECT_EQ(back.Width(), 224);
     EXPECT_EQ(back.Height(), 224);
     EXPECT_EQ(back.Format(), PixelFormat::pf4bit);
+    TBitmap mainTile = LoadBitmapResource("MAIN");
+    EXPECT_EQ(mainTile.Width(), 224);
+    EXPECT_EQ(mainTile.Format(), PixelFormat::pf4bit);
+    EXPECT_THROW(LoadBitmapResource("NOSUCH"), Error);
 
     // Outside the image the window shows the tile, repeated every 224 pixels.
     Sub(form)->resize(500, 300);
