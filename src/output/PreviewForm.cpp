@@ -3,6 +3,7 @@
 
 #include "output/QtImage.h"
 #include "output/WindowLayout.h"
+#include "platform/FormPlacement.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -74,6 +75,14 @@ TPreviewForm::TPreviewForm(ICaptureAcceptor& acceptor, QWidget* parent)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
+
+namespace {
+const std::string kPlacementKey = SettingsKeyPath + "\\Preview";
+} // namespace
+
+void TPreviewForm::RestorePlacement(SettingsStore& store) { RestoreFormPlacement(*this, store, kPlacementKey); }
+
+void TPreviewForm::SavePlacement(SettingsStore& store) const { SaveFormPlacement(*this, store, kPlacementKey); }
 
 void TPreviewForm::SetPreviewImage(const TBitmap& image)
 {

@@ -4,6 +4,7 @@
 #include "output/CaptureForm.h"
 #include "output/CaptureHost.h"
 #include "platform/Bitmap.h"
+#include "platform/SettingsStore.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -45,6 +46,10 @@ public:
     QString PanelText(int panel) const;
     TMyScrollBox* ScrollBox() const { return scrollBox_; }
     QPoint ImagePosition() const;
+
+    // The window's place between runs, under "...\Preview" of the settings key.
+    void RestorePlacement(SettingsStore& store);
+    void SavePlacement(SettingsStore& store) const;
 
     QAction* AcceptBtn = nullptr;
     QAction* DontAcceptBtn = nullptr;

@@ -2,6 +2,8 @@
 #include "output/PreviewForm.h"
 
 #include "output/WindowLayout.h"
+#include "platform/ByteSink.h"
+#include "platform/SettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -118,6 +120,34 @@ TEST_F(PreviewFormTest, CentresAndScrollsWithTheTiles)
     QApplication::processEvents();
     EXPECT_EQ(form.ImagePosition(), QPoint(0, 0));
     EXPECT_TRUE(form.ScrollBox()->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(PreviewFormTest, PlacementIsKeptBetweenRuns)
+{
+    test::TempDir dir;
+    const std::string path = dir / "Orvandel.ini";
+    {
+        SettingsStore store(path);
+        form.RestorePlacement(store);
+    }
+    EXPECT_EQ(form.size(), QSize(372, 313)) << "nothing stored: the initial size";
+
+    form.show();
+    form.setGeometry(QRect(40, 50, 420, 330));
+    QApplication::processEvents();
+    const QRect placed = form.geometry();
+    {
+        SettingsStore store(path);
+        form.SavePlacement(store);
+    }
+    std::vector<uint8_t> file = ReadWholeFile(path);
+    EXPECT_NE(std::string(file.begin(), file.end()).find("[Software\\Orvandel\\Orvandel\\Preview]"), std::string::npos);
+
+    CountingAcceptor other;
+    TPreviewForm next(other);
+    SettingsStore store(path);
+    next.RestorePlacement(store);
+    EXPECT_EQ(next.geometry(), placed);
 }
 
 } // namespace
