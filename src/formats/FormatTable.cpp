@@ -3,6 +3,7 @@
 
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
+#include "formats/Tiff.h"
 
 namespace orv {
 
@@ -14,10 +15,14 @@ std::vector<PictureFormat> BuiltinPictureFormats()
     auto writeJpeg = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) {
         WriteJpeg(bmp, sink, JpegOptions{o.jpegQuality, o.jpegGrayscale, o.jpegProgressive});
     };
+    auto writeTiff = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WriteTiffStream(sink, bmp); };
     return {
         {"bmp", "Bitmaps", readBmp, writeBmp},
         {"jpg", "JPEG Image File", readJpeg, writeJpeg},
         {"jpeg", "JPEG Image File", readJpeg, writeJpeg},
+        // TIFF is written, never read.
+        {"tif", "TIFF Image", nullptr, writeTiff},
+        {"tiff", "TIFF Image", nullptr, writeTiff},
     };
 }
 
