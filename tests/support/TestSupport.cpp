@@ -24,7 +24,7 @@ TempDir::~TempDir()
 std::string DataPath(const std::string& name)
 {
     const char* dir = std::getenv("ORV_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/" + name;
+    return std::string(dir ? dir : ORV_TEST_DATA_DIR) + "/" + name;
 }
 
 bool HaveProgram(const std::string& name)
@@ -41,7 +41,7 @@ int RunShell(const std::string& command)
 std::string OrvandelBinary()
 {
     const char* bin = std::getenv("ORV_BINARY");
-    return bin ? bin : "orvandel";
+    return bin ? bin : ORV_BINARY_PATH;
 }
 
 TBitmap Gradient(int width, int height, PixelFormat format)
