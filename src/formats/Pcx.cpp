@@ -202,6 +202,57 @@ void WriteBitmap(const TBitmap& bmp, ByteSink& sink, TPCXFile& file)
     }
 }
 
+// The pixels of the file last read. 1-bit rows may keep the columns that
+// fill their last byte; both widths round to the same row stride.
+TBitmap DecodePixels(const TPCXFile& f, bool keepPaddingColumns)
+{
+    RleInput in{f.EncodedData.data(), f.EncodedData.data() + f.EncodedData.size()};
+    const size_t w = size_t(f.Width());
+    TBitmap bmp;
+    if (f.BitsPerImagePixel == 24) {
+        bmp = TBitmap(f.Width(), f.Height(), PixelFormat::pf24bit);
+        const size_t lineBytes = std::max<size_t>(w, f.Header.BytesPerLine);
+        std::vector<uint8_t> planes(3 * w);
+        uint8_t* red = planes.data();
+        uint8_t* green = red + w;
+        uint8_t* blue = green + w;
+        for (int y = 0; y < f.Height(); ++y) {
+            bool more = DecodeLine(in, red, w, lineBytes);
+            more = more && DecodeLine(in, green, w, lineBytes);
+            more = more && DecodeLine(in, blue, w, lineBytes);
+            uint8_t* row = bmp.Scanline(y);
+            for (size_t m = 0; m < w; ++m) {
+                row[3 * m] = blue[m];
+                row[3 * m + 1] = green[m];
+                row[3 * m + 2] = red[m];
+            }
+            if (!more)
+                break; // the rest of the bitmap stays 0
+        }
+        return bmp;
+    }
+    const bool mono = f.BitsPerImagePixel == 1;
+    const size_t n = mono ? (w + 7) / 8 : w;
+    const int width = mono && keepPaddingColumns ? int(n * 8) : f.Width();
+    bmp = TBitmap(width, f.Height(), mono ? PixelFormat::pf1bit : PixelFormat::pf8bit);
+    std::vector<RGBQuad> pal(mono ? 2 : 256);
+    for (size_t i = 0; i < pal.size(); ++i)
+        pal[i] = {f.PaletteBlock[3 + 3 * i], f.PaletteBlock[2 + 3 * i], f.PaletteBlock[1 + 3 * i], 0};
+    bmp.SetPalette(std::move(pal));
+    const size_t lineBytes = std::max<size_t>(n, f.Header.BytesPerLine);
+    // Clears the bits past the width when the padding columns are dropped.
+    const auto lastMask = uint8_t(mono && width % 8 ? 0xFF << (8 - width % 8) : 0xFF);
+    for (int y = 0; y < f.Height(); ++y) {
+        uint8_t* row = bmp.Scanline(y);
+        const bool more = DecodeLine(in, row, n, lineBytes);
+        if (n)
+            row[n - 1] &= lastMask;
+        if (!more)
+            break;
+    }
+    return bmp;
+}
+
 [[noreturn]] void Refuse(const std::string& name, const std::string& reason)
 {
     throw Error("Invalid PCX image \"" + name + "\": " + reason);
@@ -343,47 +394,9 @@ void TPCXImage::LoadFromStream(std::span<const uint8_t> stream)
 
 void TPCXImage::Decode()
 {
-    TPCXFile& f = FPCXFile;
-    RleInput in{f.EncodedData.data(), f.EncodedData.data() + f.EncodedData.size()};
-    const size_t w = size_t(f.FWidth);
-    TBitmap bmp;
-    if (f.BitsPerImagePixel == 24) {
-        bmp = TBitmap(f.FWidth, f.FHeight, PixelFormat::pf24bit);
-        const size_t lineBytes = std::max<size_t>(w, f.Header.BytesPerLine);
-        std::vector<uint8_t> planes(3 * w);
-        uint8_t* red = planes.data();
-        uint8_t* green = red + w;
-        uint8_t* blue = green + w;
-        for (int y = 0; y < f.FHeight; ++y) {
-            bool more = DecodeLine(in, red, w, lineBytes);
-            more = more && DecodeLine(in, green, w, lineBytes);
-            more = more && DecodeLine(in, blue, w, lineBytes);
-            if (!more)
-                break; // the rest of the bitmap stays 0
-            uint8_t* row = bmp.Scanline(y);
-            for (size_t m = 0; m < w; ++m) {
-                row[3 * m] = blue[m];
-                row[3 * m + 1] = green[m];
-                row[3 * m + 2] = red[m];
-            }
-        }
-    } else {
-        const bool mono = f.BitsPerImagePixel == 1;
-        const size_t n = mono ? (w + 7) / 8 : w;
-        // 1-bit rows keep the columns that fill their last byte.
-        bmp = TBitmap(mono ? int(n * 8) : f.FWidth, f.FHeight, mono ? PixelFormat::pf1bit : PixelFormat::pf8bit);
-        std::vector<RGBQuad> pal(mono ? 2 : 256);
-        for (size_t i = 0; i < pal.size(); ++i)
-            pal[i] = {f.PaletteBlock[3 + 3 * i], f.PaletteBlock[2 + 3 * i], f.PaletteBlock[1 + 3 * i], 0};
-        bmp.SetPalette(std::move(pal));
-        const size_t lineBytes = std::max<size_t>(n, f.Header.BytesPerLine);
-        for (int y = 0; y < f.FHeight; ++y)
-            if (!DecodeLine(in, bmp.Scanline(y), n, lineBytes))
-                break;
-    }
-    f.EncodedData = {};
-    f.FFileBytes = {};
-    FBitmap = std::move(bmp);
+    FBitmap = DecodePixels(FPCXFile, true);
+    FPCXFile.EncodedData = {};
+    FPCXFile.FFileBytes = {};
 }
 
 void TPCXImage::SaveToFile(const std::string& FileName)
@@ -436,30 +449,18 @@ std::vector<uint8_t> TPCXImage::SaveToClipboardFormat()
 
 TBitmap ReadPcx(std::span<const uint8_t> data, const std::string& name)
 {
-    TPCXImage image;
+    TPCXFile file;
     try {
-        image.LoadFromStream(data);
+        file.ReadFromStream(data);
     } catch (const Error& e) {
         Refuse(name, e.what());
     }
-    if (image.Width() == 0 || image.Height() == 0)
-        Refuse(name, "the image has no pixels (" + std::to_string(image.Width()) + " x " +
-                         std::to_string(image.Height()) + ")");
-    TBitmap& bmp = image.Bitmap();
-    if (bmp.Width() == image.Width())
-        return std::move(bmp);
-    // Callers of the picture layer get the header's width, not the padding
-    // columns of a 1-bit file; both widths round to the same row stride.
-    TBitmap cropped(image.Width(), bmp.Height(), bmp.Format());
-    cropped.SetPalette(bmp.Palette());
-    const size_t bytes = (size_t(image.Width()) + 7) / 8;
-    const auto lastMask = uint8_t(0xFF << ((8 - image.Width() % 8) % 8));
-    for (int y = 0; y < bmp.Height(); ++y) {
-        uint8_t* row = cropped.Scanline(y);
-        std::memcpy(row, bmp.Scanline(y), bytes);
-        row[bytes - 1] &= lastMask;
-    }
-    return cropped;
+    if (file.Width() == 0 || file.Height() == 0)
+        Refuse(name, "the image has no pixels (" + std::to_string(file.Width()) + " x " +
+                         std::to_string(file.Height()) + ")");
+    // Callers of the picture layer get the header's width, without the
+    // padding columns of a 1-bit file.
+    return DecodePixels(file, false);
 }
 
 void WritePcx(const TBitmap& bitmap, ByteSink& sink)
