@@ -31,42 +31,69 @@ struct RleInput {
     const uint8_t* end;
 };
 
+// Stores `count` copies of v at dst[0], dst[Step], dst[2 * Step]...
+template <size_t Step>
+void Fill(uint8_t* dst, uint8_t v, size_t count)
+{
+    if constexpr (Step == 1) {
+        std::memset(dst, v, count);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            dst[i * Step] = v;
+    }
+}
+
 // Decodes one line of `lineBytes` bytes and keeps the first `n` of them in
-// dst; wider lines are other programs' padding to an even BytesPerLine. A
-// run never carries over into the next line. Returns false when the data
-// ends first; the rest of dst is then 0.
+// dst[0], dst[Step]...; wider lines are other programs' padding to an even
+// BytesPerLine. 24-bit planes go straight into the blue, green, red pixels
+// with Step 3. A run never carries over into the next line. Returns false
+// when the data ends first; the rest of the line is then 0.
+template <size_t Step>
 bool DecodeLine(RleInput& in, uint8_t* dst, size_t n, size_t lineBytes)
 {
     const uint8_t* p = in.p;
     const uint8_t* const end = in.end;
     size_t j = 0;
-    bool complete = true;
-    while (j < lineBytes) {
-        if (p == end) {
-            complete = false;
-            break;
-        }
-        uint8_t b = *p++;
+    auto finish = [&](bool complete) {
+        if (j < n)
+            Fill<Step>(dst + j * Step, 0, n - j);
+        in.p = p;
+        return complete;
+    };
+    // The pixels; most of the time goes here.
+    while (j < n) {
+        if (p == end)
+            return finish(false);
+        const uint8_t b = *p++;
         if (b <= 192) { // 192 is a literal, not an empty run
-            if (j < n)
-                dst[j] = b;
+            dst[j++ * Step] = b;
+            continue;
+        }
+        if (p == end)
+            return finish(false);
+        const uint8_t v = *p++;
+        const size_t k = size_t(b - 192);
+        if (Step == 1 && j + 64 <= n)
+            Fill<Step>(dst + j, v, 64); // one fixed-size store; later bytes overwrite the surplus
+        else
+            Fill<Step>(dst + j * Step, v, std::min(k, n - j));
+        j += k;
+    }
+    // The padding, and any surplus of a run that reached past the pixels.
+    while (j < lineBytes) {
+        if (p == end)
+            return finish(false);
+        const uint8_t b = *p++;
+        if (b <= 192) {
             ++j;
             continue;
         }
-        if (p == end) {
-            complete = false;
-            break;
-        }
-        uint8_t v = *p++;
-        size_t stop = std::min(j + size_t(b - 192), lineBytes);
-        if (j < n)
-            std::memset(dst + j, v, std::min(stop, n) - j);
-        j = stop;
+        if (p == end)
+            return finish(false);
+        ++p;
+        j += size_t(b - 192);
     }
-    if (j < n)
-        std::memset(dst + j, 0, n - j);
-    in.p = p;
-    return complete;
+    return finish(true);
 }
 
 // Runs of at most 63 equal bytes, never across the end of the line; a single
@@ -212,20 +239,13 @@ TBitmap DecodePixels(const TPCXFile& f, bool keepPaddingColumns)
     if (f.BitsPerImagePixel == 24) {
         bmp = TBitmap(f.Width(), f.Height(), PixelFormat::pf24bit);
         const size_t lineBytes = std::max<size_t>(w, f.Header.BytesPerLine);
-        std::vector<uint8_t> planes(3 * w);
-        uint8_t* red = planes.data();
-        uint8_t* green = red + w;
-        uint8_t* blue = green + w;
         for (int y = 0; y < f.Height(); ++y) {
-            bool more = DecodeLine(in, red, w, lineBytes);
-            more = more && DecodeLine(in, green, w, lineBytes);
-            more = more && DecodeLine(in, blue, w, lineBytes);
             uint8_t* row = bmp.Scanline(y);
-            for (size_t m = 0; m < w; ++m) {
-                row[3 * m] = blue[m];
-                row[3 * m + 1] = green[m];
-                row[3 * m + 2] = red[m];
-            }
+            bool more = DecodeLine<3>(in, row + 2, w, lineBytes);
+            if (more)
+                more = DecodeLine<3>(in, row + 1, w, lineBytes);
+            if (more)
+                more = DecodeLine<3>(in, row, w, lineBytes);
             if (!more)
                 break; // the rest of the bitmap stays 0
         }
@@ -244,7 +264,7 @@ TBitmap DecodePixels(const TPCXFile& f, bool keepPaddingColumns)
     const auto lastMask = uint8_t(mono && width % 8 ? 0xFF << (8 - width % 8) : 0xFF);
     for (int y = 0; y < f.Height(); ++y) {
         uint8_t* row = bmp.Scanline(y);
-        const bool more = DecodeLine(in, row, n, lineBytes);
+        const bool more = DecodeLine<1>(in, row, n, lineBytes);
         if (n)
             row[n - 1] &= lastMask;
         if (!more)
