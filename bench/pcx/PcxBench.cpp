@@ -49,20 +49,46 @@ TBitmap Screen()
     return bmp;
 }
 
-const TBitmap& Frame(int bits)
+// Something like a photograph: smooth shading with a little noise, so
+// nearly every byte is a literal and runs are short.
+TBitmap Photo()
 {
-    static const TBitmap f24 = Screen();
-    static const TBitmap f8 = [] {
-        TBitmap b = f24;
-        b.SetPixelFormat(PixelFormat::pf8bit);
-        return b;
-    }();
-    return bits == 8 ? f8 : f24;
+    TBitmap bmp(kWidth, kHeight, PixelFormat::pf24bit);
+    uint32_t seed = 777;
+    auto noise = [&] { return int((seed = seed * 1664525u + 1013904223u) >> 30); };
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = bmp.Scanline(y);
+        for (int x = 0; x < kWidth; ++x) {
+            row[3 * x] = uint8_t((x / 8 + y / 5) % 200 + noise());
+            row[3 * x + 1] = uint8_t((x * y / 4000) % 180 + noise());
+            row[3 * x + 2] = uint8_t(255 - (x / 9) % 220 + noise());
+        }
+    }
+    return bmp;
+}
+
+TBitmap To8(TBitmap bmp)
+{
+    bmp.SetPixelFormat(PixelFormat::pf8bit);
+    return bmp;
+}
+
+// range(0): bits per pixel; range(1): 0 screen, 1 photo.
+const TBitmap& Frame(const benchmark::State& state)
+{
+    static const TBitmap screen24 = Screen();
+    static const TBitmap photo24 = Photo();
+    static const TBitmap screen8 = To8(screen24);
+    static const TBitmap photo8 = To8(photo24);
+    const bool photo = state.range(1) == 1;
+    if (state.range(0) == 8)
+        return photo ? photo8 : screen8;
+    return photo ? photo24 : screen24;
 }
 
 void Encode(benchmark::State& state)
 {
-    const TBitmap& bmp = Frame(int(state.range(0)));
+    const TBitmap& bmp = Frame(state);
     orv::MemorySink sink;
     for (auto _ : state) {
         sink.bytes.clear();
@@ -75,15 +101,15 @@ void Encode(benchmark::State& state)
 void Decode(benchmark::State& state)
 {
     orv::MemorySink sink;
-    orv::WritePcx(Frame(int(state.range(0))), sink);
+    orv::WritePcx(Frame(state), sink);
     for (auto _ : state) {
         TBitmap bmp = orv::ReadPcx(sink.bytes, "bench");
         benchmark::DoNotOptimize(bmp.Bits());
     }
 }
 
-BENCHMARK(Encode)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(Decode)->Arg(24)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(Encode)->ArgsProduct({{24, 8}, {0, 1}})->ArgNames({"bits", "photo"})->Unit(benchmark::kMillisecond);
+BENCHMARK(Decode)->ArgsProduct({{24, 8}, {0, 1}})->ArgNames({"bits", "photo"})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
