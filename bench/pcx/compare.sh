@@ -7,7 +7,7 @@
 #
 #   bench/pcx/compare.sh [ORVANDEL] [RUNS]
 #
-# Needs hyperfine, ImageMagick, netpbm and python3.
+# Needs ImageMagick, netpbm and python3.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,32 +35,47 @@ for kind in screen photo; do
   "$orvandel" convert "${kind}8.bmp" "${kind}8.pcx"
 done
 
+# The three commands of a row run in turn, run after run, so that a machine
+# whose speed drifts slows them alike; medians of wall time in ms.
 row() { # label, then the three commands
   local label=$1
   shift
-  hyperfine -N --warmup 2 --runs "$runs" --export-json t.json "$@" >/dev/null 2>&1 ||
-    hyperfine --warmup 2 --runs "$runs" --export-json t.json "$@" >/dev/null
+  : > times.txt
+  for ((i = 0; i < runs + 2; i++)); do
+    for c in 0 1 2; do
+      local cmd=${@:c+1:1}
+      local start end
+      start=$(date +%s%N)
+      sh -c "exec $cmd" > /dev/null
+      end=$(date +%s%N)
+      if ((i >= 2)); then echo "$c $(((end - start) / 1000))" >> times.txt; fi
+    done
+  done
   python3 - "$label" <<'PY'
-import json, statistics, sys
-r = json.load(open("t.json"))["results"]
-ms = [statistics.median(x["times"]) * 1000 for x in r]
-print(f"| {sys.argv[1]} | {ms[0]:.0f} | {ms[1]:.0f} | {ms[2]:.0f} | {ms[1] / ms[0]:.1f}x | {ms[2] / ms[0]:.1f}x |")
+import statistics, sys
+t = {0: [], 1: [], 2: []}
+for line in open("times.txt"):
+    c, us = line.split()
+    t[int(c)].append(int(us) / 1000)
+ms = [statistics.median(t[c]) for c in range(3)]
+print(f"| {sys.argv[1]} | {ms[0]:.0f} | {ms[1]:.0f} | {ms[2]:.0f} | {ms[1] / ms[0]:.2f} | {ms[2] / ms[0]:.2f} |")
 PY
 }
 
 echo "| task (1920 x 1080) | orvandel ms | netpbm ms | ImageMagick ms | netpbm / orvandel | ImageMagick / orvandel |"
 echo "| --- | ---: | ---: | ---: | ---: | ---: |"
+row "start-up only (print the version)" "$orvandel --version" "pcxtoppm -version 2>&1" "convert -version"
 for kind in screen photo; do
   for bits in 24 8; do
     flag=$([ "$bits" = 24 ] && echo -24bit || echo -8bit)
     type=$([ "$bits" = 24 ] && echo TrueColor || echo Palette)
     row "write $bits-bit PCX, $kind" \
       "$orvandel convert ${kind}${bits}.bmp out.pcx" \
-      "sh -c 'exec ppmtopcx -quiet $flag ${kind}${bits}.ppm > out-n.pcx'" \
+      "ppmtopcx -quiet $flag ${kind}${bits}.ppm > out-n.pcx" \
       "convert ${kind}${bits}.bmp -type $type out-m.pcx"
     row "read $bits-bit PCX, $kind" \
       "$orvandel convert ${kind}${bits}.pcx out.bmp" \
-      "sh -c 'exec pcxtoppm -quiet ${kind}${bits}.pcx > out-n.ppm'" \
+      "pcxtoppm -quiet ${kind}${bits}.pcx > out-n.ppm" \
       "convert ${kind}${bits}.pcx out-m.bmp"
   done
 done

@@ -96,16 +96,18 @@ bool DecodeLine(RleInput& in, uint8_t* dst, size_t n, size_t lineBytes)
     return finish(true);
 }
 
-// Runs of at most 63 equal bytes, never across the end of the line; a single
-// byte is written bare unless it could be taken for a count byte.
+// Runs of at most 63 equal bytes of src[0], src[Step]..., never across the
+// end of the line; a single byte is written bare unless it could be taken for
+// a count byte. Step 3 or 4 reads one colour of 24 or 32-bit pixels.
+template <size_t Step>
 uint8_t* EncodeLine(const uint8_t* src, size_t n, uint8_t* out)
 {
     size_t i = 0;
     while (i < n) {
-        uint8_t v = src[i];
-        size_t limit = std::min<size_t>(n - i, 63);
+        const uint8_t v = src[i * Step];
+        const size_t limit = std::min<size_t>(n - i, 63);
         size_t k = 1;
-        while (k < limit && src[i + k] == v)
+        while (k < limit && src[(i + k) * Step] == v)
             ++k;
         if (k > 1 || v >= 192)
             *out++ = uint8_t(192 + k);
@@ -170,30 +172,22 @@ void EncodeIndexed(const TBitmap& bmp, size_t n, RleOutput& out)
 {
     for (int y = 0; y < bmp.Height(); ++y) {
         uint8_t* p = out.BeginRow();
-        out.EndRow(EncodeLine(bmp.Scanline(y), n, p));
+        out.EndRow(EncodeLine<1>(bmp.Scanline(y), n, p));
     }
 }
 
-// 24 or 32-bit rows as a red, a green and a blue plane line each.
+// 24 or 32-bit rows as a red, a green and a blue plane line each, read
+// straight from the pixels: no line buffers, whatever the width.
+template <size_t Step>
 void EncodeRGB(const TBitmap& bmp, RleOutput& out)
 {
     const size_t w = size_t(bmp.Width());
-    const size_t step = bmp.Format() == PixelFormat::pf32bit ? 4 : 3;
-    std::vector<uint8_t> planes(3 * w); // sized from the width: no limit on wide images
-    uint8_t* red = planes.data();
-    uint8_t* green = red + w;
-    uint8_t* blue = green + w;
     for (int y = 0; y < bmp.Height(); ++y) {
         const uint8_t* row = bmp.Scanline(y);
-        for (size_t m = 0; m < w; ++m) {
-            blue[m] = row[step * m];
-            green[m] = row[step * m + 1];
-            red[m] = row[step * m + 2];
-        }
         uint8_t* p = out.BeginRow();
-        p = EncodeLine(red, w, p);
-        p = EncodeLine(green, w, p);
-        out.EndRow(EncodeLine(blue, w, p));
+        p = EncodeLine<Step>(row + 2, w, p);
+        p = EncodeLine<Step>(row + 1, w, p);
+        out.EndRow(EncodeLine<Step>(row, w, p));
     }
 }
 
@@ -224,7 +218,10 @@ void WriteBitmap(const TBitmap& bmp, ByteSink& sink, TPCXFile& file)
         file.BitsPerImagePixel = 24;
         sink.Write(file.Header.Serialize().data(), TPCXHeader::kSize);
         RleOutput out(sink, 6 * w);
-        EncodeRGB(bmp, out);
+        if (bmp.Format() == PixelFormat::pf32bit)
+            EncodeRGB<4>(bmp, out);
+        else
+            EncodeRGB<3>(bmp, out);
         out.Flush();
     }
 }
