@@ -341,6 +341,20 @@ TEST(PcxWrite, EmptyBitmapIsRefusedBeforeTheFileIsCreated)
     EXPECT_TRUE(image.SaveToClipboardFormat().empty());
 }
 
+TEST(PcxImage, SaveToFileAndLoadFromFile)
+{
+    test::TempDir dir;
+    TPCXImage image;
+    image.Assign(test::Gradient(47, 33, PixelFormat::pf8bit));
+    image.SaveToFile(dir / "g.pcx");
+    TPCXImage loaded;
+    loaded.LoadFromFile(dir / "g.pcx");
+    EXPECT_EQ(loaded.Width(), 47);
+    EXPECT_EQ(loaded.ImagePixelFormat(), PixelFormat::pf8bit);
+    EXPECT_TRUE(loaded.Bitmap().SameImage(image.Bitmap()));
+    EXPECT_THROW(loaded.LoadFromFile(dir / "missing.pcx"), Error);
+}
+
 TEST(PcxImage, AssignAndAssignTo)
 {
     TPCXImage image, other;
