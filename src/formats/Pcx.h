@@ -44,7 +44,8 @@ struct TPCXHeader {
 
 // The file side of a PCX picture: header, encoded rows and palette block.
 // Reading keeps a view of the caller's bytes instead of copying the encoded
-// rows; the view lives until the pixels are decoded.
+// rows; the view lives until the pixels are decoded. Writing hands the
+// encoded rows to the sink as they are made.
 class TPCXFile {
 public:
     static constexpr size_t kPaletteBlockSize = 769;
