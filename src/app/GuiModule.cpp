@@ -4,12 +4,14 @@
 #include "app/GuiMain.h"
 #include "cli/Cli.h"
 #include "cli/ClipboardServer.h"
+#include "formats/QtImage.h"
 
 #include <string>
 #include <vector>
 
 extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, char** argv)
 {
+    orv::RegisterQtPictureFormats();
     if (argc <= 1)
         return orv::RunGui(argc, argv);
     // Each verb that needs Qt starts what it needs itself (the clipboard

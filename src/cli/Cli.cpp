@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
 
+#include "formats/QtImage.h"
+#include "platform/Picture.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -51,6 +54,10 @@ ClipboardServer GetClipboardServer() { return gClipboardServer; }
 
 bool CliNeedsGui(const std::vector<std::string>& args)
 {
+    // Pictures that only Qt's readers know are read in the module.
+    for (const std::string& a : args)
+        if (IsQtImageExtension(ExtensionOf(a)))
+            return true;
     const CliCommand* command = args.empty() ? nullptr : FindCommand(args[0]);
     return command && command->needsGui && command->needsGui({args.begin() + 1, args.end()});
 }

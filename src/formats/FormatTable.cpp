@@ -3,6 +3,9 @@
 
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
+#include "formats/Pcx.h"
+#include "formats/QtFormatList.h"
+#include "formats/QtImage.h"
 #include "formats/Tiff.h"
 
 namespace orv {
@@ -16,6 +19,8 @@ std::vector<PictureFormat> BuiltinPictureFormats()
         WriteJpeg(bmp, sink, JpegOptions{o.jpegQuality, o.jpegGrayscale, o.jpegProgressive});
     };
     auto writeTiff = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WriteTiffStream(sink, bmp); };
+    auto readPcx = [](std::span<const uint8_t> data, const std::string& name) { return ReadPcx(data, name); };
+    auto writePcx = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WritePcx(bmp, sink); };
     return {
         {"bmp", "Bitmaps", readBmp, writeBmp},
         {"jpg", "JPEG Image File", readJpeg, writeJpeg},
@@ -23,7 +28,16 @@ std::vector<PictureFormat> BuiltinPictureFormats()
         // TIFF is written, never read.
         {"tif", "TIFF Image", nullptr, writeTiff},
         {"tiff", "TIFF Image", nullptr, writeTiff},
+        {"pcx", "PCX V3.0+ image", readPcx, writePcx},
     };
+}
+
+bool IsQtImageExtension(const std::string& extension)
+{
+    for (const QtFormat& f : kQtFormats)
+        if (extension == f.extension)
+            return true;
+    return false;
 }
 
 } // namespace orv

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "formats/QtImage.h"
 #include "platform/QtTextRenderer.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     orv::InstallQtTextRenderer();
+    orv::RegisterQtPictureFormats();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
