@@ -2,6 +2,8 @@
 #include "app/MainForm.h"
 
 #include "app/Product.h"
+#include "editing/Resample.h"
+#include "editing/ResizeForm.h"
 #include "output/PreviewForm.h"
 #include "output/QtImage.h"
 #include "platform/Error.h"
@@ -215,7 +217,9 @@ void TMainForm::CreateImageActions()
     m->addSeparator();
     undo1_ = AddAction(m, "Undo1", "&Undo Last Operation", "Ctrl+Z");
     connect(undo1_, &QAction::triggered, this, &TMainForm::Undo1Click);
-    AddAction(m, "Resize1", "&Resize", "Shift+S")->setEnabled(false);
+    QAction* resize = AddAction(m, "Resize1", "&Resize", "Shift+S");
+    connect(resize, &QAction::triggered, this, &TMainForm::Resize1Click);
+    imageCommands_.push_back(resize);
 }
 
 void TMainForm::CreateEffectActions()
@@ -629,6 +633,29 @@ void TMainForm::Undo1Click()
     form->ImageChanged();
     form->SetModified(true);
     ShowImageStatus(form->Image().Width(), form->Image().Height());
+}
+
+void TMainForm::Resize1Click()
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form)
+        return;
+    Guard([&] {
+        TResizeForm dialog(form->Image().Width(), form->Image().Height(), services_.settingsPath, this);
+        dialog.exec();
+        if (!dialog.Accepted())
+            return;
+        const ResizeModel& m = dialog.Model();
+        if (!form->UndoBitmap())
+            form->UndoBitmap() = std::make_unique<TBitmap>();
+        *form->UndoBitmap() = form->Image();
+        TBitmap copy = form->Image();
+        ResampleBitmap(m.Width(), m.Height(), m.Filter(), form->Image(), copy, float(m.Radius()));
+        form->ImageChanged();
+        form->SetModified(true);
+        SetUndoEnabled(true);
+        ShowImageStatus(form->Image().Width(), form->Image().Height());
+    });
 }
 
 void TMainForm::CloseAll1Click()

@@ -123,6 +123,7 @@ public slots:
     void HotKeyIsActive1Click();
     void PreviewWindow1Click();
     void Undo1Click();
+    void Resize1Click();
     void CloseAll1Click();
     void MinimizeAll1Click();
     void HelpContents1Click();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainForm.h"
 
+#include "editing/ResizeForm.h"
 #include "output/PreviewForm.h"
 #include "platform/Picture.h"
 #include "support/Fakes.h"
@@ -8,6 +9,10 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -164,6 +169,36 @@ TEST_F(MainFormTest, SettingsSurviveARestart)
     EXPECT_FALSE(form->Action("Desktop1")->isChecked());
     EXPECT_TRUE(form->Action("Printer1")->isChecked());
     EXPECT_EQ(form->Settings().JPEGQuality, 40);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainFormTest, ResizeThenUndoAndRedo)
+{
+    auto form = Start();
+    Open(*form, "a.bmp");
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TResizeForm*>(w); d && d->isVisible()) {
+                d->Percent->setValue(50);
+                d->findChild<QDialogButtonBox*>()->buttons()[0]->click();
+            }
+    });
+    form->Action("Resize1")->trigger();
+    TCaptureForm* capture = form->ActiveCaptureForm();
+    ASSERT_TRUE(capture);
+    EXPECT_EQ(capture->Image().Width(), 10);
+    EXPECT_EQ(capture->Image().Format(), PixelFormat::pf32bit);
+    EXPECT_TRUE(form->Action("Undo1")->isEnabled());
+    EXPECT_TRUE(form->Action("Undo2")->isEnabled());
+    form->Action("Undo1")->trigger();
+    EXPECT_EQ(capture->Image().Width(), 20);
+    form->Action("Undo2")->trigger();
+    EXPECT_EQ(capture->Image().Width(), 10) << "a second Undo redoes";
 }
 
 } // namespace
