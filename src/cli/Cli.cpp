@@ -13,6 +13,8 @@ namespace {
 const CliCommand kCommands[] = {
     {"convert", "IN OUT [--jpeg-quality N] [--grayscale] [--progressive]",
      "read any known picture and write it by OUT's extension", ConvertCommand},
+    {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT",
+     "run one of the 21 image effects; --slider maps 0..100 as the effect browser does", EffectCommand},
 };
 
 const CliCommand* FindCommand(const std::string& verb)

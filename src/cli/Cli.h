@@ -39,5 +39,6 @@ std::vector<int> ParseIntList(const std::string& text, const std::string& what, 
 
 // The verbs, one per file.
 int ConvertCommand(const std::vector<std::string>& args);
+int EffectCommand(const std::vector<std::string>& args);
 
 } // namespace orv

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <cstdint>
+
+namespace orv {
+
+// Effects work on 24-bit rows of blue, green, red bytes, visiting rows from
+// the top and pixels from the left; several of them depend on that order.
+
+constexpr uint8_t ClampByte(int64_t x) { return x > 255 ? 255 : x < 0 ? 0 : uint8_t(x); }
+
+// The noise generator: one linear congruential sequence for the whole program,
+// starting from 0, so every run produces the same noise.
+uint32_t RandomBelow(uint32_t n);
+uint32_t RandomSeed();
+// The program never reseeds; tests use this to start from a known state.
+void SetRandomSeed(uint32_t seed);
+constexpr uint32_t kRandomFactor = 134775813;
+
+// Throws unless the bitmap is 24-bit: the routines read rows as B, G, R bytes.
+void Require24Bit(const TBitmap& bitmap);
+
+} // namespace orv
