@@ -3,8 +3,12 @@
 
 #include "editing/EffectsCommon.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace orv {
 
@@ -25,9 +29,8 @@ int WrapIndex(float truncated, int n)
     return int(d);
 }
 
-} // namespace
-
-void SampleWrapped(const TBitmap& source, float sx, float sy, uint8_t out[3])
+// The literal sample: truncation and rounding through libm, any finite position.
+void SampleWrappedGeneral(const TBitmap& source, float sx, float sy, uint8_t out[3])
 {
     const int width = source.Width(), height = source.Height();
     const float tx = std::trunc(sx), ty = std::trunc(sy);
@@ -61,6 +64,106 @@ void SampleWrapped(const TBitmap& source, float sx, float sy, uint8_t out[3])
         out[c] = uint8_t(std::nearbyint(sum[c]));
 }
 
+// WrapIndex for an int, without a division for positions less than one image
+// size away.
+inline int WrapNear(int i, int n)
+{
+    if (i < 0)
+        return -i < n ? (n - 1) + i : (n - 1) - (-i) % n;
+    if (i > n - 1)
+        return i - n < n ? i - n : i % n;
+    return i;
+}
+
+// The three channels of a pixel as floats in lanes 0..2 (lane 3 is 0).
+inline __m128 PixelLanes(const uint8_t* p)
+{
+    const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(int(v));
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+}
+
+// The same sample without libm calls for positions within +-2^30, where
+// conversion to int truncates exactly as trunc does. The three channel sums
+// run in SSE lanes with the same float operations in the same order.
+inline void Sample(const TBitmap& source, float sx, float sy, uint8_t out[3])
+{
+    constexpr float kLimit = 1073741824.0f;
+    if (!(sx > -kLimit && sx < kLimit && sy > -kLimit && sy < kLimit)) {
+        SampleWrappedGeneral(source, sx, sy, out);
+        return;
+    }
+    const int width = source.Width(), height = source.Height();
+    int ix = int(sx), iy = int(sy);
+    const float tx = float(ix), ty = float(iy);
+    float wx0, wx1, wy0, wy1;
+    if (sx >= 0) {
+        wx1 = sx - tx;
+        wx0 = 1.0f - wx1;
+    } else {
+        wx0 = tx - sx;
+        wx1 = 1.0f - wx0;
+    }
+    if (sy >= 0) {
+        wy1 = sy - ty;
+        wy0 = 1.0f - wy1;
+    } else {
+        wy0 = ty - sy;
+        wy1 = 1.0f - wy0;
+    }
+    ix = WrapNear(ix, width);
+    iy = WrapNear(iy, height);
+    const int ix1 = ix + 1 >= width ? width - ix - 1 : ix + 1;
+    const uint8_t* row0 = source.Scanline(iy);
+    const uint8_t* row1 = source.Scanline(iy + 1 >= height ? height - iy - 1 : iy + 1);
+    // Sums start at +0, and 0 + x is x for the non-negative products.
+    __m128 sum = _mm_mul_ps(PixelLanes(row0 + size_t(ix) * 3), _mm_set1_ps(wx0 * wy0));
+    sum = _mm_add_ps(sum, _mm_mul_ps(PixelLanes(row1 + size_t(ix) * 3), _mm_set1_ps(wx0 * wy1)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(PixelLanes(row0 + size_t(ix1) * 3), _mm_set1_ps(wx1 * wy0)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(PixelLanes(row1 + size_t(ix1) * 3), _mm_set1_ps(wx1 * wy1)));
+    // Round half to even: the sums lie in [0, 256), and adding 2^23 leaves
+    // no fraction bits.
+    const __m128 magic = _mm_set1_ps(8388608.0f);
+    const __m128i rounded = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(sum, magic), magic));
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(rounded, rounded), rounded);
+    const uint32_t v = uint32_t(_mm_cvtsi128_si32(packed));
+    out[0] = uint8_t(v);
+    out[1] = uint8_t(v >> 8);
+    out[2] = uint8_t(v >> 16);
+}
+
+// Calls f(y, x0, x1) for every destination row piece, tile by tile: a warp
+// that turns the image reads the source down its columns, and small tiles
+// keep those reads in cache. Every destination pixel depends on the source
+// alone, so the order is free and the lower half of the tiles goes to a
+// second thread.
+template <typename F> void ForEachTile(int width, int height, F f)
+{
+    constexpr int kTileRows = 32, kTileColumns = 128;
+    auto bands = [&](int y0, int y1) {
+        for (int top = y0; top < y1; top += kTileRows)
+            for (int left = 0; left < width; left += kTileColumns)
+                for (int y = top; y < std::min(y1, top + kTileRows); ++y)
+                    f(y, left, std::min(width, left + kTileColumns));
+    };
+    if (height < 2 * kTileRows) {
+        bands(0, height);
+        return;
+    }
+    const int middle = (height / 2 / kTileRows) * kTileRows;
+    std::thread helper([&] { bands(middle, height); });
+    bands(0, middle);
+    helper.join();
+}
+
+} // namespace
+
+void SampleWrapped(const TBitmap& source, float sx, float sy, uint8_t out[3])
+{
+    SampleWrappedGeneral(source, sx, sy, out);
+}
+
 float PolarAngle(float y, float x)
 {
     if (x == 0.0f)
@@ -77,25 +180,37 @@ void FishEyeWarp(const TBitmap& source, TBitmap& dest, int a)
     const float cx = float(width) / 2.0f, cy = float(height) / 2.0f;
     const float R = float(a) * float(width);
     const float halfR = R / 2.0f;
-    for (int y = 0; y < height; ++y) {
-        uint8_t* out = dest.Scanline(y);
-        const float dy = float(y) - cy;
-        for (int x = 0; x < width; ++x, out += 3) {
-            const float dx = float(x) - cx;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            if (r == 0.0f) {
-                SampleWrapped(source, cx, cy, out);
-                continue;
+    // Four pixels at a time through the same float operations in SSE lanes;
+    // the lanes at r = 0 or r = R are then taken apart.
+    const __m128 vcx = _mm_set1_ps(cx), vcy = _mm_set1_ps(cy), vR = _mm_set1_ps(R), vHalfR = _mm_set1_ps(halfR);
+    const __m128 one = _mm_set1_ps(1.0f);
+    ForEachTile(width, height, [&](int y, int left, int right) {
+        alignas(16) float r[4], den[4], sx[4], sy[4];
+        {
+            uint8_t* out = dest.Scanline(y) + size_t(left) * 3;
+            const __m128 dy = _mm_set1_ps(float(y) - cy);
+            const __m128 dy2 = _mm_mul_ps(dy, dy);
+            for (int x0 = left; x0 < right; x0 += 4) {
+                const __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x0, x0 + 1, x0 + 2, x0 + 3)), vcx);
+                const __m128 vr = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2));
+                const __m128 vden = _mm_sub_ps(one, _mm_div_ps(vr, vR));
+                const __m128 k = _mm_mul_ps(_mm_sub_ps(_mm_div_ps(one, vden), one), vHalfR);
+                _mm_store_ps(r, vr);
+                _mm_store_ps(den, vden);
+                _mm_store_ps(sx, _mm_add_ps(_mm_div_ps(_mm_mul_ps(dx, k), vr), vcx));
+                _mm_store_ps(sy, _mm_add_ps(_mm_div_ps(_mm_mul_ps(dy, k), vr), vcy));
+                const int lanes = std::min(4, right - x0);
+                for (int l = 0; l < lanes; ++l, out += 3) {
+                    if (r[l] == 0.0f)
+                        Sample(source, cx, cy, out);
+                    else if (den[l] == 0.0f)
+                        std::memcpy(out, source.Scanline(y) + size_t(x0 + l) * 3, 3);
+                    else
+                        Sample(source, sx[l], sy[l], out);
+                }
             }
-            const float denominator = 1.0f - r / R;
-            if (denominator == 0.0f) {
-                std::memcpy(out, source.Scanline(y) + size_t(x) * 3, 3);
-                continue;
-            }
-            const float k = (1.0f / denominator - 1.0f) * halfR;
-            SampleWrapped(source, dx * k / r + cx, dy * k / r + cy, out);
         }
-    }
+    });
 }
 
 void TwistWarp(const TBitmap& source, TBitmap& dest, int a)
@@ -110,21 +225,26 @@ void TwistWarp(const TBitmap& source, TBitmap& dest, int a)
     }
     const float cx = float(width - 1) / 2.0f, cy = float(height - 1) / 2.0f;
     const float fa = float(a);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* out = dest.Scanline(y);
-        const float dy = float(y) - cy;
-        for (int x = 0; x < width; ++x, out += 3) {
-            const float dx = float(x) - cx;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            float u = 0.0f, w = 0.0f;
-            if (r != 0.0f) {
-                const float t = PolarAngle(dy, dx) - r / fa + kHalfPi;
-                u = std::cos(t) * r;
-                w = std::sin(t) * r;
+    ForEachTile(width, height, [&](int y, int left, int right) {
+        {
+            uint8_t* out = dest.Scanline(y) + size_t(left) * 3;
+            const float dy = float(y) - cy;
+            for (int x = left; x < right; ++x, out += 3) {
+                const float dx = float(x) - cx;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                float u = 0.0f, w = 0.0f;
+                if (r != 0.0f) {
+                    const float t = PolarAngle(dy, dx) - r / fa + kHalfPi;
+                    // glibc's sincosf gives exactly sinf and cosf, in one call.
+                    float sine, cosine;
+                    sincosf(t, &sine, &cosine);
+                    u = cosine * r;
+                    w = sine * r;
+                }
+                Sample(source, u + cx, w + cy, out);
             }
-            SampleWrapped(source, u + cx, w + cy, out);
         }
-    }
+    });
 }
 
 } // namespace orv

@@ -143,3 +143,46 @@ inline void RefMonoNoise(TBitmap& b, int a)
 }
 
 } // namespace orv::test
+
+#include "editing/WarpEffects.h"
+
+namespace orv::test {
+
+inline void RefFishEye(const TBitmap& s, TBitmap& d, int a)
+{
+    const float cx = float(s.Width()) / 2.0f, cy = float(s.Height()) / 2.0f, R = float(a) * float(s.Width());
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) {
+            uint8_t* out = d.Scanline(y) + 3 * x;
+            const float dx = float(x) - cx, dy = float(y) - cy;
+            const float r = sqrtf(dx * dx + dy * dy);
+            if (r == 0.0f) {
+                SampleWrapped(s, cx, cy, out);
+            } else if (1.0f - r / R == 0.0f) {
+                for (int c = 0; c < 3; ++c)
+                    out[c] = s.Scanline(y)[3 * x + c];
+            } else {
+                const float k = (1.0f / (1.0f - r / R) - 1.0f) * (R / 2.0f);
+                SampleWrapped(s, dx * k / r + cx, dy * k / r + cy, out);
+            }
+        }
+}
+
+inline void RefTwist(const TBitmap& s, TBitmap& d, int a)
+{
+    const float cx = float(s.Width() - 1) / 2.0f, cy = float(s.Height() - 1) / 2.0f;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) {
+            const float dx = float(x) - cx, dy = float(y) - cy;
+            const float r = sqrtf(dx * dx + dy * dy);
+            float u = 0.0f, w = 0.0f;
+            if (r != 0.0f) {
+                const float t = PolarAngle(dy, dx) - r / float(a) + 1.5707964f;
+                u = cosf(t) * r;
+                w = sinf(t) * r;
+            }
+            SampleWrapped(s, u + cx, w + cy, d.Scanline(y) + 3 * x);
+        }
+}
+
+} // namespace orv::test

@@ -112,3 +112,27 @@ TEST(PolarAngle, Quadrants)
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(Warps, MatchLiteralFloatReading)
+{
+    // Tall images reach r = R and far wrap-arounds; 200 rows use both threads.
+    const int sizes[][2] = {{5, 3}, {16, 40}, {120, 200}, {301, 77}};
+    for (const auto& size : sizes) {
+        const TBitmap s = test::RandomImage(size[0], size[1], uint32_t(size[0] * size[1]));
+        for (int a : {1, 2, 6, 11, 201, 57, -3, 100000}) {
+            TBitmap fast(size[0], size[1]), slow(size[0], size[1]);
+            FishEyeWarp(s, fast, a);
+            test::RefFishEye(s, slow, a);
+            EXPECT_TRUE(fast.SameImage(slow)) << "fish eye " << size[0] << "x" << size[1] << " amount " << a;
+            TwistWarp(s, fast, a);
+            test::RefTwist(s, slow, a);
+            EXPECT_TRUE(fast.SameImage(slow)) << "twist " << size[0] << "x" << size[1] << " amount " << a;
+        }
+    }
+}
+
+} // namespace
+} // namespace orv
