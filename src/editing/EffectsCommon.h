@@ -3,6 +3,7 @@
 
 #include "platform/Bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace orv {
@@ -19,6 +20,13 @@ uint32_t RandomSeed();
 // The program never reseeds; tests use this to start from a known state.
 void SetRandomSeed(uint32_t seed);
 constexpr uint32_t kRandomFactor = 134775813;
+// Fills out with count draws, exactly as count calls of RandomBelow(n) would,
+// and leaves the seed where they would.
+void RandomBelowMany(uint32_t n, uint32_t* out, size_t count);
+
+// Integer pixel loops get an AVX2 copy picked at run time; integer results
+// are the same in every copy. Float code never uses it.
+#define ORV_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
 
 // Throws unless the bitmap is 24-bit: the routines read rows as B, G, R bytes.
 void Require24Bit(const TBitmap& bitmap);

@@ -4,7 +4,9 @@
 #include "editing/EffectsCommon.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace orv {
 
@@ -23,28 +25,128 @@ uint8_t GrayValueLong(unsigned r, unsigned g, unsigned b)
     return uint8_t(std::nearbyint(x));
 }
 
+// The arithmetic forms below run on the row's bytes as one array (every
+// channel alike) and vectorise; each covers the amounts for which its
+// 16-bit intermediates cannot overflow, the table covers the rest.
+// x / 255 for x < 65535 is exact in 16 bits.
+
+ORV_PIXEL_LOOP void LightnessRow(uint8_t* p, size_t n, uint16_t a)
+{
+    for (size_t i = 0; i < n; ++i)
+        p[i] = uint8_t(p[i] + uint16_t((255 - p[i]) * a) / 255);
+}
+
+ORV_PIXEL_LOOP void DarknessRow(uint8_t* p, size_t n, uint16_t a)
+{
+    for (size_t i = 0; i < n; ++i)
+        p[i] = uint8_t(p[i] - uint16_t(p[i] * a) / 255);
+}
+
+ORV_PIXEL_LOOP void ContrastRow(uint8_t* p, size_t n, uint16_t a)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const uint16_t v = p[i];
+        const uint16_t distance = v > 127 ? v - 127 : 127 - v;
+        const uint16_t d = uint16_t(distance * a) / 255;
+        const uint16_t up = v + d;
+        const uint16_t down = v > d ? v - d : 0;
+        p[i] = uint8_t(v > 127 ? (up > 255 ? 255 : up) : down);
+    }
+}
+
+ORV_PIXEL_LOOP void TableRow(uint8_t* __restrict out, const uint8_t* in, size_t n, const uint8_t* table)
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = table[in[i]];
+}
+
+ORV_PIXEL_LOOP void InvertRow(uint8_t* p, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        p[i] = uint8_t(~p[i]);
+}
+
+// 30 red + 59 green + 11 blue: the grey value times 100.
+ORV_PIXEL_LOOP void GraySums(const uint8_t* __restrict p, uint16_t* __restrict sums, size_t width)
+{
+    for (size_t x = 0; x < width; ++x)
+        sums[x] = uint16_t(30 * p[3 * x + 2] + 59 * p[3 * x + 1] + 11 * p[3 * x]);
+}
+
+// Rounded grey values, and for each pixel whether it lies at a tie.
+ORV_PIXEL_LOOP void GrayRound(const uint16_t* __restrict sums, uint8_t* __restrict grey, uint8_t* __restrict tie,
+                              size_t width)
+{
+    for (size_t x = 0; x < width; ++x) {
+        grey[x] = uint8_t((sums[x] + 49) / 100);
+        tie[x] = sums[x] % 100 == 50;
+    }
+}
+
+ORV_PIXEL_LOOP void GrayWrite(uint8_t* __restrict p, const uint8_t* __restrict grey, size_t width)
+{
+    for (size_t x = 0; x < width; ++x)
+        p[3 * x] = p[3 * x + 1] = p[3 * x + 2] = grey[x];
+}
+
+ORV_PIXEL_LOOP void SaturationRow(uint8_t* p, size_t width, int a)
+{
+    for (size_t x = 0; x < width; ++x) {
+        const int m = (p[3 * x] + p[3 * x + 1] + p[3 * x + 2]) / 3;
+        for (int c = 0; c < 3; ++c) {
+            const int v = m + ((p[3 * x + c] - m) * a) / 255;
+            p[3 * x + c] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+        }
+    }
+}
+
+ORV_PIXEL_LOOP void SolorizeRow(uint8_t* __restrict d, const uint8_t* s, size_t width, int t)
+{
+    for (size_t x = 0; x < width; ++x) {
+        const int m = (s[3 * x] + s[3 * x + 1] + s[3 * x + 2]) / 3;
+        const uint8_t flip = m > t ? 0xFF : 0;
+        d[3 * x] = s[3 * x] ^ flip;
+        d[3 * x + 1] = s[3 * x + 1] ^ flip;
+        d[3 * x + 2] = s[3 * x + 2] ^ flip;
+    }
+}
+
+// v + draw - half for amounts whose draws and halves stay within +-32767.
+ORV_PIXEL_LOOP void AddNoise(uint8_t* p, const uint32_t* draws, size_t n, int half)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const int v = p[i] + int(draws[i]) - half;
+        p[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+    }
+}
+
+ORV_PIXEL_LOOP void AddMonoNoise(uint8_t* p, const uint32_t* draws, size_t width, int half)
+{
+    for (size_t x = 0; x < width; ++x)
+        for (int c = 0; c < 3; ++c) {
+            const int v = p[3 * x + c] + int(draws[x]) - half;
+            p[3 * x + c] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+        }
+}
+
+template <typename Row> void ForEachRow(TBitmap& bitmap, Row row)
+{
+    Require24Bit(bitmap);
+    const size_t n = size_t(bitmap.Width()) * 3;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        row(bitmap.Scanline(y), n);
+}
+
 } // namespace
 
 void ApplyChannelTable(TBitmap& bitmap, const uint8_t table[256])
 {
-    Require24Bit(bitmap);
-    const size_t n = size_t(bitmap.Width()) * 3;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        uint8_t* p = bitmap.Scanline(y);
-        for (size_t i = 0; i < n; ++i)
-            p[i] = table[p[i]];
-    }
+    ForEachRow(bitmap, [table](uint8_t* p, size_t n) { TableRow(p, p, n, table); });
 }
 
 void InvertPixels(TBitmap& bitmap)
 {
-    Require24Bit(bitmap);
-    const size_t n = size_t(bitmap.Width()) * 3;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        uint8_t* p = bitmap.Scanline(y);
-        for (size_t i = 0; i < n; ++i)
-            p[i] = uint8_t(~p[i]);
-    }
+    ForEachRow(bitmap, [](uint8_t* p, size_t n) { InvertRow(p, n); });
 }
 
 uint8_t GrayValue(uint8_t red, uint8_t green, uint8_t blue)
@@ -62,17 +164,34 @@ uint8_t GrayValue(uint8_t red, uint8_t green, uint8_t blue)
 void GrayScalePixels(TBitmap& bitmap)
 {
     Require24Bit(bitmap);
+    const size_t width = size_t(bitmap.Width());
+    std::vector<uint16_t> sums(width);
+    std::vector<uint8_t> grey(width + 8), tie(width + 8);
     for (int y = 0; y < bitmap.Height(); ++y) {
         uint8_t* p = bitmap.Scanline(y);
-        for (int x = 0; x < bitmap.Width(); ++x, p += 3) {
-            uint8_t g = GrayValue(p[2], p[1], p[0]);
-            p[0] = p[1] = p[2] = g;
+        GraySums(p, sums.data(), width);
+        GrayRound(sums.data(), grey.data(), tie.data(), width);
+        // Ties are about one pixel in a hundred: skip eight flags at a time.
+        for (size_t x = 0; x < width; x += 8) {
+            uint64_t flags;
+            std::memcpy(&flags, tie.data() + x, 8);
+            if (!flags)
+                continue;
+            for (size_t i = x; i < std::min(width, x + 8); ++i)
+                if (tie[i])
+                    grey[i] = GrayValueLong(p[3 * i + 2], p[3 * i + 1], p[3 * i]);
         }
+        GrayWrite(p, grey.data(), width);
     }
 }
 
 void ContrastPixels(TBitmap& bitmap, int a)
 {
+    // 128 x 511 still fits 16 bits.
+    if (a >= 0 && a <= 511) {
+        ForEachRow(bitmap, [a](uint8_t* p, size_t n) { ContrastRow(p, n, uint16_t(a)); });
+        return;
+    }
     uint8_t table[256];
     FillTable(table, [a](int64_t v) {
         int64_t d = ((v > 127 ? v - 127 : 127 - v) * a) / 255;
@@ -83,6 +202,10 @@ void ContrastPixels(TBitmap& bitmap, int a)
 
 void LightnessPixels(TBitmap& bitmap, int a)
 {
+    if (a >= 0 && a <= 255) {
+        ForEachRow(bitmap, [a](uint8_t* p, size_t n) { LightnessRow(p, n, uint16_t(a)); });
+        return;
+    }
     uint8_t table[256];
     FillTable(table, [a](int64_t v) { return ClampByte(v + ((255 - v) * a) / 255); });
     ApplyChannelTable(bitmap, table);
@@ -90,6 +213,10 @@ void LightnessPixels(TBitmap& bitmap, int a)
 
 void DarknessPixels(TBitmap& bitmap, int a)
 {
+    if (a >= 0 && a <= 255) {
+        ForEachRow(bitmap, [a](uint8_t* p, size_t n) { DarknessRow(p, n, uint16_t(a)); });
+        return;
+    }
     uint8_t table[256];
     FillTable(table, [a](int64_t v) { return ClampByte(v - (v * a) / 255); });
     ApplyChannelTable(bitmap, table);
@@ -98,6 +225,12 @@ void DarknessPixels(TBitmap& bitmap, int a)
 void SaturationPixels(TBitmap& bitmap, int a)
 {
     Require24Bit(bitmap);
+    // 255 x 65535 still fits 32 bits.
+    if (a >= -65535 && a <= 65535) {
+        for (int y = 0; y < bitmap.Height(); ++y)
+            SaturationRow(bitmap.Scanline(y), size_t(bitmap.Width()), a);
+        return;
+    }
     // (v - m) * a div 255 by difference; limited to +-512, which clamps alike
     // since the mean lies in 0..255.
     int16_t scaled[511];
@@ -122,12 +255,15 @@ void SolorizePixels(const TBitmap& source, TBitmap& dest, int t)
     for (int y = 0; y < source.Height(); ++y) {
         const uint8_t* s = source.Scanline(y);
         uint8_t* d = dest.Scanline(y);
-        for (int x = 0; x < source.Width(); ++x, s += 3, d += 3) {
-            int m = (s[0] + s[1] + s[2]) / 3;
-            uint8_t flip = m > t ? 0xFF : 0;
-            d[0] = s[0] ^ flip;
-            d[1] = s[1] ^ flip;
-            d[2] = s[2] ^ flip;
+        if (s == d) {
+            for (size_t x = 0; x < size_t(source.Width()); ++x) {
+                const uint8_t flip = (d[3 * x] + d[3 * x + 1] + d[3 * x + 2]) / 3 > t ? 0xFF : 0;
+                d[3 * x] ^= flip;
+                d[3 * x + 1] ^= flip;
+                d[3 * x + 2] ^= flip;
+            }
+        } else {
+            SolorizeRow(d, s, size_t(source.Width()), t);
         }
     }
 }
@@ -148,8 +284,10 @@ void PosterizePixels(const TBitmap& source, TBitmap& dest, int a)
     for (int y = 0; y < source.Height(); ++y) {
         const uint8_t* s = source.Scanline(y);
         uint8_t* d = dest.Scanline(y);
-        for (size_t i = 0; i < n; ++i)
-            d[i] = table[s[i]];
+        if (s == d)
+            TableRow(d, d, n, table);
+        else
+            TableRow(d, s, n, table);
     }
 }
 
@@ -159,10 +297,16 @@ void ColorNoisePixels(TBitmap& bitmap, int a)
     const int64_t half = a / 2;
     const uint32_t n = uint32_t(a);
     const size_t bytes = size_t(bitmap.Width()) * 3;
+    std::vector<uint32_t> draws(bytes);
     for (int y = 0; y < bitmap.Height(); ++y) {
         uint8_t* p = bitmap.Scanline(y);
-        for (size_t i = 0; i < bytes; ++i)
-            p[i] = ClampByte(p[i] + int64_t(RandomBelow(n)) - half);
+        RandomBelowMany(n, draws.data(), bytes);
+        if (a >= 0 && a <= 32767) {
+            AddNoise(p, draws.data(), bytes, int(half));
+        } else {
+            for (size_t i = 0; i < bytes; ++i)
+                p[i] = ClampByte(p[i] + int64_t(draws[i]) - half);
+        }
     }
 }
 
@@ -171,13 +315,17 @@ void MonoNoisePixels(TBitmap& bitmap, int a)
     Require24Bit(bitmap);
     const int64_t half = a / 2;
     const uint32_t n = uint32_t(a);
+    const size_t width = size_t(bitmap.Width());
+    std::vector<uint32_t> draws(width);
     for (int y = 0; y < bitmap.Height(); ++y) {
         uint8_t* p = bitmap.Scanline(y);
-        for (int x = 0; x < bitmap.Width(); ++x, p += 3) {
-            int64_t noise = int64_t(RandomBelow(n)) - half;
-            p[0] = ClampByte(p[0] + noise);
-            p[1] = ClampByte(p[1] + noise);
-            p[2] = ClampByte(p[2] + noise);
+        RandomBelowMany(n, draws.data(), width);
+        if (a >= 0 && a <= 32767) {
+            AddMonoNoise(p, draws.data(), width, int(half));
+        } else {
+            for (size_t x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    p[3 * x + c] = ClampByte(p[3 * x + c] + int64_t(draws[x]) - half);
         }
     }
 }
