@@ -45,16 +45,17 @@ ORV_PIXEL_LOOP void DarknessRow(uint8_t* p, size_t n, uint16_t a)
 ORV_PIXEL_LOOP void ContrastRow(uint8_t* p, size_t n, uint16_t a)
 {
     for (size_t i = 0; i < n; ++i) {
-        const uint16_t v = p[i];
-        const uint16_t distance = v > 127 ? v - 127 : 127 - v;
-        const uint16_t d = uint16_t(distance * a) / 255;
-        const uint16_t up = v + d;
-        const uint16_t down = v > d ? v - d : 0;
-        p[i] = uint8_t(v > 127 ? (up > 255 ? 255 : up) : down);
+        const uint8_t v = p[i];
+        const bool up = v > 127;
+        const uint8_t distance = up ? uint8_t(v - 127) : uint8_t(127 - v);
+        const uint8_t d = uint8_t(uint16_t(distance * a) / 255);
+        const uint8_t raised = uint8_t(v + d) < v ? 255 : uint8_t(v + d);
+        const uint8_t lowered = v > d ? uint8_t(v - d) : 0;
+        p[i] = up ? raised : lowered;
     }
 }
 
-ORV_PIXEL_LOOP void TableRow(uint8_t* __restrict out, const uint8_t* in, size_t n, const uint8_t* table)
+ORV_PIXEL_LOOP void TableRow(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table)
 {
     for (size_t i = 0; i < n; ++i)
         out[i] = table[in[i]];
@@ -100,14 +101,30 @@ ORV_PIXEL_LOOP void SaturationRow(uint8_t* p, size_t width, int a)
     }
 }
 
-ORV_PIXEL_LOOP void SolorizeRow(uint8_t* __restrict d, const uint8_t* s, size_t width, int t)
+// The same for 0 <= a <= 255 in 16 bits: the quotient truncates toward zero,
+// so it is the quotient of the magnitude with the sign put back.
+ORV_PIXEL_LOOP void SaturationRow16(uint8_t* p, size_t width, uint16_t a)
 {
     for (size_t x = 0; x < width; ++x) {
-        const int m = (s[3 * x] + s[3 * x + 1] + s[3 * x + 2]) / 3;
+        const uint16_t m = uint16_t((p[3 * x] + p[3 * x + 1] + p[3 * x + 2]) / 3);
+        for (int c = 0; c < 3; ++c) {
+            const uint16_t v = p[3 * x + c];
+            const bool above = v >= m;
+            const uint16_t q = uint16_t(uint16_t(above ? v - m : m - v) * a) / 255;
+            const int16_t r = int16_t(above ? m + q : m - q);
+            p[3 * x + c] = uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
+        }
+    }
+}
+
+ORV_PIXEL_LOOP void SolorizeRow(uint8_t* p, size_t width, int t)
+{
+    for (size_t x = 0; x < width; ++x) {
+        const int m = (p[3 * x] + p[3 * x + 1] + p[3 * x + 2]) / 3;
         const uint8_t flip = m > t ? 0xFF : 0;
-        d[3 * x] = s[3 * x] ^ flip;
-        d[3 * x + 1] = s[3 * x + 1] ^ flip;
-        d[3 * x + 2] = s[3 * x + 2] ^ flip;
+        p[3 * x] ^= flip;
+        p[3 * x + 1] ^= flip;
+        p[3 * x + 2] ^= flip;
     }
 }
 
@@ -187,8 +204,8 @@ void GrayScalePixels(TBitmap& bitmap)
 
 void ContrastPixels(TBitmap& bitmap, int a)
 {
-    // 128 x 511 still fits 16 bits.
-    if (a >= 0 && a <= 511) {
+    // The shift d stays below 256 up to 509.
+    if (a >= 0 && a <= 509) {
         ForEachRow(bitmap, [a](uint8_t* p, size_t n) { ContrastRow(p, n, uint16_t(a)); });
         return;
     }
@@ -225,6 +242,11 @@ void DarknessPixels(TBitmap& bitmap, int a)
 void SaturationPixels(TBitmap& bitmap, int a)
 {
     Require24Bit(bitmap);
+    if (a >= 0 && a <= 255) {
+        for (int y = 0; y < bitmap.Height(); ++y)
+            SaturationRow16(bitmap.Scanline(y), size_t(bitmap.Width()), uint16_t(a));
+        return;
+    }
     // 255 x 65535 still fits 32 bits.
     if (a >= -65535 && a <= 65535) {
         for (int y = 0; y < bitmap.Height(); ++y)
@@ -255,16 +277,9 @@ void SolorizePixels(const TBitmap& source, TBitmap& dest, int t)
     for (int y = 0; y < source.Height(); ++y) {
         const uint8_t* s = source.Scanline(y);
         uint8_t* d = dest.Scanline(y);
-        if (s == d) {
-            for (size_t x = 0; x < size_t(source.Width()); ++x) {
-                const uint8_t flip = (d[3 * x] + d[3 * x + 1] + d[3 * x + 2]) / 3 > t ? 0xFF : 0;
-                d[3 * x] ^= flip;
-                d[3 * x + 1] ^= flip;
-                d[3 * x + 2] ^= flip;
-            }
-        } else {
-            SolorizeRow(d, s, size_t(source.Width()), t);
-        }
+        if (s != d)
+            std::memcpy(d, s, size_t(source.Width()) * 3);
+        SolorizeRow(d, size_t(source.Width()), t);
     }
 }
 
@@ -284,10 +299,7 @@ void PosterizePixels(const TBitmap& source, TBitmap& dest, int a)
     for (int y = 0; y < source.Height(); ++y) {
         const uint8_t* s = source.Scanline(y);
         uint8_t* d = dest.Scanline(y);
-        if (s == d)
-            TableRow(d, d, n, table);
-        else
-            TableRow(d, s, n, table);
+        TableRow(d, s, n, table);
     }
 }
 

@@ -175,6 +175,35 @@ TEST(ToneEffects, MatchFormulasOnRandomImages)
     }
 }
 
+TEST(ToneEffects, ArithmeticFormsMatchEveryValueAndAmount)
+{
+    // Every channel value against every amount around the 16-bit forms' limits.
+    TBitmap values(86, 1);
+    for (int i = 0; i < 256; ++i)
+        values.Scanline(0)[i] = uint8_t(i);
+    TBitmap pixels = test::RandomImage(85, 3, 14);
+    for (int a = -3; a <= 520; ++a) {
+        TBitmap c = values, l = values, d = values, s = pixels;
+        ContrastPixels(c, a);
+        LightnessPixels(l, a);
+        DarknessPixels(d, a);
+        SaturationPixels(s, a);
+        for (int64_t v = 0; v < 256; ++v) {
+            const int64_t dc = (std::abs(127 - v) * a) / 255;
+            ASSERT_EQ(c.Scanline(0)[v], v > 127 ? ClampByte(v + dc) : ClampByte(v - dc)) << a;
+            ASSERT_EQ(l.Scanline(0)[v], ClampByte(v + ((255 - v) * a) / 255)) << a;
+            ASSERT_EQ(d.Scanline(0)[v], ClampByte(v - (v * a) / 255)) << a;
+        }
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 85; ++x) {
+                const uint8_t* o = pixels.Scanline(y) + 3 * x;
+                const int64_t m = (o[0] + o[1] + o[2]) / 3;
+                for (int ch = 0; ch < 3; ++ch)
+                    ASSERT_EQ(Chan(s, x, y, ch), ClampByte(m + ((o[ch] - m) * a) / 255)) << a;
+            }
+    }
+}
+
 TEST(Random, FirstDrawAfterStartAndSequence)
 {
     SetRandomSeed(0);
