@@ -5,8 +5,8 @@
 
 #include <emmintrin.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -27,6 +27,14 @@ int WrapIndex(float truncated, int n)
     if (d > n - 1)
         return int(std::fmod(d, double(n)));
     return int(d);
+}
+
+inline float Angle(float y, float x)
+{
+    if (x == 0.0f)
+        return y > 0.0f ? kHalfPi : -kHalfPi;
+    const float angle = std::atan(y / x);
+    return x < 0.0f ? angle + kPi : angle;
 }
 
 // The literal sample: truncation and rounding through libm, any finite position.
@@ -138,9 +146,10 @@ inline void Sample(const TBitmap& source, float sx, float sy, uint8_t out[3])
 // keep those reads in cache. Every destination pixel depends on the source
 // alone, so the order is free and the lower half of the tiles goes to a
 // second thread.
+constexpr int kTileRows = 32, kTileColumns = 128;
+
 template <typename F> void ForEachTile(int width, int height, F f)
 {
-    constexpr int kTileRows = 32, kTileColumns = 128;
     auto bands = [&](int y0, int y1) {
         for (int top = y0; top < y1; top += kTileRows)
             for (int left = 0; left < width; left += kTileColumns)
@@ -164,13 +173,7 @@ void SampleWrapped(const TBitmap& source, float sx, float sy, uint8_t out[3])
     SampleWrappedGeneral(source, sx, sy, out);
 }
 
-float PolarAngle(float y, float x)
-{
-    if (x == 0.0f)
-        return y > 0.0f ? kHalfPi : -kHalfPi;
-    const float angle = std::atan(y / x);
-    return x < 0.0f ? angle + kPi : angle;
-}
+float PolarAngle(float y, float x) { return Angle(y, x); }
 
 void FishEyeWarp(const TBitmap& source, TBitmap& dest, int a)
 {
@@ -180,35 +183,35 @@ void FishEyeWarp(const TBitmap& source, TBitmap& dest, int a)
     const float cx = float(width) / 2.0f, cy = float(height) / 2.0f;
     const float R = float(a) * float(width);
     const float halfR = R / 2.0f;
-    // Four pixels at a time through the same float operations in SSE lanes;
-    // the lanes at r = 0 or r = R are then taken apart.
+    // The positions of a row piece first, four pixels at a time through the
+    // same float operations in SSE lanes; then the samples, with the lanes
+    // at r = 0 or r = R taken apart.
     const __m128 vcx = _mm_set1_ps(cx), vcy = _mm_set1_ps(cy), vR = _mm_set1_ps(R), vHalfR = _mm_set1_ps(halfR);
     const __m128 one = _mm_set1_ps(1.0f);
     ForEachTile(width, height, [&](int y, int left, int right) {
-        alignas(16) float r[4], den[4], sx[4], sy[4];
-        {
-            uint8_t* out = dest.Scanline(y) + size_t(left) * 3;
-            const __m128 dy = _mm_set1_ps(float(y) - cy);
-            const __m128 dy2 = _mm_mul_ps(dy, dy);
-            for (int x0 = left; x0 < right; x0 += 4) {
-                const __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x0, x0 + 1, x0 + 2, x0 + 3)), vcx);
-                const __m128 vr = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2));
-                const __m128 vden = _mm_sub_ps(one, _mm_div_ps(vr, vR));
-                const __m128 k = _mm_mul_ps(_mm_sub_ps(_mm_div_ps(one, vden), one), vHalfR);
-                _mm_store_ps(r, vr);
-                _mm_store_ps(den, vden);
-                _mm_store_ps(sx, _mm_add_ps(_mm_div_ps(_mm_mul_ps(dx, k), vr), vcx));
-                _mm_store_ps(sy, _mm_add_ps(_mm_div_ps(_mm_mul_ps(dy, k), vr), vcy));
-                const int lanes = std::min(4, right - x0);
-                for (int l = 0; l < lanes; ++l, out += 3) {
-                    if (r[l] == 0.0f)
-                        Sample(source, cx, cy, out);
-                    else if (den[l] == 0.0f)
-                        std::memcpy(out, source.Scanline(y) + size_t(x0 + l) * 3, 3);
-                    else
-                        Sample(source, sx[l], sy[l], out);
-                }
-            }
+        constexpr int kMax = kTileColumns + 4;
+        alignas(16) float r[kMax], den[kMax], sx[kMax], sy[kMax];
+        const __m128 dy = _mm_set1_ps(float(y) - cy);
+        const __m128 dy2 = _mm_mul_ps(dy, dy);
+        for (int i = 0; i < right - left; i += 4) {
+            const int x0 = left + i;
+            const __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x0, x0 + 1, x0 + 2, x0 + 3)), vcx);
+            const __m128 vr = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2));
+            const __m128 vden = _mm_sub_ps(one, _mm_div_ps(vr, vR));
+            const __m128 k = _mm_mul_ps(_mm_sub_ps(_mm_div_ps(one, vden), one), vHalfR);
+            _mm_store_ps(r + i, vr);
+            _mm_store_ps(den + i, vden);
+            _mm_store_ps(sx + i, _mm_add_ps(_mm_div_ps(_mm_mul_ps(dx, k), vr), vcx));
+            _mm_store_ps(sy + i, _mm_add_ps(_mm_div_ps(_mm_mul_ps(dy, k), vr), vcy));
+        }
+        uint8_t* out = dest.Scanline(y) + size_t(left) * 3;
+        for (int i = 0; i < right - left; ++i, out += 3) {
+            if (r[i] == 0.0f)
+                Sample(source, cx, cy, out);
+            else if (den[i] == 0.0f)
+                std::memcpy(out, source.Scanline(y) + size_t(left + i) * 3, 3);
+            else
+                Sample(source, sx[i], sy[i], out);
         }
     });
 }
@@ -225,25 +228,32 @@ void TwistWarp(const TBitmap& source, TBitmap& dest, int a)
     }
     const float cx = float(width - 1) / 2.0f, cy = float(height - 1) / 2.0f;
     const float fa = float(a);
+    // In stages over a row piece, so that the long chain of one pixel (root,
+    // arc tangent, sine and cosine, sample) overlaps with its neighbours'.
     ForEachTile(width, height, [&](int y, int left, int right) {
-        {
-            uint8_t* out = dest.Scanline(y) + size_t(left) * 3;
-            const float dy = float(y) - cy;
-            for (int x = left; x < right; ++x, out += 3) {
-                const float dx = float(x) - cx;
-                const float r = std::sqrt(dx * dx + dy * dy);
-                float u = 0.0f, w = 0.0f;
-                if (r != 0.0f) {
-                    const float t = PolarAngle(dy, dx) - r / fa + kHalfPi;
-                    // glibc's sincosf gives exactly sinf and cosf, in one call.
-                    float sine, cosine;
-                    sincosf(t, &sine, &cosine);
-                    u = cosine * r;
-                    w = sine * r;
-                }
-                Sample(source, u + cx, w + cy, out);
-            }
+        constexpr int kMax = kTileColumns;
+        alignas(16) float rs[kMax], ts[kMax], us[kMax], ws[kMax];
+        const int n = right - left;
+        const float dy = float(y) - cy;
+        for (int i = 0; i < n; ++i) {
+            const float dx = float(left + i) - cx;
+            rs[i] = std::sqrt(dx * dx + dy * dy);
+            ts[i] = rs[i] == 0.0f ? 0.0f : Angle(dy, dx) - rs[i] / fa + kHalfPi;
         }
+        for (int i = 0; i < n; ++i) {
+            if (rs[i] == 0.0f) {
+                us[i] = ws[i] = 0.0f;
+                continue;
+            }
+            // glibc's sincosf gives exactly sinf and cosf, in one call.
+            float sine, cosine;
+            sincosf(ts[i], &sine, &cosine);
+            us[i] = cosine * rs[i];
+            ws[i] = sine * rs[i];
+        }
+        uint8_t* out = dest.Scanline(y) + size_t(left) * 3;
+        for (int i = 0; i < n; ++i, out += 3)
+            Sample(source, us[i] + cx, ws[i] + cy, out);
     });
 }
 
