@@ -24,9 +24,9 @@ constexpr uint32_t kRandomFactor = 134775813;
 // and leaves the seed where they would.
 void RandomBelowMany(uint32_t n, uint32_t* out, size_t count);
 
-// Integer pixel loops get an AVX2 copy picked at run time; integer results
+// Integer pixel loops get AVX-512 and AVX2 copies picked at run time; integer results
 // are the same in every copy. Float code never uses it.
-#define ORV_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#define ORV_PIXEL_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 
 // Throws unless the bitmap is 24-bit: the routines read rows as B, G, R bytes.
 void Require24Bit(const TBitmap& bitmap);

@@ -378,8 +378,7 @@ void SpotLightPixels(TBitmap& bitmap, int a, const TRect& rect)
             continue;
         }
         std::memset(row, 0, size_t(lo) * 3);
-        for (size_t i = size_t(lo) * 3; i < size_t(hi + 1) * 3; ++i)
-            row[i] = table[row[i]];
+        ApplyChannelTable(row + size_t(lo) * 3, size_t(hi - lo + 1) * 3, table);
         std::memset(row + size_t(hi + 1) * 3, 0, size_t(width - 1 - hi) * 3);
     }
 }

@@ -3,8 +3,10 @@
 
 #include "editing/EffectsCommon.h"
 
-#include <cmath>
+#include <immintrin.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -18,16 +20,22 @@ template <typename F> void FillTable(uint8_t table[256], F f)
         table[v] = f(int64_t(v));
 }
 
-// The exact grey value in long double; only needed at ties.
-uint8_t GrayValueLong(unsigned r, unsigned g, unsigned b)
+// The grey value at a tie, where the real value is q + 0.5 and the long
+// double rounding error decides. Compared with the half directly, which is
+// what rounding to nearest-even does and avoids a library call.
+uint8_t GrayValueAtTie(unsigned r, unsigned g, unsigned b, unsigned q)
 {
-    long double x = 0.3L * (long double)r + 0.59L * (long double)g + 0.11L * (long double)b;
-    return uint8_t(std::nearbyint(x));
+    const long double x = 0.3L * (long double)r + 0.59L * (long double)g + 0.11L * (long double)b;
+    const long double half = (long double)q + 0.5L;
+    if (x == half)
+        return uint8_t(q % 2 == 0 ? q : q + 1);
+    return uint8_t(x < half ? q : q + 1);
 }
 
-// The arithmetic forms below run on the row's bytes as one array (every
-// channel alike) and vectorise; each covers the amounts for which its
-// 16-bit intermediates cannot overflow, the table covers the rest.
+// Channel tables, looked up 64 bytes at a time where the processor has byte
+// permutes. Elsewhere the arithmetic forms below run on the row's bytes as
+// one array (every channel alike) and vectorise; each covers the amounts for
+// which its 16-bit intermediates cannot overflow, the table covers the rest.
 // x / 255 for x < 65535 is exact in 16 bits.
 
 ORV_PIXEL_LOOP void LightnessRow(uint8_t* p, size_t n, uint16_t a)
@@ -55,10 +63,49 @@ ORV_PIXEL_LOOP void ContrastRow(uint8_t* p, size_t n, uint16_t a)
     }
 }
 
-ORV_PIXEL_LOOP void TableRow(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table)
+void TableRowScalar(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table)
 {
     for (size_t i = 0; i < n; ++i)
         out[i] = table[in[i]];
+}
+
+// Two 128-entry byte permutes and a blend on the top bit look up 64 bytes
+// at once.
+#define ORV_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+ORV_VBMI inline __m512i Lookup64(__m512i x, const __m512i t[4])
+{
+    const __m512i low = _mm512_permutex2var_epi8(t[0], x, t[1]);
+    const __m512i high = _mm512_permutex2var_epi8(t[2], x, t[3]);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
+}
+
+ORV_VBMI void TableRowVbmi(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table)
+{
+    const __m512i t[4] = {_mm512_loadu_si512(table), _mm512_loadu_si512(table + 64),
+                          _mm512_loadu_si512(table + 128), _mm512_loadu_si512(table + 192)};
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64)
+        _mm512_storeu_si512(out + i, Lookup64(_mm512_loadu_si512(in + i), t));
+    if (i < n) {
+        const __mmask64 k = (uint64_t(1) << (n - i)) - 1;
+        _mm512_mask_storeu_epi8(out + i, k, Lookup64(_mm512_maskz_loadu_epi8(k, in + i), t));
+    }
+}
+
+bool HaveVbmi()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vbmi");
+    return have;
+}
+
+void TableRow(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table)
+{
+    if (HaveVbmi())
+        TableRowVbmi(out, in, n, table);
+    else
+        TableRowScalar(out, in, n, table);
 }
 
 ORV_PIXEL_LOOP void InvertRow(uint8_t* p, size_t n)
@@ -161,6 +208,11 @@ void ApplyChannelTable(TBitmap& bitmap, const uint8_t table[256])
     ForEachRow(bitmap, [table](uint8_t* p, size_t n) { TableRow(p, p, n, table); });
 }
 
+void ApplyChannelTable(uint8_t* bytes, size_t n, const uint8_t table[256])
+{
+    TableRow(bytes, bytes, n, table);
+}
+
 void InvertPixels(TBitmap& bitmap)
 {
     ForEachRow(bitmap, [](uint8_t* p, size_t n) { InvertRow(p, n); });
@@ -175,7 +227,7 @@ uint8_t GrayValue(uint8_t red, uint8_t green, uint8_t blue)
     unsigned q = n / 100, rem = n % 100;
     if (rem != 50)
         return uint8_t(q + (rem > 50));
-    return GrayValueLong(red, green, blue);
+    return GrayValueAtTie(red, green, blue, q);
 }
 
 void GrayScalePixels(TBitmap& bitmap)
@@ -196,7 +248,7 @@ void GrayScalePixels(TBitmap& bitmap)
                 continue;
             for (size_t i = x; i < std::min(width, x + 8); ++i)
                 if (tie[i])
-                    grey[i] = GrayValueLong(p[3 * i + 2], p[3 * i + 1], p[3 * i]);
+                    grey[i] = GrayValueAtTie(p[3 * i + 2], p[3 * i + 1], p[3 * i], sums[i] / 100);
         }
         GrayWrite(p, grey.data(), width);
     }
@@ -205,7 +257,7 @@ void GrayScalePixels(TBitmap& bitmap)
 void ContrastPixels(TBitmap& bitmap, int a)
 {
     // The shift d stays below 256 up to 509.
-    if (a >= 0 && a <= 509) {
+    if (a >= 0 && a <= 509 && !HaveVbmi()) {
         ForEachRow(bitmap, [a](uint8_t* p, size_t n) { ContrastRow(p, n, uint16_t(a)); });
         return;
     }
@@ -219,7 +271,7 @@ void ContrastPixels(TBitmap& bitmap, int a)
 
 void LightnessPixels(TBitmap& bitmap, int a)
 {
-    if (a >= 0 && a <= 255) {
+    if (a >= 0 && a <= 255 && !HaveVbmi()) {
         ForEachRow(bitmap, [a](uint8_t* p, size_t n) { LightnessRow(p, n, uint16_t(a)); });
         return;
     }
@@ -230,7 +282,7 @@ void LightnessPixels(TBitmap& bitmap, int a)
 
 void DarknessPixels(TBitmap& bitmap, int a)
 {
-    if (a >= 0 && a <= 255) {
+    if (a >= 0 && a <= 255 && !HaveVbmi()) {
         ForEachRow(bitmap, [a](uint8_t* p, size_t n) { DarknessRow(p, n, uint16_t(a)); });
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/Bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace orv {
@@ -27,7 +28,9 @@ void ColorNoisePixels(TBitmap& bitmap, int a);
 // One draw per pixel, added to all three channels.
 void MonoNoisePixels(TBitmap& bitmap, int a);
 
-// A 256-entry channel table applied to every channel of every pixel.
+// A 256-entry channel table applied to every channel of every pixel, or to
+// n bytes of a row.
 void ApplyChannelTable(TBitmap& bitmap, const uint8_t table[256]);
+void ApplyChannelTable(uint8_t* bytes, size_t n, const uint8_t table[256]);
 
 } // namespace orv
