@@ -24,14 +24,39 @@ int64_t After(int64_t i, int64_t a, int64_t n)
     return i == 0 ? n - 1 : n - i;
 }
 
-// One split-blur row that reads itself: pixel by pixel, live values.
-void SplitBlurRowLive(uint8_t* row, const uint8_t* up, const uint8_t* down, int width, int a)
+// Split blur of columns [x0, x1) of a row, pixel by pixel, reading the
+// values as they stand (the row may be its own upper or lower row).
+void SplitBlurColumns(uint8_t* row, const uint8_t* up, const uint8_t* down, int width, int a, int x0, int x1)
 {
-    for (int x = 0; x < width; ++x) {
+    for (int x = x0; x < x1; ++x) {
         size_t l = size_t(Before(x, a)) * 3, r = size_t(After(x, a, width)) * 3;
         for (int c = 0; c < 3; ++c)
             row[3 * x + c] = uint8_t((up[l + c] + down[l + c] + up[r + c] + down[r + c]) >> 2);
     }
+}
+
+// Bytes [from, to) of a row that is neither its upper nor its lower row, with
+// both partners shift bytes away.
+ORV_PIXEL_LOOP void SplitBlurSpan(uint8_t* __restrict row, const uint8_t* up, const uint8_t* down, size_t from,
+                                  size_t to, size_t shift)
+{
+    for (size_t i = from; i < to; ++i)
+        row[i] = uint8_t((up[i - shift] + down[i - shift] + up[i + shift] + down[i + shift]) >> 2);
+}
+
+// above + below + right of every byte; none of them is renewed yet but above,
+// which is final.
+ORV_PIXEL_LOOP void AntiAliasSums(uint16_t* __restrict sums, const uint8_t* above, const uint8_t* below,
+                                  const uint8_t* right, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        sums[i] = uint16_t(above[i] + below[i] + right[i]);
+}
+
+ORV_PIXEL_LOOP void EmbossRow(uint8_t* __restrict row, const uint8_t* next, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        row[i] = uint8_t((unsigned(row[i]) + 255u - next[i]) >> 1);
 }
 
 } // namespace
@@ -42,41 +67,23 @@ void SplitBlurPixels(TBitmap& bitmap, int a)
     if (a <= 0)
         return;
     const int width = bitmap.Width(), height = bitmap.Height();
-    std::vector<uint16_t> pairs(size_t(width) * 3);
-    // Columns whose both partners are x - a and x + a.
-    const int64_t inFrom = a, inTo = int64_t(width) - a; // [inFrom, inTo)
+    // Columns whose partners are x - a and x + a: [inFrom, inTo).
+    const int inFrom = int(std::min<int64_t>(a, width));
+    const int inTo = int(std::max<int64_t>(int64_t(width) - a, inFrom));
     for (int y = 0; y < height; ++y) {
         const int u = int(Before(y, a)), d = int(After(y, a, height));
         uint8_t* row = bitmap.Scanline(y);
         const uint8_t* up = bitmap.Scanline(u);
         const uint8_t* down = bitmap.Scanline(d);
         if (u == y || d == y) {
-            SplitBlurRowLive(row, up, down, width, a);
+            SplitBlurColumns(row, up, down, width, a, 0, width);
             continue;
         }
         // Row y is not read by itself: the upper row is final and the lower
         // one is whatever it holds now, so the row can be computed at once.
-        uint16_t* s = pairs.data();
-        const size_t n = size_t(width) * 3;
-        for (size_t i = 0; i < n; ++i)
-            s[i] = uint16_t(up[i] + down[i]);
-        auto edge = [&](int x) {
-            size_t l = size_t(Before(x, a)) * 3, r = size_t(After(x, a, width)) * 3;
-            for (int c = 0; c < 3; ++c)
-                row[3 * x + c] = uint8_t((s[l + c] + s[r + c]) >> 2);
-        };
-        if (inFrom < inTo) {
-            for (int x = 0; x < inFrom; ++x)
-                edge(x);
-            const size_t shift = size_t(a) * 3;
-            for (size_t i = size_t(inFrom) * 3; i < size_t(inTo) * 3; ++i)
-                row[i] = uint8_t((s[i - shift] + s[i + shift]) >> 2);
-            for (int x = int(inTo); x < width; ++x)
-                edge(x);
-        } else {
-            for (int x = 0; x < width; ++x)
-                edge(x);
-        }
+        SplitBlurColumns(row, up, down, width, a, 0, inFrom);
+        SplitBlurSpan(row, up, down, size_t(inFrom) * 3, size_t(inTo) * 3, size_t(a) * 3);
+        SplitBlurColumns(row, up, down, width, a, inTo, width);
     }
 }
 
@@ -99,11 +106,9 @@ void AntiAliasPixels(TBitmap& bitmap, TPoint p, TPoint q)
         uint8_t* row = bitmap.Scanline(y) + size_t(x0) * 3;
         const uint8_t* above = bitmap.Scanline(y - 1) + size_t(x0) * 3;
         const uint8_t* below = bitmap.Scanline(y + 1) + size_t(x0) * 3;
-        // Above is final and below and right are not renewed yet: only the
-        // left neighbour chains along the row.
+        // Only the left neighbour chains along the row.
         uint16_t* s = sums.data();
-        for (size_t i = 0; i < n; ++i)
-            s[i] = uint16_t(above[i] + below[i] + row[i + 3]);
+        AntiAliasSums(s, above, below, row + 3, n);
         unsigned b = row[-3], g = row[-2], r = row[-1];
         for (size_t i = 0; i < n; i += 3) {
             b = (s[i] + b) >> 2;
@@ -128,12 +133,8 @@ void EmbossPixels(TBitmap& bitmap)
         return;
     // The lower row is not renewed yet when a row is done, so rows are independent.
     const size_t n = size_t(bitmap.Width() - 3) * 3;
-    for (int y = 0; y + 1 < bitmap.Height(); ++y) {
-        uint8_t* row = bitmap.Scanline(y);
-        const uint8_t* next = bitmap.Scanline(y + 1) + 9;
-        for (size_t i = 0; i < n; ++i)
-            row[i] = uint8_t((unsigned(row[i]) + 255u - next[i]) >> 1);
-    }
+    for (int y = 0; y + 1 < bitmap.Height(); ++y)
+        EmbossRow(bitmap.Scanline(y), bitmap.Scanline(y + 1) + 9, n);
 }
 
 void MosaicPixels(TBitmap& bitmap, int s)
