@@ -66,7 +66,7 @@ TEST(SplitBlur, MatchesReferenceIncludingAmountsPastTheImage)
     const int amounts[] = {1, 2, 3, 4, 5, 7, 20, 47, 200, 2147483647};
     for (const auto& s : sizes)
         for (int a : amounts) {
-            TBitmap fast = test::RandomImage(s[0], s[1], uint32_t(a + s[0]));
+            TBitmap fast = test::RandomImage(s[0], s[1], uint32_t(a) + uint32_t(s[0]));
             TBitmap slow = fast;
             SplitBlurPixels(fast, a);
             test::RefSplitBlur(slow, a);
