@@ -158,48 +158,37 @@ void MosaicPixels(TBitmap& bitmap, int s)
     }
 }
 
+namespace {
+
+// The cube is a full product, so its nearest entry is the nearest level per
+// channel. Every grey g is at the distance sum(c^2) - 2gS + 3g^2 for the
+// channel sum S, so the nearest grey depends on S alone, and it is one of
+// the two ramp steps around S / 3 (the lower one on a tie).
+inline uint8_t NearestIndex(int r, int g, int b)
+{
+    const int lr = (r + 25) / 51, lg = (g + 25) / 51, lb = (b + 25) / 51;
+    const int dr = r - 51 * lr, dg = g - 51 * lg, db = b - 51 * lb;
+    const int cubeDist = dr * dr + dg * dg + db * db;
+    const int sum = r + g + b, sumSquares = r * r + g * g + b * b;
+    const int i0 = std::min(sum * 13 / 255, 39), i1 = std::min(i0 + 1, 39);
+    const int g0 = (i0 * 255 + 19) / 39, g1 = (i1 * 255 + 19) / 39;
+    const int cost0 = 3 * g0 * g0 - 2 * g0 * sum, cost1 = 3 * g1 * g1 - 2 * g1 * sum;
+    const bool upper = cost1 < cost0;
+    const int greyDist = sumSquares + (upper ? cost1 : cost0);
+    return uint8_t(greyDist < cubeDist ? 216 + (upper ? i1 : i0) : (lr * 6 + lg) * 6 + lb);
+}
+
+ORV_PIXEL_LOOP void TraceIndexRow(const uint8_t* __restrict p, uint8_t* __restrict out, size_t width)
+{
+    for (size_t x = 0; x < width; ++x)
+        out[x] = NearestIndex(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
+}
+
+} // namespace
+
 uint8_t TracePaletteIndex(uint8_t red, uint8_t green, uint8_t blue)
 {
-    // The cube is a full product, so its nearest entry is the nearest level per
-    // channel. Every grey is at the same distance sum(c^2) - 2gS + 3g^2 for
-    // the channel sum S, so the nearest grey depends on S alone.
-    struct Tables {
-        uint8_t greyForSum[766];
-        uint8_t greyValue[40];
-        Tables()
-        {
-            for (int i = 0; i < 40; ++i)
-                greyValue[i] = uint8_t((i * 255 + 19) / 39);
-            for (int s = 0; s < 766; ++s) {
-                int best = 0;
-                long bestCost = 0;
-                for (int i = 0; i < 40; ++i) {
-                    long g = greyValue[i], cost = 3 * g * g - 2 * g * s;
-                    if (i == 0 || cost < bestCost) {
-                        bestCost = cost;
-                        best = i;
-                    }
-                }
-                greyForSum[s] = uint8_t(best);
-            }
-        }
-    };
-    static const Tables t;
-    const int c[3] = {red, green, blue};
-    int cubeIndex = 0;
-    long cubeDist = 0, sumSquares = 0;
-    for (int v : c) {
-        int level = (v + 25) / 51;
-        long d = v - level * 51;
-        cubeIndex = cubeIndex * 6 + level;
-        cubeDist += d * d;
-        sumSquares += long(v) * v;
-    }
-    const int sum = c[0] + c[1] + c[2];
-    const int grey = t.greyForSum[sum];
-    const long g = t.greyValue[grey];
-    const long greyDist = sumSquares - 2 * g * sum + 3 * g * g;
-    return greyDist < cubeDist ? uint8_t(216 + grey) : uint8_t(cubeIndex);
+    return NearestIndex(red, green, blue);
 }
 
 void TracePixels(TBitmap& bitmap, int passes)
@@ -209,12 +198,8 @@ void TracePixels(TBitmap& bitmap, int passes)
     if (passes <= 0 || width == 0 || height == 0)
         return;
     std::vector<uint8_t> index(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* p = bitmap.Scanline(y);
-        uint8_t* out = index.data() + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x, p += 3)
-            out[x] = TracePaletteIndex(p[2], p[1], p[0]);
-    }
+    for (int y = 0; y < height; ++y)
+        TraceIndexRow(bitmap.Scanline(y), index.data() + size_t(y) * size_t(width), size_t(width));
     auto at = [&](int x, int y) { return index[size_t(y) * size_t(width) + size_t(x)]; };
     auto black = [&](int x, int y) { std::memset(bitmap.Scanline(y) + size_t(x) * 3, 0, 3); };
     bool seen = false;
@@ -236,10 +221,23 @@ void TracePixels(TBitmap& bitmap, int passes)
     // The index image never changes and the remembered state is fixed after
     // the first pass, so a third pass and later repeat the second exactly.
     const int effective = std::min(passes, 2);
+    // Eight pixels whose pairs all agree change nothing and are skipped at once.
+    auto same8 = [](const uint8_t* a, const uint8_t* b, const uint8_t* c) {
+        uint64_t x, y, z;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        std::memcpy(&z, c, 8);
+        return x == y && x == z;
+    };
     for (int k = 1; k <= effective; ++k) {
         const int lastX = std::max(width - 3, 0);
         for (int y = 0; y + 1 < height; ++y) {
+            const uint8_t* row = index.data() + size_t(y) * size_t(width);
             for (int x = 0; x <= lastX; ++x) {
+                if (x + 7 <= lastX && same8(row + x, row + x + 1, row + width + x)) {
+                    x += 7;
+                    continue;
+                }
                 // A missing right neighbour (one-pixel-wide image) never differs.
                 if (x + 1 < width)
                     rule(x, y, x + 1, y);
@@ -248,7 +246,12 @@ void TracePixels(TBitmap& bitmap, int passes)
         }
         if (k >= 2 && height >= 2) {
             for (int y = height - 1; y >= 1; --y) {
+                const uint8_t* row = index.data() + size_t(y) * size_t(width);
                 for (int x = width - 1; x >= 2; --x) {
+                    if (x - 7 >= 2 && same8(row + x - 7, row + x - 8, row - width + x - 7)) {
+                        x -= 7;
+                        continue;
+                    }
                     rule(x, y, x - 1, y);
                     rule(x, y, x, y - 1);
                 }

@@ -40,6 +40,18 @@ inline TBitmap BlobImage(int width, int height, uint32_t seed)
     return b;
 }
 
+// Wide areas of one colour with scattered odd pixels: long runs without edges.
+inline TBitmap AreaImage(int width, int height, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    TBitmap b(width, height);
+    const TColor colours[4] = {clRed, clBlue, RGB(40, 200, 90), clWhite};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.SetPixel(x, y, rng() % 97 == 0 ? colours[rng() % 4] : colours[(x / 21 + y / 13) % 4]);
+    return b;
+}
+
 inline uint8_t RefGray(int r, int g, int b)
 {
     return uint8_t(std::nearbyint(0.3L * r + 0.59L * g + 0.11L * b));

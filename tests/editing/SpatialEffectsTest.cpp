@@ -173,9 +173,15 @@ TEST(Mosaic, BlocksTakeTheirTopLeftColour)
 TEST(Trace, PaletteIndexIsTheNearestEntry)
 {
     // Against the bitmap's own brute-force nearest-colour reduction.
+    // Random colours, and every channel sum (the grey choice depends on it
+    // alone) in three orders.
     TBitmap colours = test::RandomImage(256, 64, 9);
-    for (int v = 0; v < 256; ++v)
-        colours.SetPixel(v, 0, RGB(uint8_t(v), uint8_t(v), uint8_t(v)));
+    for (int sum = 0; sum <= 765; ++sum) {
+        const uint8_t r = uint8_t(std::min(sum, 255)), g = uint8_t(std::min(sum - r, 255)), b = uint8_t(sum - r - g);
+        colours.SetPixel(sum % 256, 1 + sum / 256, RGB(r, g, b));
+        colours.SetPixel(sum % 256, 4 + sum / 256, RGB(b, r, g));
+        colours.SetPixel(sum % 256, 7 + sum / 256, RGB(uint8_t(sum / 3), uint8_t((sum + 1) / 3), uint8_t((sum + 2) / 3)));
+    }
     TBitmap index = colours;
     index.SetPixelFormat(PixelFormat::pf8bit);
     for (int y = 0; y < colours.Height(); ++y)
@@ -214,13 +220,14 @@ TEST(Trace, RedAndBlueHalves)
 TEST(Trace, MatchesReferenceOnSmallAndNarrowImages)
 {
     // A one-pixel-wide image compares with a missing column 1: no difference.
-    for (auto [w, h] : {std::pair{1, 6}, {2, 5}, {3, 1}, {23, 17}, {64, 40}})
+    for (auto [w, h] : {std::pair{1, 6}, {2, 5}, {3, 1}, {23, 17}, {64, 40}, {150, 60}})
         for (int passes : {1, 2, 4}) {
-            TBitmap fast = test::BlobImage(w, h, uint32_t(w * 31 + h));
-            TBitmap slow = fast;
-            TracePixels(fast, passes);
-            test::RefTrace(slow, passes);
-            EXPECT_TRUE(fast.SameImage(slow)) << w << "x" << h << " passes " << passes;
+            for (const TBitmap& image : {test::BlobImage(w, h, uint32_t(w * 31 + h)), test::AreaImage(w, h, 5)}) {
+                TBitmap fast = image, slow = image;
+                TracePixels(fast, passes);
+                test::RefTrace(slow, passes);
+                EXPECT_TRUE(fast.SameImage(slow)) << w << "x" << h << " passes " << passes;
+            }
         }
 }
 
