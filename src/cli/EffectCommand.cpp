@@ -3,7 +3,9 @@
 #include "editing/ProEffectImage.h"
 #include "platform/Picture.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
 
 namespace orv {
@@ -61,7 +63,8 @@ const EffectVerb kEffects[] = {
      [](TProEffectImage& e, int a, const auto&) { e.Effect_Splitlight(a); }},
     {"spot-light", true, [](int v) { return v; },
      [](TProEffectImage& e, int a, const std::optional<TRect>& rect) {
-         e.Effect_SpotLight(a, rect.value_or(TRect{a, a, 3 * a, 3 * a}));
+         const int three = int(std::clamp<int64_t>(3 * int64_t(a), INT_MIN, INT_MAX));
+         e.Effect_SpotLight(a, rect.value_or(TRect{a, a, three, three}));
      }},
     {"fisheye", true, [](int v) { return v / 10 + 1; },
      [](TProEffectImage& e, int a, const auto&) { e.Effect_FishEye(a); }},

@@ -79,6 +79,46 @@ TEST(ProEffectImage, ThirtyTwoBitPicturesGiveTheSame24BitResult)
     }
 }
 
+TEST(ProEffectImage, TinyImagesAndExtremeAmountsStayInside)
+{
+    const int amounts[] = {0, 1, -1, 3, 2147483647, -2147483647 - 1};
+    for (auto [w, h] : {std::pair{0, 0}, {1, 1}, {1, 2}, {2, 1}, {3, 2}, {1, 7}, {9, 1}}) {
+        for (int a : amounts) {
+            const TBitmap original = test::RandomImage(w, h, uint32_t(w * 10 + h));
+            const std::function<void(TProEffectImage&)> effects[] = {
+                [](TProEffectImage& e) { e.Effect_Invert(); },
+                [](TProEffectImage& e) { e.Effect_GrayScale(); },
+                [](TProEffectImage& e) { e.Effect_AntiAlias(); },
+                [](TProEffectImage& e) { e.Effect_Emboss(); },
+                [a](TProEffectImage& e) { e.Effect_AddColorNoise(a); },
+                [a](TProEffectImage& e) { e.Effect_AddMonoNoise(a); },
+                [a](TProEffectImage& e) { e.Effect_Contrast(a); },
+                [a](TProEffectImage& e) { e.Effect_FishEye(a); },
+                [a](TProEffectImage& e) { e.Effect_Lightness(a); },
+                [a](TProEffectImage& e) { e.Effect_Darkness(a); },
+                [a](TProEffectImage& e) { e.Effect_Saturation(a); },
+                [a](TProEffectImage& e) { e.Effect_SplitBlur(a); },
+                [a](TProEffectImage& e) { e.Effect_GaussianBlur(a == 2147483647 ? 2 : a); },
+                [a](TProEffectImage& e) { e.Effect_Mosaic(a); },
+                [a](TProEffectImage& e) { e.Effect_Twist(a); },
+                [a](TProEffectImage& e) { e.Effect_Splitlight(a); },
+                [a](TProEffectImage& e) { e.Effect_Tile(a); },
+                [a](TProEffectImage& e) { e.Effect_SpotLight(a, TRect{a, a, a / 2, -(a / 2)}); },
+                [a](TProEffectImage& e) { e.Effect_Trace(a); },
+                [a](TProEffectImage& e) { e.Effect_Solorize(a); },
+                [a](TProEffectImage& e) { e.Effect_Posterize(a); },
+            };
+            for (const auto& effect : effects) {
+                TProEffectImage image;
+                image.Picture = original;
+                effect(image);
+                EXPECT_EQ(image.Picture.Width(), w);
+                EXPECT_EQ(image.Picture.Height(), h);
+            }
+        }
+    }
+}
+
 TEST(EffectCommand, EveryEffectThroughTheCommandLine)
 {
     test::TempDir dir;
