@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -63,6 +64,39 @@ TEST(GrayScale, IntegerShortcutMatchesLongDouble)
             }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(ties, 100000);
+}
+
+TEST(GrayScale, EveryColourThroughTheImageRoutine)
+{
+    // All 2^24 colours in rows of 4096 pixels (whole blocks for the wide path)
+    // and a 100-pixel-wide copy of the start for the remainder path.
+    TBitmap all(4096, 4096), narrow(100, 300);
+    for (int y = 0; y < 4096; ++y)
+        for (int x = 0; x < 4096; ++x) {
+            const uint32_t c = uint32_t(y) * 4096 + uint32_t(x);
+            uint8_t* p = all.Scanline(y) + 3 * x;
+            p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
+            if (x < 100 && y < 300)
+                std::memcpy(narrow.Scanline(y) + 3 * x, p, 3);
+        }
+    const TBitmap original = all;
+    GrayScalePixels(all);
+    const TBitmap narrowOriginal = narrow;
+    GrayScalePixels(narrow);
+    int mismatches = 0;
+    for (int y = 0; y < 4096; ++y)
+        for (int x = 0; x < 4096; ++x) {
+            const uint8_t* o = original.Scanline(y) + 3 * x;
+            const uint8_t* g = all.Scanline(y) + 3 * x;
+            const uint8_t expected = GrayValue(o[2], o[1], o[0]);
+            mismatches += g[0] != expected || g[1] != expected || g[2] != expected;
+            if (x < 100 && y < 300) {
+                const uint8_t* n = narrow.Scanline(y) + 3 * x;
+                mismatches += n[0] != expected || n[1] != expected || n[2] != expected;
+            }
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_FALSE(narrow.SameImage(narrowOriginal));
 }
 
 struct ChannelCase {
