@@ -23,6 +23,8 @@ const CliCommand kCommands[] = {
     {"capture", "[--desktop | --active-window | --region X,Y,W,H] [--delay MS] (-o FILE | --clipboard)",
      "grab the screen once and write the file by its extension or serve it on the clipboard", CaptureCommand,
      [](const std::vector<std::string>& a) { return std::find(a.begin(), a.end(), "--clipboard") != a.end(); }},
+    {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT",
+     "run one of the 21 image effects; --slider maps 0..100 as the effect browser does", EffectCommand},
 };
 
 const CliCommand* FindCommand(const std::string& verb)

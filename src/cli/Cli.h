@@ -50,5 +50,6 @@ ClipboardServer GetClipboardServer();
 int ConvertCommand(const std::vector<std::string>& args);
 int ResizeCommand(const std::vector<std::string>& args);
 int CaptureCommand(const std::vector<std::string>& args);
+int EffectCommand(const std::vector<std::string>& args);
 
 } // namespace orv
