@@ -2,6 +2,8 @@
 #include "app/MainForm.h"
 
 #include "app/Product.h"
+#include "editing/EffectForm.h"
+#include "editing/EffectTable.h"
 #include "editing/Resample.h"
 #include "editing/ResizeForm.h"
 #include "output/PreviewForm.h"
@@ -34,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <map>
 
 namespace orv {
 
@@ -225,18 +228,38 @@ void TMainForm::CreateImageActions()
 void TMainForm::CreateEffectActions()
 {
     effectsMenu_ = menuBar()->addMenu("&Effects");
-    auto sub = [&](const QString& title, std::initializer_list<const char*> items) {
-        QMenu* s = effectsMenu_->addMenu(title);
-        for (const char* item : items)
-            s->addAction(item);
-    };
-    sub("A&djust...", {"&Contrast", "&Lightness", "&Darkness", "&Saturation"});
-    sub("&Blur...", {"&Gaussian", "&Split"});
-    sub("Add &Noise...", {"&Color", "&Mono"});
-    sub("&Light...", {"&Split", "Sp&ot"});
-    for (const char* item : {"&Antialias", "&Fisheye", "&Mosaic", "&Twist", "Ti&le", "T&race", "&Emboss",
-                             "&Solorize", "&Posterize", "&Grayscale", "&Invert"})
-        effectsMenu_->addAction(item);
+    // The submenus come first, in the menu's order, then the plain items.
+    std::map<std::string, QMenu*> submenus;
+    for (const char* title : {"A&djust...", "&Blur...", "Add &Noise...", "&Light..."})
+        submenus[title] = effectsMenu_->addMenu(title);
+    static const int order[] = {7, 9, 10, 11, 0, 1, 4, 5, 3, 2, 6, 8, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    for (int kind : order) {
+        const EffectSpec& spec = EffectTable()[size_t(kind)];
+        QMenu* menu = spec.submenu ? submenus[spec.submenu] : effectsMenu_;
+        QAction* a = menu->addAction(spec.menuText);
+        a->setObjectName(QString("Effect%1").arg(kind));
+        connect(a, &QAction::triggered, this, [this, kind] { EffectClick(kind); });
+    }
+}
+
+void TMainForm::EffectClick(int kind)
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form)
+        return;
+    Guard([&] {
+        TEffectForm dialog(form->Image(), kind, services_.settingsPath, this);
+        dialog.exec();
+        if (!dialog.Applied())
+            return;
+        if (!form->UndoBitmap())
+            form->UndoBitmap() = std::make_unique<TBitmap>();
+        *form->UndoBitmap() = form->Image();
+        form->Image() = dialog.Preview();
+        form->ImageChanged();
+        SetUndoEnabled(true);
+        form->SetModified(true);
+    });
 }
 
 void TMainForm::CreateWindowActions()

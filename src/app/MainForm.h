@@ -124,6 +124,8 @@ public slots:
     void PreviewWindow1Click();
     void Undo1Click();
     void Resize1Click();
+    // Opens the effect browser for EffectKind `kind`.
+    void EffectClick(int kind);
     void CloseAll1Click();
     void MinimizeAll1Click();
     void HelpContents1Click();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainForm.h"
 
+#include "editing/EffectForm.h"
 #include "editing/ResizeForm.h"
 #include "output/PreviewForm.h"
 #include "platform/Picture.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
 #include <QApplication>
@@ -199,6 +201,58 @@ TEST_F(MainFormTest, ResizeThenUndoAndRedo)
     EXPECT_EQ(capture->Image().Width(), 20);
     form->Action("Undo2")->trigger();
     EXPECT_EQ(capture->Image().Width(), 10) << "a second Undo redoes";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Answers the effect browser as soon as it is up.
+void WhenEffectBrowserOpens(std::function<void(TEffectForm&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TEffectForm*>(w); d && d->isVisible())
+                act(*d);
+    });
+}
+
+TEST_F(MainFormTest, EffectApplyKeepsUndoAndCancelChangesNothing)
+{
+    auto form = Start();
+    Open(*form, "a.bmp");
+    TCaptureForm* capture = form->ActiveCaptureForm();
+    ASSERT_TRUE(capture);
+    const TBitmap original = capture->Image();
+    capture->SetModified(false);
+
+    WhenEffectBrowserOpens([](TEffectForm& d) {
+        d.TrackBar->setValue(30);
+        d.CancelBtn->click();
+    });
+    form->Action("Effect12")->trigger();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+    EXPECT_FALSE(capture->UndoBitmap());
+    EXPECT_FALSE(capture->Modified());
+
+    // Mosaic applied at once: the image stays, but Undo and Modified are set.
+    WhenEffectBrowserOpens([](TEffectForm& d) { d.ApplyBtn->click(); });
+    form->Action("Effect12")->trigger();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+    ASSERT_TRUE(capture->UndoBitmap());
+    EXPECT_TRUE(capture->Modified());
+    EXPECT_TRUE(form->Action("Undo1")->isEnabled());
+
+    WhenEffectBrowserOpens([](TEffectForm& d) { d.ApplyBtn->click(); });
+    form->Action("Effect20")->trigger();
+    TBitmap inverted = capture->Image();
+    EXPECT_FALSE(inverted.SameImage(original));
+    form->Undo1Click();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+    form->Undo1Click();
+    EXPECT_TRUE(capture->Image().SameImage(inverted)) << "the second Undo brings the effect back";
 }
 
 } // namespace
