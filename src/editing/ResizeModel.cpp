@@ -9,8 +9,10 @@ namespace orv {
 
 namespace {
 
-// Round half to even, as everywhere in the program.
-int Round(double v) { return int(std::nearbyint(v)); }
+// Round half to even, as everywhere in the program. The dialog's real
+// arithmetic runs in the 64-bit-mantissa format: at exact halves (9 % of 650
+// is 58.5) double would round the other way.
+int Round(long double v) { return int(std::nearbyintl(v)); }
 
 // A spin edit with a maximum keeps its value within its range.
 int Limit(int v, int min, int max) { return max > 0 ? std::clamp(v, min, max) : std::max(v, min); }
@@ -22,8 +24,8 @@ void ResizeModel::Open(int baseWidth, int baseHeight)
     baseW_ = baseWidth;
     baseH_ = baseHeight;
     SetPercent(100);
-    maxW_ = Round(11.0 * baseW_);
-    maxH_ = Round(11.0 * baseH_);
+    maxW_ = Round(11.0L * baseW_);
+    maxH_ = Round(11.0L * baseH_);
     SetWidth(baseW_);
     SetHeight(baseH_);
 }
@@ -77,7 +79,7 @@ void ResizeModel::SetKeepRatio(bool keep)
 {
     keep_ = keep;
     if (keep && baseW_ > 0)
-        SetHeight(Round(double(int64_t(w_) * baseH_) / baseW_));
+        SetHeight(Round((long double)(int64_t(w_) * baseH_) / baseW_));
 }
 
 void ResizeModel::TrackBar1Change()
@@ -88,21 +90,21 @@ void ResizeModel::TrackBar1Change()
 void ResizeModel::PercentChange()
 {
     const int p = percent_;
-    SetWidth(Round(p / 100.0 * baseW_));
-    SetHeight(Round(p / 100.0 * baseH_));
-    SetTrackBar(p > 100 ? Round((p - 100) / 10.0 + 100) : p);
+    SetWidth(Round(p / 100.0L * baseW_));
+    SetHeight(Round(p / 100.0L * baseH_));
+    SetTrackBar(p > 100 ? Round((p - 100) / 10.0L + 100) : p);
 }
 
 void ResizeModel::WChange()
 {
     if (keep_ && baseW_ > 0)
-        SetHeight(Round(double(int64_t(w_) * baseH_) / baseW_));
+        SetHeight(Round((long double)(int64_t(w_) * baseH_) / baseW_));
 }
 
 void ResizeModel::HChange()
 {
     if (keep_ && baseH_ > 0)
-        SetWidth(Round(double(int64_t(h_) * baseW_) / baseH_));
+        SetWidth(Round((long double)(int64_t(h_) * baseW_) / baseH_));
 }
 
 } // namespace orv

@@ -71,3 +71,21 @@ TEST(ResizeModel, TypedPercentCanBePulledToANeighbour)
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// 9 / 100 in the 64-bit-mantissa format lies a hair above 0.09, so 9 % of
+// 650 lands just above 58.5 and rounds up; in double it lands below and
+// would give 58.
+TEST(ResizeModel, PercentArithmeticUsesTheWideFormat)
+{
+    ResizeModel m;
+    m.Open(650, 10);
+    m.SetKeepRatio(false);
+    m.SetPercent(9);
+    EXPECT_EQ(m.Width(), 59);
+}
+
+} // namespace
+} // namespace orv
