@@ -100,8 +100,23 @@ struct PlaneIndices {
     alignas(64) uint8_t fromThird[3][64]; // 3x + c - 128 within the last 64
     uint64_t inThird[3];                  // pixels whose byte lies in the last 64
     alignas(64) uint8_t spread[3][64];    // output byte j of chunk k is plane[(64k + j) / 3]
+    // Output byte j of chunk k from three planes: blue or green (+64) by a
+    // two-register permute, red by a one-register permute where inRed is set.
+    alignas(64) uint8_t mergePair[3][64];
+    alignas(64) uint8_t mergeRed[3][64];
+    uint64_t inRed[3];
     PlaneIndices()
     {
+        for (int k = 0; k < 3; ++k) {
+            inRed[k] = 0;
+            for (int j = 0; j < 64; ++j) {
+                const int i = 64 * k + j, x = i / 3, c = i % 3;
+                mergePair[k][j] = uint8_t(c == 1 ? x + 64 : x);
+                mergeRed[k][j] = uint8_t(x);
+                if (c == 2)
+                    inRed[k] |= uint64_t(1) << j;
+            }
+        }
         for (int c = 0; c < 3; ++c) {
             inThird[c] = 0;
             for (int x = 0; x < 64; ++x) {
@@ -173,6 +188,94 @@ ORV_VBMI size_t GrayBlocksVbmi(uint8_t* p, size_t width)
         for (int k = 0; k < 3; ++k)
             _mm512_storeu_si512(block + 64 * k,
                                 _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.spread[k]), grey));
+    }
+    return x;
+}
+
+// Bytes of 32 pixels as 16-bit lanes; packing the two halves back with
+// packus restores the order.
+ORV_VBMI inline __m512i Half(__m512i v, int h)
+{
+    return h ? _mm512_unpackhi_epi8(v, _mm512_setzero_si512()) : _mm512_unpacklo_epi8(v, _mm512_setzero_si512());
+}
+
+// Means (b + g + r) div 3 of 32 pixels in 16-bit lanes (exact for sums up to 765).
+ORV_VBMI inline __m512i Mean16(__m512i blue, __m512i green, __m512i red)
+{
+    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_add_epi16(blue, green), red), _mm512_set1_epi16(21846));
+}
+
+ORV_VBMI inline void Planes(const uint8_t* block, const PlaneIndices& t, __m512i plane[3])
+{
+    const __m512i a = _mm512_loadu_si512(block), b = _mm512_loadu_si512(block + 64),
+                  c = _mm512_loadu_si512(block + 128);
+    for (int ch = 0; ch < 3; ++ch)
+        plane[ch] = Plane(a, b, c, t, ch);
+}
+
+ORV_VBMI inline void StorePlanes(uint8_t* block, const PlaneIndices& t, const __m512i plane[3])
+{
+    for (int k = 0; k < 3; ++k) {
+        const __m512i pair = _mm512_permutex2var_epi8(plane[0], _mm512_load_si512(t.mergePair[k]), plane[1]);
+        const __m512i red = _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.mergeRed[k]), plane[2]);
+        _mm512_storeu_si512(block + 64 * k, _mm512_mask_blend_epi8(t.inRed[k], pair, red));
+    }
+}
+
+// Solorize of whole 64-pixel blocks in place; returns the pixels done.
+ORV_VBMI size_t SolorizeBlocksVbmi(uint8_t* p, size_t width, int t16)
+{
+    static const PlaneIndices t;
+    const __m512i threshold = _mm512_set1_epi16(int16_t(t16));
+    const __m512i ones = _mm512_set1_epi16(0xFF);
+    size_t x = 0;
+    for (; x + 64 <= width; x += 64) {
+        uint8_t* block = p + 3 * x;
+        __m512i plane[3];
+        Planes(block, t, plane);
+        __m512i flip[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m512i m = Mean16(Half(plane[0], h), Half(plane[1], h), Half(plane[2], h));
+            flip[h] = _mm512_maskz_mov_epi16(_mm512_cmpgt_epi16_mask(m, threshold), ones);
+        }
+        const __m512i flipPixels = _mm512_packus_epi16(flip[0], flip[1]);
+        for (int k = 0; k < 3; ++k) {
+            const __m512i mask = _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.spread[k]), flipPixels);
+            _mm512_storeu_si512(block + 64 * k, _mm512_xor_si512(_mm512_loadu_si512(block + 64 * k), mask));
+        }
+    }
+    return x;
+}
+
+// Saturation for 0 <= a <= 255 of whole 64-pixel blocks in place: the
+// magnitude of (v - m) * a div 255 by a multiply (exact up to 65025), the
+// sign put back, and packing with signed saturation as ClampByte.
+ORV_VBMI size_t SaturationBlocksVbmi(uint8_t* p, size_t width, uint16_t a16)
+{
+    static const PlaneIndices t;
+    const __m512i a = _mm512_set1_epi16(int16_t(a16));
+    const __m512i by255 = _mm512_set1_epi16(int16_t(32897));
+    size_t x = 0;
+    for (; x + 64 <= width; x += 64) {
+        uint8_t* block = p + 3 * x;
+        __m512i plane[3];
+        Planes(block, t, plane);
+        __m512i result[2][3];
+        for (int h = 0; h < 2; ++h) {
+            __m512i v[3];
+            for (int c = 0; c < 3; ++c)
+                v[c] = Half(plane[c], h);
+            const __m512i m = Mean16(v[0], v[1], v[2]);
+            for (int c = 0; c < 3; ++c) {
+                const __m512i diff = _mm512_sub_epi16(_mm512_max_epu16(v[c], m), _mm512_min_epu16(v[c], m));
+                const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_mullo_epi16(diff, a), by255), 7);
+                const __mmask32 above = _mm512_cmpge_epu16_mask(v[c], m);
+                result[h][c] = _mm512_mask_add_epi16(_mm512_sub_epi16(m, q), above, m, q);
+            }
+        }
+        for (int c = 0; c < 3; ++c)
+            plane[c] = _mm512_packus_epi16(result[0][c], result[1][c]);
+        StorePlanes(block, t, plane);
     }
     return x;
 }
@@ -383,8 +486,13 @@ void SaturationPixels(TBitmap& bitmap, int a)
 {
     Require24Bit(bitmap);
     if (a >= 0 && a <= 255) {
-        for (int y = 0; y < bitmap.Height(); ++y)
-            SaturationRow16(bitmap.Scanline(y), size_t(bitmap.Width()), uint16_t(a));
+        const bool vbmi = HaveVbmi();
+        const size_t width = size_t(bitmap.Width());
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            uint8_t* row = bitmap.Scanline(y);
+            const size_t done = vbmi ? SaturationBlocksVbmi(row, width, uint16_t(a)) : 0;
+            SaturationRow16(row + 3 * done, width - done, uint16_t(a));
+        }
         return;
     }
     // 255 x 65535 still fits 32 bits.
@@ -414,12 +522,16 @@ void SolorizePixels(const TBitmap& source, TBitmap& dest, int t)
 {
     Require24Bit(source);
     Require24Bit(dest);
+    const bool vbmi = HaveVbmi();
+    const size_t width = size_t(source.Width());
     for (int y = 0; y < source.Height(); ++y) {
         const uint8_t* s = source.Scanline(y);
         uint8_t* d = dest.Scanline(y);
         if (s != d)
             std::memcpy(d, s, size_t(source.Width()) * 3);
-        SolorizeRow(d, size_t(source.Width()), t);
+        // Means lie in 0..255, so thresholds beyond that act as -1 or 255.
+        const size_t done = vbmi ? SolorizeBlocksVbmi(d, width, std::clamp(t, -1, 255)) : 0;
+        SolorizeRow(d + 3 * done, width - done, t);
     }
 }
 

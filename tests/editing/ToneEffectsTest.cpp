@@ -211,29 +211,34 @@ TEST(ToneEffects, MatchFormulasOnRandomImages)
 
 TEST(ToneEffects, ArithmeticFormsMatchEveryValueAndAmount)
 {
-    // Every channel value against every amount around the 16-bit forms' limits.
+    // Every channel value against every amount around the 16-bit forms'
+    // limits; saturation and solorize (thresholds -203 .. 320) on pixels.
     TBitmap values(86, 1);
     for (int i = 0; i < 256; ++i)
         values.Scanline(0)[i] = uint8_t(i);
-    TBitmap pixels = test::RandomImage(85, 3, 14);
+    // Wide enough for whole 64-pixel blocks and a remainder.
+    TBitmap pixels = test::RandomImage(150, 4, 14);
     for (int a = -3; a <= 520; ++a) {
-        TBitmap c = values, l = values, d = values, s = pixels;
+        TBitmap c = values, l = values, d = values, s = pixels, z = pixels;
         ContrastPixels(c, a);
         LightnessPixels(l, a);
         DarknessPixels(d, a);
         SaturationPixels(s, a);
+        SolorizePixels(z, z, a - 200);
         for (int64_t v = 0; v < 256; ++v) {
             const int64_t dc = (std::abs(127 - v) * a) / 255;
             ASSERT_EQ(c.Scanline(0)[v], v > 127 ? ClampByte(v + dc) : ClampByte(v - dc)) << a;
             ASSERT_EQ(l.Scanline(0)[v], ClampByte(v + ((255 - v) * a) / 255)) << a;
             ASSERT_EQ(d.Scanline(0)[v], ClampByte(v - (v * a) / 255)) << a;
         }
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 85; ++x) {
+        for (int y = 0; y < pixels.Height(); ++y)
+            for (int x = 0; x < pixels.Width(); ++x) {
                 const uint8_t* o = pixels.Scanline(y) + 3 * x;
                 const int64_t m = (o[0] + o[1] + o[2]) / 3;
-                for (int ch = 0; ch < 3; ++ch)
+                for (int ch = 0; ch < 3; ++ch) {
                     ASSERT_EQ(Chan(s, x, y, ch), ClampByte(m + ((o[ch] - m) * a) / 255)) << a;
+                    ASSERT_EQ(Chan(z, x, y, ch), m > a - 200 ? 255 - o[ch] : o[ch]) << a - 200;
+                }
             }
     }
 }
