@@ -221,11 +221,17 @@ ORV_VBMI size_t SaturationBlocks(uint8_t* p, size_t width, uint16_t a16)
     return x;
 }
 
+namespace {
+bool gByteShufflesAllowed = true;
+} // namespace
+
 bool HaveByteShuffles()
 {
     static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                              __builtin_cpu_supports("avx512vbmi");
-    return have;
+    return have && gByteShufflesAllowed;
 }
+
+void AllowByteShuffles(bool allowed) { gByteShufflesAllowed = allowed; }
 
 } // namespace orv

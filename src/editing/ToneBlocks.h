@@ -11,6 +11,8 @@ namespace orv {
 // whole blocks of the row; the caller does the rest.
 
 bool HaveByteShuffles();
+// Tests turn the block routines off to check the paths of other processors.
+void AllowByteShuffles(bool allowed);
 // out[i] = table[in[i]] for n bytes; out may be in.
 void TableRowShuffled(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table);
 size_t GrayBlocks(uint8_t* row, size_t width);
