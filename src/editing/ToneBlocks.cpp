@@ -70,9 +70,9 @@ ORV_VBMI inline __m512i Plane(__m512i a, __m512i b, __m512i c, const PlaneIndice
 // (remainder 50) are marked with 1.
 ORV_VBMI inline __m512i Grey16(__m512i red, __m512i green, __m512i blue, __m512i& tie)
 {
-    const __m512i n = _mm512_add_epi16(
-        _mm512_add_epi16(_mm512_mullo_epi16(red, _mm512_set1_epi16(30)), _mm512_mullo_epi16(green, _mm512_set1_epi16(59))),
-        _mm512_mullo_epi16(blue, _mm512_set1_epi16(11)));
+    const __m512i r30 = _mm512_mullo_epi16(red, _mm512_set1_epi16(30));
+    const __m512i g59 = _mm512_mullo_epi16(green, _mm512_set1_epi16(59));
+    const __m512i n = _mm512_add_epi16(_mm512_add_epi16(r30, g59), _mm512_mullo_epi16(blue, _mm512_set1_epi16(11)));
     const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(n, _mm512_set1_epi16(int16_t(41944))), 6);
     const __m512i rem = _mm512_sub_epi16(n, _mm512_mullo_epi16(q, _mm512_set1_epi16(100)));
     const __m512i fifty = _mm512_set1_epi16(50), one = _mm512_set1_epi16(1);
@@ -181,7 +181,8 @@ ORV_VBMI size_t SolorizeBlocks(uint8_t* p, size_t width, int t16)
         }
         const __m512i flipPixels = _mm512_packus_epi16(flip[0], flip[1]);
         for (int k = 0; k < 3; ++k) {
-            const __m512i mask = _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.spread[k]), flipPixels);
+            const __m512i spread = _mm512_load_si512(t.spread[k]);
+            const __m512i mask = _mm512_maskz_permutexvar_epi8(~__mmask64(0), spread, flipPixels);
             _mm512_storeu_si512(block + 64 * k, _mm512_xor_si512(_mm512_loadu_si512(block + 64 * k), mask));
         }
     }
