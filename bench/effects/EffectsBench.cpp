@@ -90,7 +90,7 @@ BENCHMARK(BM_MemoryCopy)->Unit(benchmark::kMillisecond);
     }                                                                                                                  \
     BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 
-// Amounts: the browser's mapping of slider 50 (Part of the effect table).
+// Amounts: the effect browser's mapping of slider 50.
 ORV_EFFECT_BENCH(Invert, e.Effect_Invert());
 ORV_EFFECT_BENCH(GrayScale, e.Effect_GrayScale());
 ORV_EFFECT_BENCH(Contrast, e.Effect_Contrast(150));

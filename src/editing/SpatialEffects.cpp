@@ -285,7 +285,8 @@ void SmoothShrink(const TBitmap& source, TBitmap& target)
             // source, where its weight is 0.
             const size_t l = size_t(ix) * 3, r = ix + 1 < ws ? l + 3 : l;
             for (int c = 0; c < 3; ++c)
-                out[c] = uint8_t((top[r + c] * wTR + top[l + c] * wTL + bottom[l + c] * wBL + bottom[r + c] * wBR) >> 15);
+                out[c] = uint8_t(
+                    (top[r + c] * wTR + top[l + c] * wTL + bottom[l + c] * wBL + bottom[r + c] * wBR) >> 15);
         }
     }
 }

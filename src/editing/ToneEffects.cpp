@@ -2,8 +2,7 @@
 #include "editing/ToneEffects.h"
 
 #include "editing/EffectsCommon.h"
-
-#include <immintrin.h>
+#include "editing/ToneBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,18 +17,6 @@ template <typename F> void FillTable(uint8_t table[256], F f)
 {
     for (int v = 0; v < 256; ++v)
         table[v] = f(int64_t(v));
-}
-
-// The grey value at a tie, where the real value is q + 0.5 and the long
-// double rounding error decides. Compared with the half directly, which is
-// what rounding to nearest-even does and avoids a library call.
-uint8_t GrayValueAtTie(unsigned r, unsigned g, unsigned b, unsigned q)
-{
-    const long double x = 0.3L * (long double)r + 0.59L * (long double)g + 0.11L * (long double)b;
-    const long double half = (long double)q + 0.5L;
-    if (x == half)
-        return uint8_t(q % 2 == 0 ? q : q + 1);
-    return uint8_t(x < half ? q : q + 1);
 }
 
 // Channel tables, looked up 64 bytes at a time where the processor has byte
@@ -69,125 +56,10 @@ void TableRowScalar(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* ta
         out[i] = table[in[i]];
 }
 
-// Two 128-entry byte permutes and a blend on the top bit look up 64 bytes
-// at once.
-#define ORV_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
-ORV_VBMI inline __m512i Lookup64(__m512i x, const __m512i t[4])
-{
-    const __m512i low = _mm512_permutex2var_epi8(t[0], x, t[1]);
-    const __m512i high = _mm512_permutex2var_epi8(t[2], x, t[3]);
-    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
-}
-
-ORV_VBMI void TableRowVbmi(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table)
-{
-    const __m512i t[4] = {_mm512_loadu_si512(table), _mm512_loadu_si512(table + 64),
-                          _mm512_loadu_si512(table + 128), _mm512_loadu_si512(table + 192)};
-    size_t i = 0;
-    for (; i + 64 <= n; i += 64)
-        _mm512_storeu_si512(out + i, Lookup64(_mm512_loadu_si512(in + i), t));
-    if (i < n) {
-        const __mmask64 k = (uint64_t(1) << (n - i)) - 1;
-        _mm512_mask_storeu_epi8(out + i, k, Lookup64(_mm512_maskz_loadu_epi8(k, in + i), t));
-    }
-}
-
-// Byte indices for de-interleaving 64 pixels (192 bytes in three registers)
-// into one channel plane and for spreading a plane back over three bytes.
-struct PlaneIndices {
-    alignas(64) uint8_t fromPair[3][64];  // 3x + c within the first 128 bytes
-    alignas(64) uint8_t fromThird[3][64]; // 3x + c - 128 within the last 64
-    uint64_t inThird[3];                  // pixels whose byte lies in the last 64
-    alignas(64) uint8_t spread[3][64];    // output byte j of chunk k is plane[(64k + j) / 3]
-    PlaneIndices()
-    {
-        for (int c = 0; c < 3; ++c) {
-            inThird[c] = 0;
-            for (int x = 0; x < 64; ++x) {
-                const int i = 3 * x + c;
-                fromPair[c][x] = uint8_t(i & 127);
-                fromThird[c][x] = uint8_t(i & 63);
-                if (i >= 128)
-                    inThird[c] |= uint64_t(1) << x;
-            }
-            for (int j = 0; j < 64; ++j)
-                spread[c][j] = uint8_t((64 * c + j) / 3);
-        }
-    }
-};
-
-ORV_VBMI inline __m512i Plane(__m512i a, __m512i b, __m512i c, const PlaneIndices& t, int channel)
-{
-    const __m512i pair = _mm512_permutex2var_epi8(a, _mm512_load_si512(t.fromPair[channel]), b);
-    const __m512i third = _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.fromThird[channel]), c);
-    return _mm512_mask_blend_epi8(t.inThird[channel], pair, third);
-}
-
-// Grey values of 32 pixels in 16-bit lanes: n = 30r + 59g + 11b, n div 100
-// by a multiply (exact for n <= 25500), up past a remainder of 50; ties
-// (remainder 50) are marked with 1.
-ORV_VBMI inline __m512i Grey16(__m512i red, __m512i green, __m512i blue, __m512i& tie)
-{
-    const __m512i n = _mm512_add_epi16(
-        _mm512_add_epi16(_mm512_mullo_epi16(red, _mm512_set1_epi16(30)), _mm512_mullo_epi16(green, _mm512_set1_epi16(59))),
-        _mm512_mullo_epi16(blue, _mm512_set1_epi16(11)));
-    const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(n, _mm512_set1_epi16(int16_t(41944))), 6);
-    const __m512i rem = _mm512_sub_epi16(n, _mm512_mullo_epi16(q, _mm512_set1_epi16(100)));
-    const __m512i fifty = _mm512_set1_epi16(50), one = _mm512_set1_epi16(1);
-    tie = _mm512_maskz_mov_epi16(_mm512_cmpeq_epi16_mask(rem, fifty), one);
-    return _mm512_mask_add_epi16(q, _mm512_cmpgt_epu16_mask(rem, fifty), q, one);
-}
-
-// Grey scale of the whole 64-pixel blocks of a row; returns the pixels done.
-// Unpacking against zero and packing back keep the pixel order.
-ORV_VBMI size_t GrayBlocksVbmi(uint8_t* p, size_t width)
-{
-    static const PlaneIndices t;
-    const __m512i zero = _mm512_setzero_si512();
-    size_t x = 0;
-    for (; x + 64 <= width; x += 64) {
-        uint8_t* block = p + 3 * x;
-        const __m512i a = _mm512_loadu_si512(block), b = _mm512_loadu_si512(block + 64),
-                      c = _mm512_loadu_si512(block + 128);
-        const __m512i blue = Plane(a, b, c, t, 0), green = Plane(a, b, c, t, 1), red = Plane(a, b, c, t, 2);
-        __m512i tieLow, tieHigh;
-        const __m512i low = Grey16(_mm512_unpacklo_epi8(red, zero), _mm512_unpacklo_epi8(green, zero),
-                                   _mm512_unpacklo_epi8(blue, zero), tieLow);
-        const __m512i high = Grey16(_mm512_unpackhi_epi8(red, zero), _mm512_unpackhi_epi8(green, zero),
-                                    _mm512_unpackhi_epi8(blue, zero), tieHigh);
-        __m512i grey = _mm512_packus_epi16(low, high);
-        const __m512i tieBytes = _mm512_packus_epi16(tieLow, tieHigh);
-        const __mmask64 ties = _mm512_test_epi8_mask(tieBytes, tieBytes);
-        if (ties) {
-            alignas(64) uint8_t values[64];
-            _mm512_store_si512(values, grey);
-            for (uint64_t m = ties; m; m &= m - 1) {
-                const int i = __builtin_ctzll(m);
-                const uint8_t* px = block + 3 * i;
-                const unsigned sum = 30u * px[2] + 59u * px[1] + 11u * px[0];
-                values[i] = GrayValueAtTie(px[2], px[1], px[0], sum / 100);
-            }
-            grey = _mm512_load_si512(values);
-        }
-        for (int k = 0; k < 3; ++k)
-            _mm512_storeu_si512(block + 64 * k,
-                                _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.spread[k]), grey));
-    }
-    return x;
-}
-
-bool HaveVbmi()
-{
-    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512vbmi");
-    return have;
-}
-
 void TableRow(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table)
 {
-    if (HaveVbmi())
-        TableRowVbmi(out, in, n, table);
+    if (HaveByteShuffles())
+        TableRowShuffled(out, in, n, table);
     else
         TableRowScalar(out, in, n, table);
 }
@@ -320,10 +192,10 @@ void GrayScalePixels(TBitmap& bitmap)
     const size_t width = size_t(bitmap.Width());
     std::vector<uint16_t> sums(width);
     std::vector<uint8_t> grey(width + 8), tie(width + 8);
-    const bool vbmi = HaveVbmi();
+    const bool vbmi = HaveByteShuffles();
     for (int y = 0; y < bitmap.Height(); ++y) {
         uint8_t* row = bitmap.Scanline(y);
-        const size_t done = vbmi ? GrayBlocksVbmi(row, width) : 0;
+        const size_t done = vbmi ? GrayBlocks(row, width) : 0;
         uint8_t* p = row + 3 * done;
         const size_t rest = width - done;
         GraySums(p, sums.data(), rest);
@@ -345,7 +217,7 @@ void GrayScalePixels(TBitmap& bitmap)
 void ContrastPixels(TBitmap& bitmap, int a)
 {
     // The shift d stays below 256 up to 509.
-    if (a >= 0 && a <= 509 && !HaveVbmi()) {
+    if (a >= 0 && a <= 509 && !HaveByteShuffles()) {
         ForEachRow(bitmap, [a](uint8_t* p, size_t n) { ContrastRow(p, n, uint16_t(a)); });
         return;
     }
@@ -359,7 +231,7 @@ void ContrastPixels(TBitmap& bitmap, int a)
 
 void LightnessPixels(TBitmap& bitmap, int a)
 {
-    if (a >= 0 && a <= 255 && !HaveVbmi()) {
+    if (a >= 0 && a <= 255 && !HaveByteShuffles()) {
         ForEachRow(bitmap, [a](uint8_t* p, size_t n) { LightnessRow(p, n, uint16_t(a)); });
         return;
     }
@@ -370,7 +242,7 @@ void LightnessPixels(TBitmap& bitmap, int a)
 
 void DarknessPixels(TBitmap& bitmap, int a)
 {
-    if (a >= 0 && a <= 255 && !HaveVbmi()) {
+    if (a >= 0 && a <= 255 && !HaveByteShuffles()) {
         ForEachRow(bitmap, [a](uint8_t* p, size_t n) { DarknessRow(p, n, uint16_t(a)); });
         return;
     }
@@ -383,8 +255,13 @@ void SaturationPixels(TBitmap& bitmap, int a)
 {
     Require24Bit(bitmap);
     if (a >= 0 && a <= 255) {
-        for (int y = 0; y < bitmap.Height(); ++y)
-            SaturationRow16(bitmap.Scanline(y), size_t(bitmap.Width()), uint16_t(a));
+        const bool vbmi = HaveByteShuffles();
+        const size_t width = size_t(bitmap.Width());
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            uint8_t* row = bitmap.Scanline(y);
+            const size_t done = vbmi ? SaturationBlocks(row, width, uint16_t(a)) : 0;
+            SaturationRow16(row + 3 * done, width - done, uint16_t(a));
+        }
         return;
     }
     // 255 x 65535 still fits 32 bits.
@@ -414,12 +291,16 @@ void SolorizePixels(const TBitmap& source, TBitmap& dest, int t)
 {
     Require24Bit(source);
     Require24Bit(dest);
+    const bool vbmi = HaveByteShuffles();
+    const size_t width = size_t(source.Width());
     for (int y = 0; y < source.Height(); ++y) {
         const uint8_t* s = source.Scanline(y);
         uint8_t* d = dest.Scanline(y);
         if (s != d)
             std::memcpy(d, s, size_t(source.Width()) * 3);
-        SolorizeRow(d, size_t(source.Width()), t);
+        // Means lie in 0..255, so thresholds beyond that act as -1 or 255.
+        const size_t done = vbmi ? SolorizeBlocks(d, width, std::clamp(t, -1, 255)) : 0;
+        SolorizeRow(d + 3 * done, width - done, t);
     }
 }
 

@@ -180,7 +180,8 @@ TEST(Trace, PaletteIndexIsTheNearestEntry)
         const uint8_t r = uint8_t(std::min(sum, 255)), g = uint8_t(std::min(sum - r, 255)), b = uint8_t(sum - r - g);
         colours.SetPixel(sum % 256, 1 + sum / 256, RGB(r, g, b));
         colours.SetPixel(sum % 256, 4 + sum / 256, RGB(b, r, g));
-        colours.SetPixel(sum % 256, 7 + sum / 256, RGB(uint8_t(sum / 3), uint8_t((sum + 1) / 3), uint8_t((sum + 2) / 3)));
+        const uint8_t third = uint8_t(sum / 3), up1 = uint8_t((sum + 1) / 3), up2 = uint8_t((sum + 2) / 3);
+        colours.SetPixel(sum % 256, 7 + sum / 256, RGB(third, up1, up2));
     }
     TBitmap index = colours;
     index.SetPixelFormat(PixelFormat::pf8bit);

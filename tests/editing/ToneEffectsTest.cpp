@@ -2,6 +2,7 @@
 #include "editing/ToneEffects.h"
 
 #include "editing/EffectsCommon.h"
+#include "editing/ToneBlocks.h"
 #include "editing/EffectReference.h"
 
 #include <gtest/gtest.h>
@@ -66,37 +67,50 @@ TEST(GrayScale, IntegerShortcutMatchesLongDouble)
     EXPECT_GT(ties, 100000);
 }
 
+// Runs a test body with the processor's block routines and without them.
+template <typename F> void WithAndWithoutBlocks(F body)
+{
+    for (bool allowed : {true, false}) {
+        AllowByteShuffles(allowed);
+        SCOPED_TRACE(allowed ? "block routines" : "without block routines");
+        body();
+    }
+    AllowByteShuffles(true);
+}
+
 TEST(GrayScale, EveryColourThroughTheImageRoutine)
 {
-    // All 2^24 colours in rows of 4096 pixels (whole blocks for the wide path)
-    // and a 100-pixel-wide copy of the start for the remainder path.
-    TBitmap all(4096, 4096), narrow(100, 300);
-    for (int y = 0; y < 4096; ++y)
-        for (int x = 0; x < 4096; ++x) {
-            const uint32_t c = uint32_t(y) * 4096 + uint32_t(x);
-            uint8_t* p = all.Scanline(y) + 3 * x;
-            p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
-            if (x < 100 && y < 300)
-                std::memcpy(narrow.Scanline(y) + 3 * x, p, 3);
-        }
-    const TBitmap original = all;
-    GrayScalePixels(all);
-    const TBitmap narrowOriginal = narrow;
-    GrayScalePixels(narrow);
-    int mismatches = 0;
-    for (int y = 0; y < 4096; ++y)
-        for (int x = 0; x < 4096; ++x) {
-            const uint8_t* o = original.Scanline(y) + 3 * x;
-            const uint8_t* g = all.Scanline(y) + 3 * x;
-            const uint8_t expected = GrayValue(o[2], o[1], o[0]);
-            mismatches += g[0] != expected || g[1] != expected || g[2] != expected;
-            if (x < 100 && y < 300) {
-                const uint8_t* n = narrow.Scanline(y) + 3 * x;
-                mismatches += n[0] != expected || n[1] != expected || n[2] != expected;
+    WithAndWithoutBlocks([] {
+        // All 2^24 colours in rows of 4096 pixels (whole blocks for the wide path)
+        // and a 100-pixel-wide copy of the start for the remainder path.
+        TBitmap all(4096, 4096), narrow(100, 300);
+        for (int y = 0; y < 4096; ++y)
+            for (int x = 0; x < 4096; ++x) {
+                const uint32_t c = uint32_t(y) * 4096 + uint32_t(x);
+                uint8_t* p = all.Scanline(y) + 3 * x;
+                p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
+                if (x < 100 && y < 300)
+                    std::memcpy(narrow.Scanline(y) + 3 * x, p, 3);
             }
-        }
-    EXPECT_EQ(mismatches, 0);
-    EXPECT_FALSE(narrow.SameImage(narrowOriginal));
+        const TBitmap original = all;
+        GrayScalePixels(all);
+        const TBitmap narrowOriginal = narrow;
+        GrayScalePixels(narrow);
+        int mismatches = 0;
+        for (int y = 0; y < 4096; ++y)
+            for (int x = 0; x < 4096; ++x) {
+                const uint8_t* o = original.Scanline(y) + 3 * x;
+                const uint8_t* g = all.Scanline(y) + 3 * x;
+                const uint8_t expected = GrayValue(o[2], o[1], o[0]);
+                mismatches += g[0] != expected || g[1] != expected || g[2] != expected;
+                if (x < 100 && y < 300) {
+                    const uint8_t* n = narrow.Scanline(y) + 3 * x;
+                    mismatches += n[0] != expected || n[1] != expected || n[2] != expected;
+                }
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_FALSE(narrow.SameImage(narrowOriginal));
+    });
 }
 
 struct ChannelCase {
@@ -211,31 +225,38 @@ TEST(ToneEffects, MatchFormulasOnRandomImages)
 
 TEST(ToneEffects, ArithmeticFormsMatchEveryValueAndAmount)
 {
-    // Every channel value against every amount around the 16-bit forms' limits.
-    TBitmap values(86, 1);
-    for (int i = 0; i < 256; ++i)
-        values.Scanline(0)[i] = uint8_t(i);
-    TBitmap pixels = test::RandomImage(85, 3, 14);
-    for (int a = -3; a <= 520; ++a) {
-        TBitmap c = values, l = values, d = values, s = pixels;
-        ContrastPixels(c, a);
-        LightnessPixels(l, a);
-        DarknessPixels(d, a);
-        SaturationPixels(s, a);
-        for (int64_t v = 0; v < 256; ++v) {
-            const int64_t dc = (std::abs(127 - v) * a) / 255;
-            ASSERT_EQ(c.Scanline(0)[v], v > 127 ? ClampByte(v + dc) : ClampByte(v - dc)) << a;
-            ASSERT_EQ(l.Scanline(0)[v], ClampByte(v + ((255 - v) * a) / 255)) << a;
-            ASSERT_EQ(d.Scanline(0)[v], ClampByte(v - (v * a) / 255)) << a;
-        }
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 85; ++x) {
-                const uint8_t* o = pixels.Scanline(y) + 3 * x;
-                const int64_t m = (o[0] + o[1] + o[2]) / 3;
-                for (int ch = 0; ch < 3; ++ch)
-                    ASSERT_EQ(Chan(s, x, y, ch), ClampByte(m + ((o[ch] - m) * a) / 255)) << a;
+    WithAndWithoutBlocks([] {
+        // Every channel value against every amount around the 16-bit forms'
+        // limits; saturation and solorize (thresholds -203 .. 320) on pixels.
+        TBitmap values(86, 1);
+        for (int i = 0; i < 256; ++i)
+            values.Scanline(0)[i] = uint8_t(i);
+        // Wide enough for whole 64-pixel blocks and a remainder.
+        TBitmap pixels = test::RandomImage(150, 4, 14);
+        for (int a = -3; a <= 520; ++a) {
+            TBitmap c = values, l = values, d = values, s = pixels, z = pixels;
+            ContrastPixels(c, a);
+            LightnessPixels(l, a);
+            DarknessPixels(d, a);
+            SaturationPixels(s, a);
+            SolorizePixels(z, z, a - 200);
+            for (int64_t v = 0; v < 256; ++v) {
+                const int64_t dc = (std::abs(127 - v) * a) / 255;
+                ASSERT_EQ(c.Scanline(0)[v], v > 127 ? ClampByte(v + dc) : ClampByte(v - dc)) << a;
+                ASSERT_EQ(l.Scanline(0)[v], ClampByte(v + ((255 - v) * a) / 255)) << a;
+                ASSERT_EQ(d.Scanline(0)[v], ClampByte(v - (v * a) / 255)) << a;
             }
-    }
+            for (int y = 0; y < pixels.Height(); ++y)
+                for (int x = 0; x < pixels.Width(); ++x) {
+                    const uint8_t* o = pixels.Scanline(y) + 3 * x;
+                    const int64_t m = (o[0] + o[1] + o[2]) / 3;
+                    for (int ch = 0; ch < 3; ++ch) {
+                        ASSERT_EQ(Chan(s, x, y, ch), ClampByte(m + ((o[ch] - m) * a) / 255)) << a;
+                        ASSERT_EQ(Chan(z, x, y, ch), m > a - 200 ? 255 - o[ch] : o[ch]) << a - 200;
+                    }
+                }
+        }
+    });
 }
 
 TEST(Random, FirstDrawAfterStartAndSequence)

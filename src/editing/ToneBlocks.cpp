@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+#include "editing/ToneBlocks.h"
+
+#include <immintrin.h>
+
+namespace orv {
+
+namespace {
+
+// Compiled for AVX-512 with byte permutes; called only when the processor has them.
+#define ORV_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// Two 128-entry byte permutes and a blend on the top bit look up 64 bytes
+// at once.
+ORV_VBMI inline __m512i Lookup64(__m512i x, const __m512i t[4])
+{
+    const __m512i low = _mm512_permutex2var_epi8(t[0], x, t[1]);
+    const __m512i high = _mm512_permutex2var_epi8(t[2], x, t[3]);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
+}
+
+// Byte indices for de-interleaving 64 pixels (192 bytes in three registers)
+// into one channel plane and for spreading a plane back over three bytes.
+struct PlaneIndices {
+    alignas(64) uint8_t fromPair[3][64];  // 3x + c within the first 128 bytes
+    alignas(64) uint8_t fromThird[3][64]; // 3x + c - 128 within the last 64
+    uint64_t inThird[3];                  // pixels whose byte lies in the last 64
+    alignas(64) uint8_t spread[3][64];    // output byte j of chunk k is plane[(64k + j) / 3]
+    // Output byte j of chunk k from three planes: blue or green (+64) by a
+    // two-register permute, red by a one-register permute where inRed is set.
+    alignas(64) uint8_t mergePair[3][64];
+    alignas(64) uint8_t mergeRed[3][64];
+    uint64_t inRed[3];
+    PlaneIndices()
+    {
+        for (int k = 0; k < 3; ++k) {
+            inRed[k] = 0;
+            for (int j = 0; j < 64; ++j) {
+                const int i = 64 * k + j, x = i / 3, c = i % 3;
+                mergePair[k][j] = uint8_t(c == 1 ? x + 64 : x);
+                mergeRed[k][j] = uint8_t(x);
+                if (c == 2)
+                    inRed[k] |= uint64_t(1) << j;
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            inThird[c] = 0;
+            for (int x = 0; x < 64; ++x) {
+                const int i = 3 * x + c;
+                fromPair[c][x] = uint8_t(i & 127);
+                fromThird[c][x] = uint8_t(i & 63);
+                if (i >= 128)
+                    inThird[c] |= uint64_t(1) << x;
+            }
+            for (int j = 0; j < 64; ++j)
+                spread[c][j] = uint8_t((64 * c + j) / 3);
+        }
+    }
+};
+
+ORV_VBMI inline __m512i Plane(__m512i a, __m512i b, __m512i c, const PlaneIndices& t, int channel)
+{
+    const __m512i pair = _mm512_permutex2var_epi8(a, _mm512_load_si512(t.fromPair[channel]), b);
+    const __m512i third = _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.fromThird[channel]), c);
+    return _mm512_mask_blend_epi8(t.inThird[channel], pair, third);
+}
+
+// Grey values of 32 pixels in 16-bit lanes: n = 30r + 59g + 11b, n div 100
+// by a multiply (exact for n <= 25500), up past a remainder of 50; ties
+// (remainder 50) are marked with 1.
+ORV_VBMI inline __m512i Grey16(__m512i red, __m512i green, __m512i blue, __m512i& tie)
+{
+    const __m512i r30 = _mm512_mullo_epi16(red, _mm512_set1_epi16(30));
+    const __m512i g59 = _mm512_mullo_epi16(green, _mm512_set1_epi16(59));
+    const __m512i n = _mm512_add_epi16(_mm512_add_epi16(r30, g59), _mm512_mullo_epi16(blue, _mm512_set1_epi16(11)));
+    const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(n, _mm512_set1_epi16(int16_t(41944))), 6);
+    const __m512i rem = _mm512_sub_epi16(n, _mm512_mullo_epi16(q, _mm512_set1_epi16(100)));
+    const __m512i fifty = _mm512_set1_epi16(50), one = _mm512_set1_epi16(1);
+    tie = _mm512_maskz_mov_epi16(_mm512_cmpeq_epi16_mask(rem, fifty), one);
+    return _mm512_mask_add_epi16(q, _mm512_cmpgt_epu16_mask(rem, fifty), q, one);
+}
+
+// Bytes of 32 pixels as 16-bit lanes; packing the two halves back with
+// packus restores the order.
+ORV_VBMI inline __m512i Half(__m512i v, int h)
+{
+    return h ? _mm512_unpackhi_epi8(v, _mm512_setzero_si512()) : _mm512_unpacklo_epi8(v, _mm512_setzero_si512());
+}
+
+// Means (b + g + r) div 3 of 32 pixels in 16-bit lanes (exact for sums up to 765).
+ORV_VBMI inline __m512i Mean16(__m512i blue, __m512i green, __m512i red)
+{
+    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_add_epi16(blue, green), red), _mm512_set1_epi16(21846));
+}
+
+ORV_VBMI inline void Planes(const uint8_t* block, const PlaneIndices& t, __m512i plane[3])
+{
+    const __m512i a = _mm512_loadu_si512(block), b = _mm512_loadu_si512(block + 64),
+                  c = _mm512_loadu_si512(block + 128);
+    for (int ch = 0; ch < 3; ++ch)
+        plane[ch] = Plane(a, b, c, t, ch);
+}
+
+ORV_VBMI inline void StorePlanes(uint8_t* block, const PlaneIndices& t, const __m512i plane[3])
+{
+    for (int k = 0; k < 3; ++k) {
+        const __m512i pair = _mm512_permutex2var_epi8(plane[0], _mm512_load_si512(t.mergePair[k]), plane[1]);
+        const __m512i red = _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.mergeRed[k]), plane[2]);
+        _mm512_storeu_si512(block + 64 * k, _mm512_mask_blend_epi8(t.inRed[k], pair, red));
+    }
+}
+
+} // namespace
+
+ORV_VBMI void TableRowShuffled(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table)
+{
+    const __m512i t[4] = {_mm512_loadu_si512(table), _mm512_loadu_si512(table + 64),
+                          _mm512_loadu_si512(table + 128), _mm512_loadu_si512(table + 192)};
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64)
+        _mm512_storeu_si512(out + i, Lookup64(_mm512_loadu_si512(in + i), t));
+    if (i < n) {
+        const __mmask64 k = (uint64_t(1) << (n - i)) - 1;
+        _mm512_mask_storeu_epi8(out + i, k, Lookup64(_mm512_maskz_loadu_epi8(k, in + i), t));
+    }
+}
+
+// Grey scale of the whole 64-pixel blocks of a row; returns the pixels done.
+// Unpacking against zero and packing back keep the pixel order.
+ORV_VBMI size_t GrayBlocks(uint8_t* p, size_t width)
+{
+    static const PlaneIndices t;
+    const __m512i zero = _mm512_setzero_si512();
+    size_t x = 0;
+    for (; x + 64 <= width; x += 64) {
+        uint8_t* block = p + 3 * x;
+        const __m512i a = _mm512_loadu_si512(block), b = _mm512_loadu_si512(block + 64),
+                      c = _mm512_loadu_si512(block + 128);
+        const __m512i blue = Plane(a, b, c, t, 0), green = Plane(a, b, c, t, 1), red = Plane(a, b, c, t, 2);
+        __m512i tieLow, tieHigh;
+        const __m512i low = Grey16(_mm512_unpacklo_epi8(red, zero), _mm512_unpacklo_epi8(green, zero),
+                                   _mm512_unpacklo_epi8(blue, zero), tieLow);
+        const __m512i high = Grey16(_mm512_unpackhi_epi8(red, zero), _mm512_unpackhi_epi8(green, zero),
+                                    _mm512_unpackhi_epi8(blue, zero), tieHigh);
+        __m512i grey = _mm512_packus_epi16(low, high);
+        const __m512i tieBytes = _mm512_packus_epi16(tieLow, tieHigh);
+        const __mmask64 ties = _mm512_test_epi8_mask(tieBytes, tieBytes);
+        if (ties) {
+            alignas(64) uint8_t values[64];
+            _mm512_store_si512(values, grey);
+            for (uint64_t m = ties; m; m &= m - 1) {
+                const int i = __builtin_ctzll(m);
+                const uint8_t* px = block + 3 * i;
+                const unsigned sum = 30u * px[2] + 59u * px[1] + 11u * px[0];
+                values[i] = GrayValueAtTie(px[2], px[1], px[0], sum / 100);
+            }
+            grey = _mm512_load_si512(values);
+        }
+        for (int k = 0; k < 3; ++k)
+            _mm512_storeu_si512(block + 64 * k,
+                                _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.spread[k]), grey));
+    }
+    return x;
+}
+
+// Solorize of whole 64-pixel blocks in place; returns the pixels done.
+ORV_VBMI size_t SolorizeBlocks(uint8_t* p, size_t width, int t16)
+{
+    static const PlaneIndices t;
+    const __m512i threshold = _mm512_set1_epi16(int16_t(t16));
+    const __m512i ones = _mm512_set1_epi16(0xFF);
+    size_t x = 0;
+    for (; x + 64 <= width; x += 64) {
+        uint8_t* block = p + 3 * x;
+        __m512i plane[3];
+        Planes(block, t, plane);
+        __m512i flip[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m512i m = Mean16(Half(plane[0], h), Half(plane[1], h), Half(plane[2], h));
+            flip[h] = _mm512_maskz_mov_epi16(_mm512_cmpgt_epi16_mask(m, threshold), ones);
+        }
+        const __m512i flipPixels = _mm512_packus_epi16(flip[0], flip[1]);
+        for (int k = 0; k < 3; ++k) {
+            const __m512i spread = _mm512_load_si512(t.spread[k]);
+            const __m512i mask = _mm512_maskz_permutexvar_epi8(~__mmask64(0), spread, flipPixels);
+            _mm512_storeu_si512(block + 64 * k, _mm512_xor_si512(_mm512_loadu_si512(block + 64 * k), mask));
+        }
+    }
+    return x;
+}
+
+// Saturation for 0 <= a <= 255 of whole 64-pixel blocks in place: the
+// magnitude of (v - m) * a div 255 by a multiply (exact up to 65025), the
+// sign put back, and packing with signed saturation as ClampByte.
+ORV_VBMI size_t SaturationBlocks(uint8_t* p, size_t width, uint16_t a16)
+{
+    static const PlaneIndices t;
+    const __m512i a = _mm512_set1_epi16(int16_t(a16));
+    const __m512i by255 = _mm512_set1_epi16(int16_t(32897));
+    size_t x = 0;
+    for (; x + 64 <= width; x += 64) {
+        uint8_t* block = p + 3 * x;
+        __m512i plane[3];
+        Planes(block, t, plane);
+        __m512i result[2][3];
+        for (int h = 0; h < 2; ++h) {
+            __m512i v[3];
+            for (int c = 0; c < 3; ++c)
+                v[c] = Half(plane[c], h);
+            const __m512i m = Mean16(v[0], v[1], v[2]);
+            for (int c = 0; c < 3; ++c) {
+                const __m512i diff = _mm512_sub_epi16(_mm512_max_epu16(v[c], m), _mm512_min_epu16(v[c], m));
+                const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_mullo_epi16(diff, a), by255), 7);
+                const __mmask32 above = _mm512_cmpge_epu16_mask(v[c], m);
+                result[h][c] = _mm512_mask_add_epi16(_mm512_sub_epi16(m, q), above, m, q);
+            }
+        }
+        for (int c = 0; c < 3; ++c)
+            plane[c] = _mm512_packus_epi16(result[0][c], result[1][c]);
+        StorePlanes(block, t, plane);
+    }
+    return x;
+}
+
+namespace {
+bool gByteShufflesAllowed = true;
+} // namespace
+
+bool HaveByteShuffles()
+{
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vbmi");
+    return have && gByteShufflesAllowed;
+}
+
+void AllowByteShuffles(bool allowed) { gByteShufflesAllowed = allowed; }
+
+} // namespace orv

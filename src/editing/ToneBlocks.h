@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orv {
+
+// Tone routines on 64-pixel blocks with AVX-512 byte permutes, for processors
+// that have them (HaveByteShuffles). Each returns the pixels it did, the
+// whole blocks of the row; the caller does the rest.
+
+bool HaveByteShuffles();
+// Tests turn the block routines off to check the paths of other processors.
+void AllowByteShuffles(bool allowed);
+// out[i] = table[in[i]] for n bytes; out may be in.
+void TableRowShuffled(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table);
+size_t GrayBlocks(uint8_t* row, size_t width);
+// Thresholds from -1 to 255.
+size_t SolorizeBlocks(uint8_t* row, size_t width, int t);
+// Amounts from 0 to 255.
+size_t SaturationBlocks(uint8_t* row, size_t width, uint16_t a);
+
+// The grey value at a tie, where the real value is q + 0.5 and the long
+// double rounding error decides. Compared with the half directly, which is
+// what rounding to nearest-even does and avoids a library call.
+inline uint8_t GrayValueAtTie(unsigned r, unsigned g, unsigned b, unsigned q)
+{
+    const long double x = 0.3L * (long double)r + 0.59L * (long double)g + 0.11L * (long double)b;
+    const long double half = (long double)q + 0.5L;
+    if (x == half)
+        return uint8_t(q % 2 == 0 ? q : q + 1);
+    return uint8_t(x < half ? q : q + 1);
+}
+
+} // namespace orv
