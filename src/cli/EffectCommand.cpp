@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
-#include "editing/ProEffectImage.h"
+#include "editing/EffectTable.h"
 #include "platform/Picture.h"
 
 #include <algorithm>
@@ -12,80 +12,15 @@ namespace orv {
 
 namespace {
 
-// One effect of the command line: its method call with an amount, and the
-// effect browser's mapping from a slider value of 0 to 100 to that amount.
-struct EffectVerb {
-    const char* name;
-    bool takesAmount;
-    int (*fromSlider)(int v);
-    void (*run)(TProEffectImage& image, int amount, const std::optional<TRect>& rect);
-};
-
-void RunTimes(TProEffectImage& image, int times, void (TProEffectImage::*effect)())
+// The command line knows the effects by the names of the effect table.
+const EffectSpec& FindEffect(const std::string& name)
 {
-    for (int i = 0; i < times; ++i)
-        (image.*effect)();
-}
-
-const EffectVerb kEffects[] = {
-    {"invert", false, nullptr, [](TProEffectImage& e, int, const auto&) { e.Effect_Invert(); }},
-    {"grayscale", false, nullptr, [](TProEffectImage& e, int, const auto&) { e.Effect_GrayScale(); }},
-    {"contrast", true, [](int v) { return 3 * v; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_Contrast(a); }},
-    {"lightness", true, [](int v) { return 2 * v; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_Lightness(a); }},
-    {"darkness", true, [](int v) { return 2 * v; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_Darkness(a); }},
-    {"saturation", true, [](int v) { return 255 - (255 * v) / 100; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_Saturation(a); }},
-    {"solorize", true, [](int v) { return 255 - (255 * v) / 100; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_Solorize(a); }},
-    {"posterize", true, [](int v) { return (255 * v) / 100 + 1; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_Posterize(a); }},
-    {"color-noise", true, [](int v) { return 3 * v; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_AddColorNoise(a); }},
-    {"mono-noise", true, [](int v) { return 3 * v; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_AddMonoNoise(a); }},
-    {"gaussian-blur", true, [](int v) { return v; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_GaussianBlur(a); }},
-    {"split-blur", true, [](int v) { return v; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_SplitBlur(a); }},
-    {"antialias", true, [](int v) { return v; },
-     [](TProEffectImage& e, int a, const auto&) { RunTimes(e, a, &TProEffectImage::Effect_AntiAlias); }},
-    {"emboss", true, [](int v) { return v; },
-     [](TProEffectImage& e, int a, const auto&) { RunTimes(e, a, &TProEffectImage::Effect_Emboss); }},
-    {"trace", true, [](int v) { return v / 10; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_Trace(a); }},
-    {"mosaic", true, [](int v) { return v / 2; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_Mosaic(a); }},
-    {"tile", true, [](int v) { return v / 10; }, [](TProEffectImage& e, int a, const auto&) { e.Effect_Tile(a); }},
-    {"split-light", true, [](int v) { return v / 20; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_Splitlight(a); }},
-    {"spot-light", true, [](int v) { return v; },
-     [](TProEffectImage& e, int a, const std::optional<TRect>& rect) {
-         const int three = int(std::clamp<int64_t>(3 * int64_t(a), INT_MIN, INT_MAX));
-         e.Effect_SpotLight(a, rect.value_or(TRect{a, a, three, three}));
-     }},
-    {"fisheye", true, [](int v) { return v / 10 + 1; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_FishEye(a); }},
-    {"twist", true, [](int v) { return 201 - 2 * v; },
-     [](TProEffectImage& e, int a, const auto&) { e.Effect_Twist(a); }},
-};
-
-const EffectVerb& FindEffect(const std::string& name)
-{
-    for (const EffectVerb& e : kEffects)
-        if (name == e.name)
-            return e;
+    if (const EffectSpec* e = FindEffectByCliName(name))
+        return *e;
     std::string known;
-    for (const EffectVerb& e : kEffects)
-        known += std::string(known.empty() ? "" : ", ") + e.name;
+    for (const EffectSpec& e : EffectTable())
+        known += std::string(known.empty() ? "" : ", ") + e.cliName;
     throw UsageError("unknown effect \"" + name + "\"; one of " + known);
-}
-
-bool IsRepeated(const EffectVerb& e)
-{
-    return std::string(e.name) == "antialias" || std::string(e.name) == "emboss";
 }
 
 } // namespace
@@ -114,22 +49,22 @@ int EffectCommand(const std::vector<std::string>& args)
     }
     if (positional.empty())
         throw UsageError("needs an effect name");
-    const EffectVerb& effect = FindEffect(positional[0]);
-    if (rect && std::string(effect.name) != "spot-light")
+    const EffectSpec& effect = FindEffect(positional[0]);
+    if (rect && std::string(effect.cliName) != "spot-light")
         throw UsageError("--rect is for spot-light only");
 
     const bool amountGiven = effect.takesAmount && !slider;
     const size_t expected = amountGiven ? 4 : 3;
     if (positional.size() != expected) {
         if (amountGiven && positional.size() == 3)
-            throw UsageError(std::string(effect.name) + " needs an amount (or --slider V) before IN and OUT");
+            throw UsageError(std::string(effect.cliName) + " needs an amount (or --slider V) before IN and OUT");
         if (!effect.takesAmount && positional.size() == 4)
-            throw UsageError(std::string(effect.name) + " takes no amount");
+            throw UsageError(std::string(effect.cliName) + " takes no amount");
         throw UsageError("needs an input and an output file");
     }
     int amount = 0;
     if (amountGiven)
-        amount = IsRepeated(effect) ? ParseIntArg(positional[1], "the number of runs", 0, 100000)
+        amount = effect.repeated ? ParseIntArg(positional[1], "the number of runs", 0, 100000)
                                     : ParseIntArg(positional[1], "AMOUNT", INT_MIN, INT_MAX);
     else if (slider && effect.fromSlider)
         amount = effect.fromSlider(*slider);

@@ -82,7 +82,7 @@ TEffectForm::TEffectForm(const TBitmap& source, int effectKind, std::string sett
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     // Grayscale and Invert open with the finished preview and no slider.
-    if (!spec.slider) {
+    if (!spec.takesAmount) {
         TrackBar->hide();
         lblPos->hide();
         TrackBar->setValue(100);
@@ -102,7 +102,7 @@ void TEffectForm::ApplyBtn_Click()
     } restore;
     // Every preview starts from the unchanged image.
     ProEffectImage.Picture = source_;
-    EffectTable().at(size_t(effectKind_)).preview(ProEffectImage, TrackBar->value());
+    EffectTable().at(size_t(effectKind_)).Preview(ProEffectImage, TrackBar->value());
     view_->SetImage(ImageFromBitmap(ProEffectImage.Picture));
 }
 

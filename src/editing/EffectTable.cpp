@@ -1,53 +1,85 @@
 // SPDX-License-Identifier: MIT
 #include "editing/EffectTable.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+
 namespace orv {
+
+namespace {
+
+using R = const std::optional<TRect>&;
+
+void RunTimes(TProEffectImage& image, int times, void (TProEffectImage::*effect)())
+{
+    for (int i = 0; i < times; ++i)
+        (image.*effect)();
+}
+
+int Same(int v) { return v; }
+
+} // namespace
 
 const std::array<EffectSpec, kEffectCount>& EffectTable()
 {
     using I = TProEffectImage;
     static const std::array<EffectSpec, kEffectCount> table = {{
-        {0, "&Blur...", "&Gaussian", "Image Effect - Gaussian Blur", true,
-         [](I& e, int v) { e.Effect_GaussianBlur(v); }},
-        {1, "&Blur...", "&Split", "Image Effect - Split Blur", true, [](I& e, int v) { e.Effect_SplitBlur(v); }},
-        {2, "&Light...", "Sp&ot", "Image Effect - Spot Light", true,
-         [](I& e, int v) { e.Effect_SpotLight(v, TRect{v, v, 3 * v, 3 * v}); }},
-        {3, "&Light...", "&Split", "Image Effect - Split Light", true,
-         [](I& e, int v) { e.Effect_Splitlight(v / 20); }},
-        {4, "Add &Noise...", "&Color", "Image Effect - Add Color Noise", true,
-         [](I& e, int v) { e.Effect_AddColorNoise(3 * v); }},
-        {5, "Add &Noise...", "&Mono", "Image Effect - Add Mono Noise", true,
-         [](I& e, int v) { e.Effect_AddMonoNoise(3 * v); }},
-        {6, nullptr, "&Antialias", "Effect Browser - Antialias", true,
-         [](I& e, int v) {
-             for (int i = 0; i < v; ++i)
-                 e.Effect_AntiAlias();
+        {0, "&Blur...", "&Gaussian", "Image Effect - Gaussian Blur", "gaussian-blur", true, false, Same,
+         [](I& e, int a, R) { e.Effect_GaussianBlur(a); }},
+        {1, "&Blur...", "&Split", "Image Effect - Split Blur", "split-blur", true, false, Same,
+         [](I& e, int a, R) { e.Effect_SplitBlur(a); }},
+        {2, "&Light...", "Sp&ot", "Image Effect - Spot Light", "spot-light", true, false, Same,
+         [](I& e, int a, R rect) {
+             const int three = int(std::clamp<int64_t>(3 * int64_t(a), INT_MIN, INT_MAX));
+             e.Effect_SpotLight(a, rect.value_or(TRect{a, a, three, three}));
          }},
-        {7, "A&djust...", "&Contrast", "Image Effect - Contrast", true, [](I& e, int v) { e.Effect_Contrast(3 * v); }},
-        {8, nullptr, "&Fisheye", "Image Effect - Fisheye", true, [](I& e, int v) { e.Effect_FishEye(v / 10 + 1); }},
-        {9, "A&djust...", "&Lightness", "Image Effect - Lightness", true,
-         [](I& e, int v) { e.Effect_Lightness(2 * v); }},
-        {10, "A&djust...", "&Darkness", "Image Effect - Darkness", true,
-         [](I& e, int v) { e.Effect_Darkness(2 * v); }},
-        {11, "A&djust...", "&Saturation", "Image Effect - Saturation", true,
-         [](I& e, int v) { e.Effect_Saturation(255 - (255 * v) / 100); }},
-        {12, nullptr, "&Mosaic", "Image Effect - Mosaic", true, [](I& e, int v) { e.Effect_Mosaic(v / 2); }},
-        {13, nullptr, "&Twist", "Image Effect - Twist", true, [](I& e, int v) { e.Effect_Twist(201 - 2 * v); }},
-        {14, nullptr, "Ti&le", "Image Effect - Tile", true, [](I& e, int v) { e.Effect_Tile(v / 10); }},
-        {15, nullptr, "T&race", "Image Effect - Trace", true, [](I& e, int v) { e.Effect_Trace(v / 10); }},
-        {16, nullptr, "&Emboss", "Image Effect - Emboss", true,
-         [](I& e, int v) {
-             for (int i = 0; i < v; ++i)
-                 e.Effect_Emboss();
-         }},
-        {17, nullptr, "&Solorize", "Image Effect - Solorize", true,
-         [](I& e, int v) { e.Effect_Solorize(255 - (255 * v) / 100); }},
-        {18, nullptr, "&Posterize", "Image Effect - Posterize", true,
-         [](I& e, int v) { e.Effect_Posterize((255 * v) / 100 + 1); }},
-        {19, nullptr, "&Grayscale", "Image Effect - Grayscale", false, [](I& e, int) { e.Effect_GrayScale(); }},
-        {20, nullptr, "&Invert", "Image Effect - Invert", false, [](I& e, int) { e.Effect_Invert(); }},
+        {3, "&Light...", "&Split", "Image Effect - Split Light", "split-light", true, false,
+         [](int v) { return v / 20; }, [](I& e, int a, R) { e.Effect_Splitlight(a); }},
+        {4, "Add &Noise...", "&Color", "Image Effect - Add Color Noise", "color-noise", true, false,
+         [](int v) { return 3 * v; }, [](I& e, int a, R) { e.Effect_AddColorNoise(a); }},
+        {5, "Add &Noise...", "&Mono", "Image Effect - Add Mono Noise", "mono-noise", true, false,
+         [](int v) { return 3 * v; }, [](I& e, int a, R) { e.Effect_AddMonoNoise(a); }},
+        {6, nullptr, "&Antialias", "Effect Browser - Antialias", "antialias", true, true, Same,
+         [](I& e, int a, R) { RunTimes(e, a, &I::Effect_AntiAlias); }},
+        {7, "A&djust...", "&Contrast", "Image Effect - Contrast", "contrast", true, false, [](int v) { return 3 * v; },
+         [](I& e, int a, R) { e.Effect_Contrast(a); }},
+        {8, nullptr, "&Fisheye", "Image Effect - Fisheye", "fisheye", true, false, [](int v) { return v / 10 + 1; },
+         [](I& e, int a, R) { e.Effect_FishEye(a); }},
+        {9, "A&djust...", "&Lightness", "Image Effect - Lightness", "lightness", true, false,
+         [](int v) { return 2 * v; }, [](I& e, int a, R) { e.Effect_Lightness(a); }},
+        {10, "A&djust...", "&Darkness", "Image Effect - Darkness", "darkness", true, false,
+         [](int v) { return 2 * v; }, [](I& e, int a, R) { e.Effect_Darkness(a); }},
+        {11, "A&djust...", "&Saturation", "Image Effect - Saturation", "saturation", true, false,
+         [](int v) { return 255 - (255 * v) / 100; }, [](I& e, int a, R) { e.Effect_Saturation(a); }},
+        {12, nullptr, "&Mosaic", "Image Effect - Mosaic", "mosaic", true, false, [](int v) { return v / 2; },
+         [](I& e, int a, R) { e.Effect_Mosaic(a); }},
+        {13, nullptr, "&Twist", "Image Effect - Twist", "twist", true, false, [](int v) { return 201 - 2 * v; },
+         [](I& e, int a, R) { e.Effect_Twist(a); }},
+        {14, nullptr, "Ti&le", "Image Effect - Tile", "tile", true, false, [](int v) { return v / 10; },
+         [](I& e, int a, R) { e.Effect_Tile(a); }},
+        {15, nullptr, "T&race", "Image Effect - Trace", "trace", true, false, [](int v) { return v / 10; },
+         [](I& e, int a, R) { e.Effect_Trace(a); }},
+        {16, nullptr, "&Emboss", "Image Effect - Emboss", "emboss", true, true, Same,
+         [](I& e, int a, R) { RunTimes(e, a, &I::Effect_Emboss); }},
+        {17, nullptr, "&Solorize", "Image Effect - Solorize", "solorize", true, false,
+         [](int v) { return 255 - (255 * v) / 100; }, [](I& e, int a, R) { e.Effect_Solorize(a); }},
+        {18, nullptr, "&Posterize", "Image Effect - Posterize", "posterize", true, false,
+         [](int v) { return (255 * v) / 100 + 1; }, [](I& e, int a, R) { e.Effect_Posterize(a); }},
+        {19, nullptr, "&Grayscale", "Image Effect - Grayscale", "grayscale", false, false, nullptr,
+         [](I& e, int, R) { e.Effect_GrayScale(); }},
+        {20, nullptr, "&Invert", "Image Effect - Invert", "invert", false, false, nullptr,
+         [](I& e, int, R) { e.Effect_Invert(); }},
     }};
     return table;
+}
+
+const EffectSpec* FindEffectByCliName(const std::string& name)
+{
+    for (const EffectSpec& e : EffectTable())
+        if (name == e.cliName)
+            return &e;
+    return nullptr;
 }
 
 } // namespace orv

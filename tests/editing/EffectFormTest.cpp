@@ -43,7 +43,7 @@ TEST(EffectTable, SliderMapsOntoEachEffectsAmount)
     for (const Case& c : cases) {
         TProEffectImage viaTable;
         viaTable.Picture = src;
-        EffectTable()[size_t(c.kind)].preview(viaTable, c.v);
+        EffectTable()[size_t(c.kind)].Preview(viaTable, c.v);
         EXPECT_TRUE(viaTable.Picture.SameImage(Direct(c.direct, src))) << EffectTable()[size_t(c.kind)].caption;
     }
     for (int k = 0; k < kEffectCount; ++k)
