@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bench/make-screen-image.sh "$work/screen.bmp"
 for percent in 50 200; do
-  for filter in box:Box triangle:Triangle hermite:Hermite bell:Gaussian spline:Cubic lanczos3:Lanczos mitchell:Mitchell; do
+  for filter in box:Box triangle:Triangle hermite:Hermite bell:Quadratic spline:Cubic lanczos3:Lanczos mitchell:Mitchell; do
     ours=${filter%%:*} theirs=${filter##*:}
     echo "== $percent % $ours"
     hyperfine -N --warmup 1 --runs 10 \
