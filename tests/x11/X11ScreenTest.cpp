@@ -58,6 +58,15 @@ TEST_P(X11ScreenTest, DesktopGrabEqualsWhatAWindowDrewAndWhatImageMagickReads)
     EXPECT_EQ(GetParam(), screen_->UsesSharedMemory());
     EXPECT_TRUE(Crop24(grab, 101, 57, 47, 33).SameImage(picture));
 
+    // The next grab into the same bitmap sees the screen as it is then.
+    TBitmap other = test::RedFOnBlue();
+    TestWindow cover(client, {101, 57, 107, 62}, other);
+    ASSERT_TRUE(cover.ShowAndDraw());
+    screen_->CopyRect(0, 0, grab);
+    EXPECT_TRUE(Crop24(grab, 101, 57, 6, 5).SameImage(other));
+    TBitmap copy = grab;
+    EXPECT_TRUE(Crop24(copy, 101, 57, 6, 5).SameImage(other)) << "copies are plain memory";
+
     if (!test::HaveProgram("import"))
         GTEST_SKIP() << "ImageMagick import is not installed";
     test::TempDir dir;
