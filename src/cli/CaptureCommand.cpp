@@ -1,128 +1,25 @@
 // SPDX-License-Identifier: MIT
-#include "cli/Cli.h"
-#include "formats/Bmp.h"
-#include "platform/ByteSink.h"
+#include "cli/CaptureCommand.h"
+
+#include "cli/CliArgs.h"
 #include "platform/Picture.h"
 #include "platform/SystemClock.h"
 #include "platform/X11Screen.h"
-#include "platform/X11Services.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QTimer>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <optional>
+#include <iostream>
 
 namespace orv {
 
-namespace {
-
-enum class Source { Desktop, ActiveWindow, Region };
-
-// The background owner: reads a BMP from one descriptor, takes the
-// clipboard, says so on the other and serves until the clipboard is taken.
-int RunClipboardOwner(int dataFd, int readyFd)
+CaptureRequest ParseCaptureArgs(const std::vector<std::string>& args)
 {
-    setsid();
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    for (ssize_t n; (n = read(dataFd, buffer, sizeof buffer)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    close(dataFd);
-    TBitmap image = ReadBmp(bytes, "clipboard image");
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int argc = 1;
-    char name[] = "orvandel";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    QtClipboard().SetImage(image);
-    // Losing the selection is not always signalled: look for it.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!QGuiApplication::clipboard()->ownsClipboard())
-            app.quit();
-    });
-    poll.start(200);
-    // Nothing may keep the caller's output open while we wait.
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    char ok = 1;
-    (void)!write(readyFd, &ok, 1);
-    close(readyFd);
-    return app.exec();
-}
-
-// Hands the image to a fresh process of ours that owns the clipboard until
-// another program takes it (a clipboard manager counts), so the image
-// outlives this command. Returns once that process owns the clipboard.
-void ServeClipboard(const TBitmap& image)
-{
-    int data[2], ready[2];
-    if (pipe(data) != 0 || pipe(ready) != 0)
-        throw Error("Cannot start the clipboard owner");
-    fcntl(data[1], F_SETFD, FD_CLOEXEC);
-    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-    pid_t pid = fork();
-    if (pid < 0)
-        throw Error("Cannot start the clipboard owner");
-    if (pid == 0) {
-        // A new program image: a forked copy of a process that has used
-        // libraries with threads is no place to start a toolkit.
-        std::string in = std::to_string(data[0]), out = std::to_string(ready[1]);
-        execl("/proc/self/exe", "orvandel", "capture", "--clipboard-owner", in.c_str(), out.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(data[0]);
-    close(ready[1]);
-    {
-        MemorySink bmp;
-        WriteBmp(image, bmp);
-        const uint8_t* p = bmp.bytes.data();
-        size_t left = bmp.bytes.size();
-        signal(SIGPIPE, SIG_IGN);
-        while (left > 0) {
-            ssize_t n = write(data[1], p, left);
-            if (n <= 0)
-                break;
-            p += n;
-            left -= size_t(n);
-        }
-        close(data[1]);
-    }
-    char ok = 0;
-    ssize_t n = read(ready[0], &ok, 1);
-    close(ready[0]);
-    if (n != 1) {
-        waitpid(pid, nullptr, 0);
-        throw Error("Cannot put the image on the clipboard: the clipboard owner did not start");
-    }
-}
-
-} // namespace
-
-int CaptureCommand(const std::vector<std::string>& args)
-{
-    std::optional<Source> source;
-    std::vector<int> region;
-    int delay = 0;
-    std::string output;
-    bool toClipboard = false;
-    auto pickSource = [&](Source s) {
-        if (source)
+    CaptureRequest r;
+    bool sourceGiven = false;
+    auto pickSource = [&](CaptureRequest::Source s) {
+        if (sourceGiven)
             throw UsageError("give only one of --desktop, --active-window and --region");
-        source = s;
+        sourceGiven = true;
+        r.source = s;
     };
-    if (args.size() == 3 && args[0] == "--clipboard-owner")
-        return RunClipboardOwner(ParseIntArg(args[1], "descriptor", 3, 65535), ParseIntArg(args[2], "descriptor", 3, 65535));
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -131,54 +28,77 @@ int CaptureCommand(const std::vector<std::string>& args)
             return args[i];
         };
         if (a == "--desktop") {
-            pickSource(Source::Desktop);
+            pickSource(CaptureRequest::Source::Desktop);
         } else if (a == "--active-window") {
-            pickSource(Source::ActiveWindow);
+            pickSource(CaptureRequest::Source::ActiveWindow);
         } else if (a == "--region") {
-            pickSource(Source::Region);
-            region = ParseIntList(value(), "--region", 4);
-            if (region[2] <= 0 || region[3] <= 0)
+            pickSource(CaptureRequest::Source::Region);
+            std::vector<int> v = ParseIntList(value(), "--region", 4);
+            if (v[2] <= 0 || v[3] <= 0)
                 throw UsageError("--region needs a positive width and height");
+            r.region = {v[0], v[1], v[0] + v[2], v[1] + v[3]};
         } else if (a == "--delay") {
-            delay = ParseIntArg(value(), "--delay", 0, 86400000);
+            r.delay = ParseIntArg(value(), "--delay", 0, 86400000);
         } else if (a == "-o" || a == "--output") {
-            output = value();
+            r.output = value();
         } else if (a == "--clipboard") {
-            toClipboard = true;
+            r.toClipboard = true;
         } else {
             throw UsageError("unknown argument " + a);
         }
     }
-    if (output.empty() == !toClipboard)
+    if (r.output.empty() == !r.toClipboard)
         throw UsageError("give either -o FILE or --clipboard");
-    if (!output.empty()) {
-        const PictureFormat* format = FindPictureFormat(ExtensionOf(output));
+    if (!r.output.empty()) {
+        const PictureFormat* format = FindPictureFormat(ExtensionOf(r.output));
         if (!format || !format->write)
-            throw UsageError("cannot write pictures with the extension ." + ExtensionOf(output));
+            throw UsageError("cannot write pictures with the extension ." + ExtensionOf(r.output));
     }
+    return r;
+}
 
-    if (delay)
-        SystemClock().Sleep(uint32_t(delay));
-    TBitmap image;
-    {
-        X11Display display;
-        X11Screen screen(display);
-        TRect r;
-        switch (source.value_or(Source::Desktop)) {
-        case Source::Desktop: r = screen.WindowRect(screen.DesktopWindow()); break;
-        case Source::ActiveWindow: r = screen.WindowRect(screen.ForegroundWindow()); break;
-        case Source::Region: r = {region[0], region[1], region[0] + region[2], region[1] + region[3]}; break;
-        }
-        if (r.Width() <= 0 || r.Height() <= 0)
-            throw Error("Nothing to capture: the window has no area");
-        image = TBitmap(r.Width(), r.Height(), PixelFormat::pf24bit);
-        screen.CopyRect(r.Left, r.Top, image);
+TBitmap GrabRequested(const CaptureRequest& request)
+{
+    if (request.delay)
+        SystemClock().Sleep(uint32_t(request.delay));
+    X11Display display;
+    X11Screen screen(display);
+    TRect r = request.region;
+    if (request.source == CaptureRequest::Source::Desktop)
+        r = screen.WindowRect(screen.DesktopWindow());
+    else if (request.source == CaptureRequest::Source::ActiveWindow)
+        r = screen.WindowRect(screen.ForegroundWindow());
+    if (r.Width() <= 0 || r.Height() <= 0)
+        throw Error("Nothing to capture: the window has no area");
+    // Packed to 24 bits on the way out of the shared segment: one pass.
+    TBitmap image(r.Width(), r.Height(), PixelFormat::pf24bit);
+    screen.CopyRect(r.Left, r.Top, image);
+    return image;
+}
+
+bool IsLeanCapture(const std::vector<std::string>& args)
+{
+    if (args.empty() || args[0] != "capture")
+        return false;
+    for (const std::string& a : args)
+        if (a.starts_with("--clipboard"))
+            return false;
+    return true;
+}
+
+int RunLeanCapture(const std::vector<std::string>& args)
+{
+    try {
+        CaptureRequest request = ParseCaptureArgs({args.begin() + 1, args.end()});
+        SavePicture(GrabRequested(request), request.output);
+        return kExitOk;
+    } catch (const UsageError& e) {
+        std::cerr << "orvandel capture: " << e.what() << "\nUsage: orvandel capture " << kCaptureUsage << "\n";
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "orvandel capture: " << e.what() << "\n";
+        return kExitFailed;
     }
-    if (toClipboard)
-        ServeClipboard(image);
-    else
-        SavePicture(image, output);
-    return kExitOk;
 }
 
 } // namespace orv

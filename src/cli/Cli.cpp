@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
 
-#include <charconv>
+#include "cli/CaptureCommand.h"
+
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 
 namespace orv {
 
@@ -13,7 +13,7 @@ namespace {
 const CliCommand kCommands[] = {
     {"convert", "IN OUT [--jpeg-quality N] [--grayscale] [--progressive]",
      "read any known picture and write it by OUT's extension", ConvertCommand},
-    {"capture", "[--desktop | --active-window | --region X,Y,W,H] [--delay MS] (-o FILE | --clipboard)",
+    {"capture", kCaptureUsage,
      "grab the screen once and write the file by its extension or serve it on the clipboard", CaptureCommand},
 };
 
@@ -68,29 +68,6 @@ int RunCli(const std::vector<std::string>& args)
         std::cerr << "orvandel " << command->verb << ": " << e.what() << "\n";
         return kExitFailed;
     }
-}
-
-int ParseIntArg(const std::string& text, const std::string& what, int min, int max)
-{
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        throw UsageError(what + " must be a whole number, not \"" + text + "\"");
-    if (value < min || value > max)
-        throw UsageError(what + " must lie between " + std::to_string(min) + " and " + std::to_string(max));
-    return value;
-}
-
-std::vector<int> ParseIntList(const std::string& text, const std::string& what, size_t count)
-{
-    std::vector<int> values;
-    std::stringstream in(text);
-    std::string part;
-    while (std::getline(in, part, ','))
-        values.push_back(ParseIntArg(part, what, -1000000, 1000000));
-    if (values.size() != count)
-        throw UsageError(what + " needs " + std::to_string(count) + " numbers separated by commas");
-    return values;
 }
 
 } // namespace orv

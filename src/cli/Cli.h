@@ -1,23 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Error.h"
+#include "cli/CliArgs.h"
 
 #include <string>
 #include <vector>
 
 namespace orv {
-
-// Exit statuses of the command line.
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;   // the operation failed (unreadable file, write error...)
-constexpr int kExitUsage = 2;    // bad arguments
-
-// Bad arguments: reported with the verb's usage and exit status 2.
-class UsageError : public Error {
-public:
-    using Error::Error;
-};
 
 // One verb of the command line.
 struct CliCommand {
@@ -31,11 +20,6 @@ struct CliCommand {
 bool IsCliInvocation(const std::vector<std::string>& args);
 // Runs a verb, --help or --version; errors go to stderr. Returns the exit status.
 int RunCli(const std::vector<std::string>& args);
-
-// Small helpers for the verbs.
-int ParseIntArg(const std::string& text, const std::string& what, int min, int max);
-// Splits "a,b,c,d" into exactly `count` integers.
-std::vector<int> ParseIntList(const std::string& text, const std::string& what, size_t count);
 
 // The verbs, one per file.
 int ConvertCommand(const std::vector<std::string>& args);
