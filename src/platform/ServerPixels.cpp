@@ -21,12 +21,13 @@ bool Is565(const ServerPixelLayout& l)
 }
 
 // Four 32-bit pixels become twelve B,G,R bytes with one byte shuffle; each
-// 16-byte store overlaps the next group, so the last group goes the slow way.
+// 16-byte store reaches 4 bytes into the next group, so the groups near the
+// end of the row go the slow way and nothing past the row is written.
 __attribute__((target("ssse3"))) int Pack32To24Ssse3(const uint8_t* s, uint8_t* d, int width)
 {
     const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     int x = 0;
-    for (; x + 5 <= width; x += 4, s += 16, d += 12)
+    for (; x + 6 <= width; x += 4, s += 16, d += 12)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
                          _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), order));
     return x;
