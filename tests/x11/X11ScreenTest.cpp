@@ -200,5 +200,44 @@ TEST(X11ScreenOtherDepths, SixteenBitDisplayGrabsAsFiveSixFive)
     EXPECT_TRUE(wide.SameImage(picture));
 }
 
+TEST(X11ScreenOtherDepths, PaletteDisplayGrabsIndicesWithTheSystemColours)
+{
+    if (!test::HaveProgram("Xvfb"))
+        GTEST_SKIP() << "needs Xvfb";
+    test::PrivateXServer server("320x240x8");
+    ASSERT_TRUE(server.Ok());
+    test::ScopedDisplayEnv env(server.Name());
+    Client client(server.Name());
+    Display* d = client.Get();
+    XColor orange{};
+    orange.red = 0xFF00;
+    orange.green = 0x8000;
+    orange.blue = 0x1000;
+    ASSERT_TRUE(XAllocColor(d, DefaultColormap(d, DefaultScreen(d)), &orange));
+    Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 20, 20, 0, 0, orange.pixel);
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    XChangeWindowAttributes(d, w, CWOverrideRedirect, &a);
+    XMapRaised(d, w);
+    XClearWindow(d, w);
+    XSync(d, False);
+
+    X11Display display;
+    X11Screen screen(display);
+    ASSERT_TRUE(screen.IsPaletteDevice());
+    ASSERT_EQ(screen.DisplayFormat(), PixelFormat::pf8bit);
+    std::vector<RGBQuad> palette = screen.SystemPalette();
+    ASSERT_EQ(palette.size(), 256u);
+    EXPECT_EQ(palette[orange.pixel], (RGBQuad{0x10, 0x80, 0xFF, 0}));
+
+    TBitmap indexed(4, 4, PixelFormat::pf8bit);
+    screen.CopyRect(15, 15, indexed);
+    EXPECT_EQ(indexed.RawPixel(2, 2), orange.pixel);
+    EXPECT_EQ(indexed.Palette(), palette);
+    TBitmap wide(4, 4, PixelFormat::pf24bit);
+    screen.CopyRect(15, 15, wide);
+    EXPECT_EQ(wide.Pixel(2, 2), RGB(0xFF, 0x80, 0x10));
+}
+
 } // namespace
 } // namespace orv
