@@ -150,7 +150,7 @@ TEST_F(X11HotKeysTest, OurOwnComponentsRefuseACombinationAnotherOneHolds)
     EXPECT_FALSE(handler.KeyRegistered());
 }
 
-TEST_F(X11HotKeysTest, EveryKeyOfTheHotKeyListCanBeGrabbed)
+TEST_F(X11HotKeysTest, EveryKeyOfTheHotKeyListAndF13ToF24CanBeGrabbed)
 {
     int target = hotKeys->CreateTarget([](int) {});
     for (const std::string& name : HotKeyList()) {
@@ -162,6 +162,10 @@ TEST_F(X11HotKeysTest, EveryKeyOfTheHotKeyListCanBeGrabbed)
         EXPECT_TRUE(hotKeys->Unregister(target, -1)) << name;
     }
     EXPECT_FALSE(hotKeys->Unregister(target, -1)) << "nothing left to release";
+    for (unsigned key = 0x7C; key <= 0x87; ++key) {
+        EXPECT_TRUE(hotKeys->Register(target, -1, MOD_ALT, key)) << "F" << key - 0x6F;
+        EXPECT_TRUE(hotKeys->Unregister(target, -1));
+    }
     hotKeys->DestroyTarget(target);
 }
 
