@@ -1,14 +1,42 @@
 // SPDX-License-Identifier: MIT
-#include "app/GuiMain.h"
 #include "cli/Cli.h"
 
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The windowed program lives in orvandel-gui.so beside the executable, so
+// that command-line verbs start without loading Qt.
+int RunGuiModule(int argc, char** argv)
+{
+    std::error_code ec;
+    auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    std::string path = (dir / "orvandel-gui.so").string();
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "orvandel: cannot load the windowed program: %s\n", dlerror());
+        return orv::kExitFailed;
+    }
+    using Entry = int (*)(int, char**);
+    auto entry = reinterpret_cast<Entry>(dlsym(module, "orv_gui_main"));
+    if (!entry) {
+        std::fprintf(stderr, "orvandel: %s has no entry point\n", path.c_str());
+        return orv::kExitFailed;
+    }
+    return entry(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (orv::IsCliInvocation(args))
+    if (!args.empty() && !orv::CliNeedsGui(args))
         return orv::RunCli(args);
-    return orv::RunGui(argc, argv);
+    return RunGuiModule(argc, argv);
 }

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
 
-#include "cli/CaptureCommand.h"
+#include "formats/QtImage.h"
+#include "platform/Picture.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 namespace orv {
 
@@ -13,8 +17,16 @@ namespace {
 const CliCommand kCommands[] = {
     {"convert", "IN OUT [--jpeg-quality N] [--grayscale] [--progressive]",
      "read any known picture and write it by OUT's extension", ConvertCommand},
-    {"capture", kCaptureUsage,
-     "grab the screen once and write the file by its extension or serve it on the clipboard", CaptureCommand},
+    {"resize", "IN OUT (--percent P | --width W | --height H | --width W --height H [--no-keep-ratio]) "
+               "[--filter box|triangle|hermite|bell|spline|lanczos3|mitchell] [--radius R] [--jpeg-quality N]",
+     "resample a picture to a new size (32 bits per pixel, like the Resize command)", ResizeCommand},
+    {"capture", "[--desktop | --active-window | --region X,Y,W,H] [--delay MS] (-o FILE | --clipboard)",
+     "grab the screen once and write the file by its extension or serve it on the clipboard", CaptureCommand,
+     [](const std::vector<std::string>& a) {
+         return std::any_of(a.begin(), a.end(), [](const std::string& s) { return s.starts_with("--clipboard"); });
+     }},
+    {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT",
+     "run one of the 21 image effects; --slider maps 0..100 as the effect browser does", EffectCommand},
 };
 
 const CliCommand* FindCommand(const std::string& verb)
@@ -37,9 +49,21 @@ void PrintHelp(std::ostream& out)
 
 } // namespace
 
-bool IsCliInvocation(const std::vector<std::string>& args)
+namespace {
+ClipboardServer gClipboardServer = nullptr;
+} // namespace
+
+void SetClipboardServer(ClipboardServer server) { gClipboardServer = server; }
+ClipboardServer GetClipboardServer() { return gClipboardServer; }
+
+bool CliNeedsGui(const std::vector<std::string>& args)
 {
-    return !args.empty();
+    // Pictures that only Qt's readers know are read in the module.
+    for (const std::string& a : args)
+        if (IsQtImageExtension(ExtensionOf(a)))
+            return true;
+    const CliCommand* command = args.empty() ? nullptr : FindCommand(args[0]);
+    return command && command->needsGui && command->needsGui({args.begin() + 1, args.end()});
 }
 
 int RunCli(const std::vector<std::string>& args)
@@ -68,6 +92,29 @@ int RunCli(const std::vector<std::string>& args)
         std::cerr << "orvandel " << command->verb << ": " << e.what() << "\n";
         return kExitFailed;
     }
+}
+
+int ParseIntArg(const std::string& text, const std::string& what, int min, int max)
+{
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        throw UsageError(what + " must be a whole number, not \"" + text + "\"");
+    if (value < min || value > max)
+        throw UsageError(what + " must lie between " + std::to_string(min) + " and " + std::to_string(max));
+    return value;
+}
+
+std::vector<int> ParseIntList(const std::string& text, const std::string& what, size_t count)
+{
+    std::vector<int> values;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ','))
+        values.push_back(ParseIntArg(part, what, -1000000, 1000000));
+    if (values.size() != count)
+        throw UsageError(what + " needs " + std::to_string(count) + " numbers separated by commas");
+    return values;
 }
 
 } // namespace orv

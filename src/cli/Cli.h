@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cli/CliArgs.h"
+#include "platform/Error.h"
 
 #include <string>
 #include <vector>
 
 namespace orv {
+
+// Exit statuses of the command line.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;   // the operation failed (unreadable file, write error...)
+constexpr int kExitUsage = 2;    // bad arguments
+
+// Bad arguments: reported with the verb's usage and exit status 2.
+class UsageError : public Error {
+public:
+    using Error::Error;
+};
 
 // One verb of the command line.
 struct CliCommand {
@@ -14,15 +25,31 @@ struct CliCommand {
     const char* usage;   // arguments after the verb
     const char* summary; // one line for --help
     int (*run)(const std::vector<std::string>& args);
+    // Whether these arguments need Qt (null: never); such calls run in the GUI module.
+    bool (*needsGui)(const std::vector<std::string>& args) = nullptr;
 };
 
-// True when the arguments (without the program name) ask for the command line.
-bool IsCliInvocation(const std::vector<std::string>& args);
+// True when the verb asked for needs Qt loaded.
+bool CliNeedsGui(const std::vector<std::string>& args);
 // Runs a verb, --help or --version; errors go to stderr. Returns the exit status.
 int RunCli(const std::vector<std::string>& args);
 
+// Small helpers for the verbs.
+int ParseIntArg(const std::string& text, const std::string& what, int min, int max);
+// Splits "a,b,c,d" into exactly `count` integers.
+std::vector<int> ParseIntList(const std::string& text, const std::string& what, size_t count);
+
+// Serves an image on the clipboard after the command ends; installed by the
+// windowed program's module, which runs the verbs that need it.
+class TBitmap;
+using ClipboardServer = void (*)(const TBitmap& image);
+void SetClipboardServer(ClipboardServer server);
+ClipboardServer GetClipboardServer();
+
 // The verbs, one per file.
 int ConvertCommand(const std::vector<std::string>& args);
+int ResizeCommand(const std::vector<std::string>& args);
 int CaptureCommand(const std::vector<std::string>& args);
+int EffectCommand(const std::vector<std::string>& args);
 
 } // namespace orv

@@ -3,6 +3,10 @@
 
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
+#include "formats/Pcx.h"
+#include "formats/QtFormatList.h"
+#include "formats/QtImage.h"
+#include "formats/Tiff.h"
 
 namespace orv {
 
@@ -14,11 +18,26 @@ std::vector<PictureFormat> BuiltinPictureFormats()
     auto writeJpeg = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) {
         WriteJpeg(bmp, sink, JpegOptions{o.jpegQuality, o.jpegGrayscale, o.jpegProgressive});
     };
+    auto writeTiff = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WriteTiffStream(sink, bmp); };
+    auto readPcx = [](std::span<const uint8_t> data, const std::string& name) { return ReadPcx(data, name); };
+    auto writePcx = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WritePcx(bmp, sink); };
     return {
         {"bmp", "Bitmaps", readBmp, writeBmp},
         {"jpg", "JPEG Image File", readJpeg, writeJpeg},
         {"jpeg", "JPEG Image File", readJpeg, writeJpeg},
+        // TIFF is written, never read.
+        {"tif", "TIFF Image", nullptr, writeTiff},
+        {"tiff", "TIFF Image", nullptr, writeTiff},
+        {"pcx", "PCX V3.0+ image", readPcx, writePcx},
     };
+}
+
+bool IsQtImageExtension(const std::string& extension)
+{
+    for (const QtFormat& f : kQtFormats)
+        if (extension == f.extension)
+            return true;
+    return false;
 }
 
 } // namespace orv

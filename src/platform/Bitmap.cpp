@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -18,6 +19,49 @@ namespace {
 // Frames this large come straight from mmap, zeroed, with huge pages where the
 // kernel grants them: first touch of 4 KiB pages costs more than any pixel loop.
 constexpr size_t kMapThreshold = 1 << 20;
+
+// Freed frames are kept for the next bitmap of the same size: an effect
+// preview or a repeated capture then reuses warm pages instead of faulting
+// in fresh ones.
+class FrameCache {
+public:
+    uint8_t* Take(size_t bytes)
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& slot : slots_)
+            if (slot.data && slot.bytes == bytes) {
+                uint8_t* p = slot.data;
+                slot = {};
+                return p;
+            }
+        return nullptr;
+    }
+    // False when the cache is full; the caller unmaps then.
+    bool Give(uint8_t* data, size_t bytes)
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& slot : slots_)
+            if (!slot.data) {
+                slot = {data, bytes};
+                return true;
+            }
+        return false;
+    }
+
+private:
+    struct Slot {
+        uint8_t* data = nullptr;
+        size_t bytes = 0;
+    };
+    std::mutex mutex_;
+    Slot slots_[4];
+};
+
+FrameCache& Frames()
+{
+    static FrameCache* cache = new FrameCache; // outlives every static bitmap
+    return *cache;
+}
 
 uint8_t Expand5(unsigned v) { return uint8_t((v << 3) | (v >> 2)); }
 uint8_t Expand6(unsigned v) { return uint8_t((v << 2) | (v >> 4)); }
@@ -78,9 +122,10 @@ void TBitmap::Free::operator()(uint8_t* p) const
 {
     if (!p)
         return;
-    if (bytes >= kMapThreshold)
-        munmap(p, bytes);
-    else
+    if (bytes >= kMapThreshold) {
+        if (!Frames().Give(p, bytes))
+            munmap(p, bytes);
+    } else
         std::free(p);
 }
 
@@ -89,11 +134,25 @@ TBitmap::Buffer TBitmap::Allocate(size_t bytes)
     if (bytes == 0)
         return Buffer(nullptr, Free{0});
     if (bytes >= kMapThreshold) {
-        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (uint8_t* reused = Frames().Take(bytes)) {
+            std::memset(reused, 0, bytes);
+            return Buffer(reused, Free{bytes});
+        }
+        // Huge pages need 2 MiB alignment: map more, then trim both ends.
+        constexpr size_t kHuge = size_t(2) << 20;
+        size_t mapped = bytes + kHuge;
+        void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
-        madvise(p, bytes, MADV_HUGEPAGE);
-        return Buffer(static_cast<uint8_t*>(p), Free{bytes});
+        auto start = reinterpret_cast<uintptr_t>(p);
+        uintptr_t aligned = (start + kHuge - 1) & ~(kHuge - 1);
+        size_t pages = (bytes + 4095) & ~size_t(4095);
+        if (aligned > start)
+            munmap(p, aligned - start);
+        if (start + mapped > aligned + pages)
+            munmap(reinterpret_cast<void*>(aligned + pages), start + mapped - (aligned + pages));
+        madvise(reinterpret_cast<void*>(aligned), pages, MADV_HUGEPAGE);
+        return Buffer(reinterpret_cast<uint8_t*>(aligned), Free{bytes});
     }
     void* p = std::calloc(bytes, 1);
     if (!p)

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +138,34 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
     }
     close(fd);
     return data;
+}
+
+MappedFile::MappedFile(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw Error("Cannot open file \"" + path + "\": " + std::strerror(errno));
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            madvise(p, size_t(st.st_size), MADV_SEQUENTIAL | MADV_WILLNEED);
+            close(fd);
+            data_ = static_cast<const uint8_t*>(p);
+            size_ = size_t(st.st_size);
+            return;
+        }
+    }
+    close(fd);
+    copy_ = ReadWholeFile(path);
+    data_ = copy_.data();
+    size_ = copy_.size();
+}
+
+MappedFile::~MappedFile()
+{
+    if (copy_.empty() && data_)
+        munmap(const_cast<uint8_t*>(data_), size_);
 }
 
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes)

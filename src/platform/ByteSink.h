@@ -58,6 +58,22 @@ private:
 
 // The whole file, or an Error naming it and the reason.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
+
+// A file's bytes mapped read-only: readers decode straight from the page
+// cache without a copy. An Error names the file and the reason.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    std::span<const uint8_t> Bytes() const { return {data_, size_}; }
+
+private:
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    std::vector<uint8_t> copy_; // for files that cannot be mapped (pipes, empty files)
+};
 // Replaces (or creates) a file atomically with the given bytes.
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 

@@ -3,39 +3,70 @@
 
 #include "platform/Error.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-
 #include <algorithm>
+#include <cmath>
 
 namespace orv {
 
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+ITextRenderer* gTextRenderer = nullptr;
 
-QFont ToQFont(const TFont& f)
+ITextRenderer& Renderer()
 {
-    QFont font(QString::fromStdString(f.Name));
-    // Point sizes are taken at 96 dots per inch, as on the screens the program grabs.
-    font.setPixelSize(std::max(1, (f.Size * 96 + 36) / 72));
-    font.setBold(f.Style & fsBold);
-    font.setItalic(f.Style & fsItalic);
-    font.setUnderline(f.Style & fsUnderline);
-    font.setStrikeOut(f.Style & fsStrikeOut);
-    return font;
-}
-
-void RequireGui()
-{
-    if (!QGuiApplication::instance())
+    if (!gTextRenderer)
         throw Error("Text drawing needs the graphical environment");
+    return *gTextRenderer;
 }
+
+// Half-open [first, last) column span of row y inside an ellipse that fills
+// the box; empty when first >= last. Pixel centres are tested.
+struct EllipseSpan {
+    double cx, cy, a, b;
+    explicit EllipseSpan(const TRect& r)
+        : cx((r.Left + r.Right) / 2.0), cy((r.Top + r.Bottom) / 2.0), a(r.Width() / 2.0), b(r.Height() / 2.0)
+    {
+    }
+    std::pair<int, int> operator()(int y) const
+    {
+        double dy = (y + 0.5 - cy) / b;
+        double q = 1.0 - dy * dy;
+        if (q < 0)
+            return {0, 0};
+        double half = a * std::sqrt(q);
+        return {int(std::ceil(cx - half - 0.5)), int(std::floor(cx + half - 0.5)) + 1};
+    }
+};
+
+// A rectangle whose corners are quarter ellipses of the given size.
+struct RoundRectSpan {
+    TRect r;
+    double rx, ry;
+    RoundRectSpan(const TRect& rect, int w, int h)
+        : r(rect), rx(std::min(w, rect.Width()) / 2.0), ry(std::min(h, rect.Height()) / 2.0)
+    {
+    }
+    std::pair<int, int> operator()(int y) const
+    {
+        double py = y + 0.5;
+        double inset = 0;
+        if (ry > 0) {
+            double dy = 0;
+            if (py < r.Top + ry)
+                dy = (r.Top + ry - py) / ry;
+            else if (py > r.Bottom - ry)
+                dy = (py - (r.Bottom - ry)) / ry;
+            if (dy > 1)
+                return {0, 0};
+            inset = rx * (1 - std::sqrt(1 - dy * dy));
+        }
+        return {int(std::ceil(r.Left + inset - 0.5)), int(std::floor(r.Right - inset - 0.5)) + 1};
+    }
+};
 
 } // namespace
+
+void SetTextRenderer(ITextRenderer* renderer) { gTextRenderer = renderer; }
 
 TColor TCanvas::Pixel(int x, int y) const
 {
@@ -63,6 +94,23 @@ void TCanvas::PlotPen(int x, int y)
     case TPenMode::pmNot: c = ~old & 0xFFFFFF; break;
     }
     bitmap_.SetPixel(x, y, c);
+}
+
+// A wide pen is a disc of the pen's width centred on the point.
+void TCanvas::StampPen(int x, int y)
+{
+    if (Pen.Width <= 1) {
+        PlotPen(x, y);
+        return;
+    }
+    int w = Pen.Width;
+    TRect box{x - w / 2, y - w / 2, x - w / 2 + w, y - w / 2 + w};
+    EllipseSpan disc(box);
+    for (int py = box.Top; py < box.Bottom; ++py) {
+        auto [first, last] = disc(py);
+        for (int px = first; px < last; ++px)
+            PlotPen(px, py);
+    }
 }
 
 void TCanvas::FillRect(const TRect& r)
@@ -115,64 +163,41 @@ void TCanvas::Rectangle(const TRect& r)
 
 void TCanvas::LineTo(int x, int y)
 {
-    if (Pen.Style != TPenStyle::psClear) {
-        if (Pen.Width <= 1) {
-            LineDDA(PenPos.X, PenPos.Y, x, y, [this](int px, int py) { PlotPen(px, py); });
-        } else {
-            TPoint from = PenPos;
-            PaintWithQt([&](QPainter& p) {
-                p.setPen(QPen(ToQColor(Pen.Color), Pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                p.drawLine(from.X, from.Y, x, y);
-            });
-        }
-    }
+    if (Pen.Style != TPenStyle::psClear)
+        LineDDA(PenPos.X, PenPos.Y, x, y, [this](int px, int py) { StampPen(px, py); });
     PenPos = {x, y};
 }
 
-// Shapes with rounded outlines and text go through QPainter on the bitmap's
-// own memory (24 and 32 bits) or on a 32-bit copy for the other formats.
-template <typename Paint> void TCanvas::PaintWithQt(Paint paint)
+// The inside takes the brush; the outline is every inside pixel with a
+// 4-neighbour outside the shape, in the pen's colour.
+template <typename Span> void TCanvas::DrawShape(const TRect& r, Span span)
 {
-    if (bitmap_.Empty())
+    if (r.Width() <= 0 || r.Height() <= 0)
         return;
-    if (bitmap_.Format() == PixelFormat::pf24bit || bitmap_.Format() == PixelFormat::pf32bit) {
-        QImage img(bitmap_.Bits(), bitmap_.Width(), bitmap_.Height(), qsizetype(bitmap_.Stride()),
-                   bitmap_.Format() == PixelFormat::pf24bit ? QImage::Format_BGR888 : QImage::Format_RGB32);
-        QPainter p(&img);
-        paint(p);
-        return;
-    }
-    TBitmap wide = bitmap_;
-    wide.SetPixelFormat(PixelFormat::pf32bit);
-    {
-        QImage img(wide.Bits(), wide.Width(), wide.Height(), qsizetype(wide.Stride()), QImage::Format_RGB32);
-        QPainter p(&img);
-        paint(p);
-    }
-    for (int y = 0; y < bitmap_.Height(); ++y)
-        for (int x = 0; x < bitmap_.Width(); ++x) {
-            TColor c = wide.Pixel(x, y);
-            if (c != bitmap_.Pixel(x, y))
-                bitmap_.SetPixel(x, y, c);
+    auto inside = [&](int x, int y) {
+        if (y < r.Top || y >= r.Bottom)
+            return false;
+        auto [first, last] = span(y);
+        return x >= first && x < last;
+    };
+    bool outline = Pen.Style != TPenStyle::psClear;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        auto [first, last] = span(y);
+        for (int x = first; x < last; ++x) {
+            bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            if (edge && outline)
+                StampPen(x, y);
+            else if (Brush.Style == TBrushStyle::bsSolid)
+                SetPixel(x, y, Brush.Color);
         }
+    }
 }
 
-void TCanvas::Ellipse(const TRect& r)
-{
-    PaintWithQt([&](QPainter& p) {
-        p.setPen(Pen.Style == TPenStyle::psClear ? QPen(Qt::NoPen) : QPen(ToQColor(Pen.Color), std::max(1, Pen.Width)));
-        p.setBrush(Brush.Style == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(Brush.Color)));
-        p.drawEllipse(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
-    });
-}
+void TCanvas::Ellipse(const TRect& r) { DrawShape(r, EllipseSpan(r)); }
 
 void TCanvas::RoundRect(const TRect& r, int cornerWidth, int cornerHeight)
 {
-    PaintWithQt([&](QPainter& p) {
-        p.setPen(Pen.Style == TPenStyle::psClear ? QPen(Qt::NoPen) : QPen(ToQColor(Pen.Color), std::max(1, Pen.Width)));
-        p.setBrush(Brush.Style == TBrushStyle::bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(Brush.Color)));
-        p.drawRoundedRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1, cornerWidth / 2.0, cornerHeight / 2.0);
-    });
+    DrawShape(r, RoundRectSpan(r, cornerWidth, cornerHeight));
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TBitmap& src, const TRect& sr)
@@ -216,26 +241,11 @@ void TCanvas::StretchDraw(const TRect& destRect, const TBitmap& source)
 
 void TCanvas::TextOut(int x, int y, const std::string& text)
 {
-    RequireGui();
-    QString s = QString::fromStdString(text);
-    QFont font = ToQFont(Font);
-    PaintWithQt([&](QPainter& p) {
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.setFont(font);
-        QFontMetrics fm(font);
-        if (Brush.Style == TBrushStyle::bsSolid)
-            p.fillRect(x, y, fm.horizontalAdvance(s), fm.height(), ToQColor(Brush.Color));
-        p.setPen(ToQColor(Font.Color));
-        p.drawText(x, y + fm.ascent(), s);
-    });
-    PenPos = {x + TextWidth(text), y};
+    ITextRenderer& r = Renderer();
+    r.Draw(bitmap_, x, y, Font, Brush.Style == TBrushStyle::bsSolid, Brush.Color, text);
+    PenPos = {x + r.Extent(Font, text).cx, y};
 }
 
-TSize TCanvas::TextExtent(const std::string& text) const
-{
-    RequireGui();
-    QFontMetrics fm(ToQFont(Font));
-    return {fm.horizontalAdvance(QString::fromStdString(text)), fm.height()};
-}
+TSize TCanvas::TextExtent(const std::string& text) const { return Renderer().Extent(Font, text); }
 
 } // namespace orv

@@ -17,6 +17,8 @@ struct TSize {
     bool operator==(const TSize&) const = default;
 };
 
+struct TFont;
+
 // Right and bottom edges are exclusive, as in GDI.
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -49,6 +51,19 @@ struct TFont {
     TColor Color = clBlack;
     unsigned Style = 0; // TFontStyle bits
 };
+
+// Rasterises text for canvases. The windowed program installs one built on
+// Qt; the command line runs without (text drawing then raises an Error).
+class ITextRenderer {
+public:
+    virtual ~ITextRenderer() = default;
+    virtual TSize Extent(const TFont& font, const std::string& text) = 0;
+    // Antialiased text with its top-left corner at (x, y), over a filled box
+    // in `background` when `opaque`.
+    virtual void Draw(TBitmap& bitmap, int x, int y, const TFont& font, bool opaque, TColor background,
+                      const std::string& text) = 0;
+};
+void SetTextRenderer(ITextRenderer* renderer);
 
 // Draws on a bitmap it is given; knows nothing of windows or undo.
 // Coordinates outside the bitmap are clipped.
@@ -85,7 +100,7 @@ public:
     void StretchDraw(const TRect& destRect, const TBitmap& source);
 
     // Antialiased text with its top-left corner at (x, y); a solid brush fills
-    // the text's box first. Needs a QGuiApplication.
+    // the text's box first. Needs an installed text renderer.
     void TextOut(int x, int y, const std::string& text);
     TSize TextExtent(const std::string& text) const;
     int TextWidth(const std::string& text) const { return TextExtent(text).cx; }
@@ -93,7 +108,9 @@ public:
 
 private:
     void PlotPen(int x, int y);
-    template <typename Paint> void PaintWithQt(Paint paint);
+    void StampPen(int x, int y);
+    // Fills and outlines the shape whose rows `span` describes.
+    template <typename Span> void DrawShape(const TRect& r, Span span);
 
     TBitmap& bitmap_;
 };

@@ -55,8 +55,8 @@ TBitmap LoadPicture(const std::string& path)
     const PictureFormat* format = FindPictureFormat(ExtensionOf(path));
     if (!format || !format->read)
         throw Error("Unknown picture file extension (." + ExtensionOf(path) + ") in \"" + path + "\"");
-    std::vector<uint8_t> data = ReadWholeFile(path);
-    return format->read(data, path);
+    MappedFile file(path);
+    return format->read(file.Bytes(), path);
 }
 
 void SavePicture(const TBitmap& bitmap, const std::string& path, const WriteOptions& options)

@@ -365,13 +365,16 @@ bool X11Screen::BoundTo(const TBitmap& target) const
     if (!bound_ || boundSize_ != target.ImageSize())
         return false;
     // The bitmap shows our segment exactly when a change made through our
-    // own view appears in it, twice over to rule out chance.
+    // own view appears in it, twice over to rule out chance. The byte is put
+    // back: a freed bitmap's pages may serve another bitmap by now.
+    const uint8_t kept = bound_[0];
+    bool shows = true;
     for (uint8_t mark : {uint8_t(0x5A), uint8_t(0xA5)}) {
         bound_[0] = mark;
-        if (target.Bits()[0] != mark)
-            return false;
+        shows = shows && target.Bits()[0] == mark;
     }
-    return true;
+    bound_[0] = kept;
+    return shows;
 }
 
 void X11Screen::ReleaseBound()

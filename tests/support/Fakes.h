@@ -2,10 +2,13 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "platform/Error.h"
+#include "platform/Printer.h"
 #include "platform/Services.h"
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,91 @@ public:
     bool timerActivated = false;
     uint32_t timerInterval = 1000;
     bool timerEnabled = false;
+};
+
+// Records every file dialog and answers from a script (cancel when it runs
+// out). Like the real dialog, a typed name without extension gets the
+// default extension.
+class ScriptedFileDialogs final : public IFileDialogs {
+public:
+    std::optional<FileDialogResult> OpenFile(const FileDialogRequest& request) override { return Answer(request); }
+    std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) override { return Answer(request); }
+    std::optional<std::string> SelectFolder(const std::string& title, const std::string& initialDir) override
+    {
+        requests.push_back({title, "", 1, "", initialDir, ""});
+        return std::nullopt;
+    }
+    // Queues the user picking `name` with filter `index`.
+    void Pick(const std::string& name, int index = 1) { answers.push_back(FileDialogResult{name, index}); }
+    void Cancel() { answers.push_back(std::nullopt); }
+
+    std::vector<FileDialogRequest> requests;
+    std::deque<std::optional<FileDialogResult>> answers;
+
+private:
+    std::optional<FileDialogResult> Answer(const FileDialogRequest& request)
+    {
+        requests.push_back(request);
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<FileDialogResult> r = answers.front();
+        answers.pop_front();
+        if (r && !request.defaultExt.empty()) {
+            size_t slash = r->fileName.find_last_of('/');
+            std::string last = slash == std::string::npos ? r->fileName : r->fileName.substr(slash + 1);
+            if (last.find('.') == std::string::npos)
+                r->fileName += "." + request.defaultExt;
+        }
+        return r;
+    }
+};
+
+// Holds the last image set; can be told to fail.
+class RecordingClipboard final : public IClipboard {
+public:
+    void SetImage(const TBitmap& bitmap) override
+    {
+        if (fail)
+            throw Error("The clipboard is not available");
+        image = bitmap;
+        ++sets;
+    }
+    bool HasImage() const override { return !image.Empty(); }
+    TBitmap GetImage() const override
+    {
+        if (image.Empty())
+            throw Error("The clipboard holds no image");
+        return image;
+    }
+    TBitmap image;
+    int sets = 0;
+    bool fail = false;
+};
+
+// A printer with a fixed printable page; records where the image went.
+class FakePrinter final : public IPrinter {
+public:
+    bool ExecuteDialog() override
+    {
+        ++dialogs;
+        return dialogAnswer;
+    }
+    void PrintPage(const std::string& title, const TBitmap& picture, const std::function<TRect(TSize)>& place) override
+    {
+        if (fail)
+            throw Error("The printer is out of paper");
+        jobTitle = title;
+        image = picture;
+        placed = place(page);
+        ++jobs;
+    }
+    TSize page{4800, 6600};
+    bool dialogAnswer = true;
+    bool fail = false;
+    int dialogs = 0, jobs = 0;
+    std::string jobTitle;
+    TBitmap image;
+    TRect placed;
 };
 
 } // namespace orv::test

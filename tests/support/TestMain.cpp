@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include <QGuiApplication>
+#include "formats/QtImage.h"
+#include "platform/QtTextRenderer.h"
+
+#include <QApplication>
 #include <gtest/gtest.h>
 
-// A QGuiApplication for font and text tests; offscreen unless the caller picks a platform.
+// A QApplication, so widget tests run too; offscreen unless the caller picks a platform.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    orv::InstallQtTextRenderer();
+    orv::RegisterQtPictureFormats();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

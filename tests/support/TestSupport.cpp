@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "support/TestSupport.h"
 
+#include "platform/ByteSink.h"
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <sys/wait.h>
 
@@ -24,7 +28,7 @@ TempDir::~TempDir()
 std::string DataPath(const std::string& name)
 {
     const char* dir = std::getenv("ORV_TEST_DATA");
-    return std::string(dir ? dir : "tests/data") + "/" + name;
+    return std::string(dir ? dir : ORV_TEST_DATA_DIR) + "/" + name;
 }
 
 bool HaveProgram(const std::string& name)
@@ -41,7 +45,49 @@ int RunShell(const std::string& command)
 std::string OrvandelBinary()
 {
     const char* bin = std::getenv("ORV_BINARY");
-    return bin ? bin : "orvandel";
+    return bin ? bin : ORV_BINARY_PATH;
+}
+
+TBitmap ReadPpm(const std::string& path)
+{
+    std::vector<uint8_t> data = ReadWholeFile(path);
+    // Header: "P6", width, height, maxval, each separated by white space.
+    size_t pos = 0;
+    auto token = [&]() {
+        while (pos < data.size() && std::isspace(data[pos]))
+            ++pos;
+        size_t start = pos;
+        while (pos < data.size() && !std::isspace(data[pos]))
+            ++pos;
+        return std::string(data.begin() + long(start), data.begin() + long(pos));
+    };
+    if (token() != "P6")
+        throw std::runtime_error(path + ": not a P6 file");
+    int w = std::stoi(token()), h = std::stoi(token());
+    if (std::stoi(token()) != 255)
+        throw std::runtime_error(path + ": maxval is not 255");
+    ++pos;
+    if (data.size() < pos + size_t(w) * size_t(h) * 3)
+        throw std::runtime_error(path + ": truncated");
+    TBitmap bmp(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x, pos += 3)
+            bmp.SetPixel(x, y, RGB(data[pos], data[pos + 1], data[pos + 2]));
+    return bmp;
+}
+
+int MaxChannelDiff(const TBitmap& a, const TBitmap& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            TColor p = a.Pixel(x, y), q = b.Pixel(x, y);
+            worst = std::max({worst, std::abs(GetRValue(p) - GetRValue(q)), std::abs(GetGValue(p) - GetGValue(q)),
+                              std::abs(GetBValue(p) - GetBValue(q))});
+        }
+    return worst;
 }
 
 TBitmap Gradient(int width, int height, PixelFormat format)

@@ -31,6 +31,11 @@ int RunShell(const std::string& command);
 // The built orvandel program.
 std::string OrvandelBinary();
 
+// Reads a binary PPM (P6, maxval 255) into a 24-bit bitmap; throws on anything else.
+TBitmap ReadPpm(const std::string& path);
+// Largest per-channel difference of two same-size images, in any formats.
+int MaxChannelDiff(const TBitmap& a, const TBitmap& b);
+
 // Deterministic test pictures.
 TBitmap Gradient(int width, int height, PixelFormat format = PixelFormat::pf24bit);
 // A 6 x 5 red "F" on blue: shows mirroring and red/blue swaps.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "cli/CaptureCommand.h"
-#include "cli/Cli.h"
+#include "cli/ClipboardServer.h"
+
 #include "formats/Bmp.h"
 #include "platform/ByteSink.h"
-#include "platform/Picture.h"
+#include "platform/Error.h"
 #include "platform/X11Services.h"
 
 #include <QClipboard>
@@ -15,12 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 namespace orv {
 
-namespace {
-
-// The background owner: reads a BMP from one descriptor, takes the
-// clipboard, says so on the other and serves until the clipboard is taken.
 int RunClipboardOwner(int dataFd, int readyFd)
 {
     setsid();
@@ -54,9 +53,6 @@ int RunClipboardOwner(int dataFd, int readyFd)
     return app.exec();
 }
 
-// Hands the image to a fresh process of ours that owns the clipboard until
-// another program takes it (a clipboard manager counts), so the image
-// outlives this command. Returns once that process owns the clipboard.
 void ServeClipboard(const TBitmap& image)
 {
     int data[2], ready[2];
@@ -68,8 +64,8 @@ void ServeClipboard(const TBitmap& image)
     if (pid < 0)
         throw Error("Cannot start the clipboard owner");
     if (pid == 0) {
-        // A new program image: a forked copy of a process that has used
-        // libraries with threads is no place to start a toolkit.
+        // A new program image: a forked copy of a process that has loaded Qt
+        // is no place to start Qt (it hung waiting for its own reader thread).
         std::string in = std::to_string(data[0]), out = std::to_string(ready[1]);
         execl("/proc/self/exe", "orvandel", "capture", "--clipboard-owner", in.c_str(), out.c_str(),
               static_cast<char*>(nullptr));
@@ -99,22 +95,6 @@ void ServeClipboard(const TBitmap& image)
         waitpid(pid, nullptr, 0);
         throw Error("Cannot put the image on the clipboard: the clipboard owner did not start");
     }
-}
-
-} // namespace
-
-int CaptureCommand(const std::vector<std::string>& args)
-{
-    if (args.size() == 3 && args[0] == "--clipboard-owner")
-        return RunClipboardOwner(ParseIntArg(args[1], "descriptor", 3, 65535),
-                                 ParseIntArg(args[2], "descriptor", 3, 65535));
-    CaptureRequest request = ParseCaptureArgs(args);
-    TBitmap image = GrabRequested(request);
-    if (request.toClipboard)
-        ServeClipboard(image);
-    else
-        SavePicture(image, request.output);
-    return kExitOk;
 }
 
 } // namespace orv

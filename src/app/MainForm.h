@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/Settings.h"
+#include "capture/CaptureOverlays.h"
+#include "capture/CapturePipeline.h"
+#include "capture/FormHider.h"
+#include "capture/HKHandler.h"
+#include "capture/SCapture.h"
+#include "output/CaptureForm.h"
+#include "output/CaptureHost.h"
+#include "output/Delivery.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QSystemTrayIcon;
+class QToolBar;
+
+namespace orv {
+
+class TPreviewForm;
+
+// Every service the windowed program calls, chosen once in RunGui.
+struct AppServices {
+    IMessageBoxes& messages;
+    IFileDialogs& dialogs;
+    ISound& sound;
+    IClock& clock;
+    IClipboard& clipboard;
+    IPrinter& printer;
+    IScreen& screen;
+    IHotKeys& hotKeys;
+    IProgramWindows& windows;
+    std::string settingsPath;
+    std::string programFolder;
+};
+
+// The program's frame: the document area with the capture windows, the
+// menus, tool bar, status bar and tray icon, and the components that
+// capture, hide and repeat.
+class TMainForm final : public QMainWindow,
+                        public ISettingsHost,
+                        public IPipelineWindow,
+                        public ICaptureHost,
+                        public ICaptureAcceptor {
+    Q_OBJECT
+public:
+    explicit TMainForm(AppServices services, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The preview window is created after the main window.
+    void SetPreviewForm(TPreviewForm* preview) { preview_ = preview; }
+
+    CaptureSettings& Settings() { return settings_; }
+    TScreenCapture& ScreenCapture() { return screenCapture_; }
+    TFormHider& FormHider() { return formHider_; }
+    TFormHotKeyHandler& FormHotKeyHandler() { return formHotKeyHandler_; }
+    CapturePipeline& Pipeline() { return pipeline_; }
+    QMdiArea* MdiArea() const { return mdi_; }
+    TCaptureForm* ActiveCaptureForm() const;
+    QString StatusPanel(int panel) const;
+    QAction* Action(const QString& objectName) const;
+
+    // ISettingsHost
+    bool InputChecked(InputKind kind) const override;
+    void SetInputChecked(InputKind kind, bool checked) override;
+    bool OutputChecked(OutputKind kind) const override;
+    void SetOutputChecked(OutputKind kind, bool checked) override;
+    bool PreviewButtonDown() const override;
+    void SetPreviewToggles(bool on) override;
+    bool HotKeyButtonDown() const override;
+    void SetHotKeyActiveToggles(bool on) override;
+    void SetTrayIconVisible(bool visible) override;
+    void SetCaptureActive(bool active) override { screenCapture_.SetActive(active); }
+    void SetCaptureDesktop(bool desktop) override { screenCapture_.SetDesktop(desktop); }
+    void SetCaptureHotKey(TShortCut code) override { screenCapture_.SetHotKey(code); }
+    void SetCaptureTimerActivated(bool on) override { screenCapture_.SetTimerActivated(on); }
+    void SetCaptureTimerInterval(uint32_t ms) override;
+    void SetCaptureTimerEnabled(bool enabled) override;
+
+    // IPipelineWindow
+    void EnableShowLastCapture() override;
+    bool CaptureTimerRunning() const override { return timerEnabled_; }
+    void StopCaptureTimer() override { SetCaptureTimerEnabled(false); }
+    void ProcessMessages() override;
+    std::optional<std::string> AskComment() override;
+    void ShowPreview(const TBitmap& image, const std::string* captureTime) override;
+    void OpenCaptureWindow(const std::string& title, const TBitmap& image) override;
+    void SaveNewCapture(int outputKind) override;
+
+    // ICaptureHost
+    void SetUndoEnabled(bool enabled) override;
+    void ShowImageStatus(int width, int height) override;
+    void SetStatusText(const std::string& text) override;
+    int CaptureWindowCount() const override;
+    void DisableButtons() override { WMDisableButtons(); }
+    void ReportError(const std::string& message) override;
+
+    // ICaptureAcceptor: WMAcceptCapture
+    void AcceptCapture() override { pipeline_.CreateCaptureWindow(); }
+
+    void LoadSettings();
+    void SaveSettings();
+    void ShowHint(const QString& hint = {});
+    void EnableImageCommands();
+    void EnableEffectCommands();
+    void DisableEffectCommands();
+    void WMDisableButtons();
+
+public slots:
+    void OpenImage1Click();
+    void SaveBtn2Click();
+    void CloseBtnClick();
+    void HotKeyIsActive1Click();
+    void PreviewWindow1Click();
+    void Undo1Click();
+    void Resize1Click();
+    // Opens the effect browser for EffectKind `kind`.
+    void EffectClick(int kind);
+    void CloseAll1Click();
+    void MinimizeAll1Click();
+    void HelpContents1Click();
+    void About1Click();
+    void Restore1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateInputActions();
+    void CreateOutputActions();
+    void CreateOptionsActions();
+    void CreateImageActions();
+    void CreateEffectActions();
+    void CreateWindowActions();
+    void CreateHelpActions();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateTray();
+    QAction* AddAction(QMenu* menu, const QString& objectName, const QString& text, const QString& shortcut = {});
+    // Runs a command; an error no command handles goes to the error dialog.
+    void Guard(const std::function<void()>& command);
+    void OpenUrl(const QString& url);
+
+    AppServices services_;
+    CaptureSettings settings_;
+    DeliveryServices delivery_;
+    TScreenCapture screenCapture_;
+    TASGScreenCapture vorScreenCapture_;
+    TFormHider formHider_;
+    TFormHotKeyHandler formHotKeyHandler_;
+    CapturePipeline pipeline_;
+    TPreviewForm* preview_ = nullptr;
+
+    QMdiArea* mdi_;
+    QToolBar* toolBar_;
+    QLabel* panels_[2];
+    QSystemTrayIcon* tray_ = nullptr;
+    QMenu* effectsMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QTimer captureTimer_;
+    uint32_t timerInterval_ = 1000;
+    bool timerEnabled_ = false;
+    QAction* inputActions_[5] = {};
+    QAction* outputActions_[4] = {};
+    QAction* hotKeyIsActive1_ = nullptr;
+    QAction* hotKeyBtn_ = nullptr;
+    QAction* previewWindow1_ = nullptr;
+    QAction* previewBtn_ = nullptr;
+    QAction* showLastCapture1_ = nullptr;
+    QAction* undo1_ = nullptr;
+    QAction* undo2_ = nullptr;
+    // Commands enabled only while a capture window exists.
+    std::vector<QAction*> imageCommands_;
+};
+
+} // namespace orv

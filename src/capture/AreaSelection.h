@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <cstdint>
+
+namespace orv {
+
+// The area overlay's rubber band: marching ants of 5 white and 3 red points,
+// walked along the four edges with the pattern running on across them.
+class MarchingBand {
+public:
+    // The timer's step: the phase runs 128, 32, 8, 2, 128, ...
+    void Tick()
+    {
+        BandPhase = uint8_t(BandPhase >> 2);
+        if (BandPhase == 0)
+            BandPhase = 128;
+    }
+    // Calls plot(x, y, red) for every point of the band from start to end.
+    template <typename Plot> void Draw(TPoint start, TPoint end, Plot plot) const
+    {
+        uint8_t pattern = BandPhase;
+        auto visit = [&](int x, int y) {
+            pattern = uint8_t(pattern << 1);
+            if (pattern == 0)
+                pattern = 1;
+            plot(x, y, (pattern & 0xE0) != 0);
+        };
+        LineDDA(start.X, start.Y, end.X, start.Y, visit);
+        LineDDA(end.X, start.Y, end.X, end.Y, visit);
+        LineDDA(end.X, end.Y, start.X, end.Y, visit);
+        LineDDA(start.X, end.Y, start.X, start.Y, visit);
+    }
+    uint8_t BandPhase = 128;
+};
+
+// Where the magnifier panel goes: the top-left corner, unless the pointer is
+// inside the top-left 256 x 256 square; then the bottom-right corner.
+TPoint MagnifierPosition(TPoint pointer, TSize overlay, TSize panel);
+
+// The rectangle of two drag points with left <= right and top <= bottom.
+TRect NormalizedSelection(TPoint start, TPoint end);
+
+} // namespace orv

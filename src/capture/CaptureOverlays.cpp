@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: MIT
+#include "capture/CaptureOverlays.h"
+
+#include "output/QtImage.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace orv {
+
+namespace {
+
+constexpr int kPanelWidth = 132, kPanelHeight = 170;
+
+// The palette rule: palette displays give their grabs the system colours.
+TBitmap GrabScreen(IScreen& screen, const TRect& r)
+{
+    TBitmap b(std::max(0, r.Width()), std::max(0, r.Height()), screen.DisplayFormat());
+    if (screen.IsPaletteDevice() && IsIndexed(b.Format())) {
+        std::vector<RGBQuad> palette = screen.SystemPalette();
+        if (!palette.empty())
+            b.SetPalette(palette);
+    }
+    if (!b.Empty())
+        screen.CopyRect(r.Left, r.Top, b);
+    return b;
+}
+
+void CoverScreen(QDialog& d, const TBitmap& copy)
+{
+    d.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog);
+    d.setAttribute(Qt::WA_OpaquePaintEvent);
+    d.setGeometry(0, 0, copy.Width(), copy.Height());
+}
+
+// "CURSOR_1": a hand whose index finger points up and to the left, hot spot
+// at the finger tip.
+QCursor HandCursor()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    const QPoint hand[] = {{0, 0},   {4, 1},   {12, 9},  {14, 8},  {17, 11}, {19, 10}, {22, 13}, {24, 12},
+                           {29, 18}, {29, 24}, {24, 30}, {16, 30}, {9, 23},  {6, 16},  {8, 14},  {11, 16},
+                           {5, 8},   {1, 4}};
+    p.drawPolygon(hand, int(std::size(hand)));
+    return QCursor(pm, 0, 0);
+}
+
+} // namespace
+
+TCaptureRectForm::TCaptureRectForm(IScreen& screen, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle("CaptureRectForm");
+    TSize size = screen.ScreenSize();
+    screenCopy_ = GrabScreen(screen, {0, 0, size.cx, size.cy});
+    frozen_ = ImageFromBitmap(screenCopy_).convertToFormat(QImage::Format_RGB32);
+    surface_ = frozen_;
+    CoverScreen(*this, screenCopy_);
+    setCursor(Qt::CrossCursor);
+    setMouseTracking(true);
+
+    zoomPanel_ = new QFrame(this);
+    zoomPanel_->setGeometry(8, 8, kPanelWidth, kPanelHeight);
+    zoomPanel_->setStyleSheet("QFrame { background: white; border: 2px solid red; }");
+    pbox_ = new QLabel(zoomPanel_);
+    pbox_->setGeometry(2, 2, 128, 128);
+    pbox_->setStyleSheet("border: none;");
+    auto* line = new QFrame(zoomPanel_);
+    line->setGeometry(0, 130, 129, 2);
+    line->setStyleSheet("background: red; border: none;");
+    auto* label1 = new QLabel("In here you can see a\r\nzoomed in portion\r\nof your screen", zoomPanel_);
+    label1->setGeometry(3, 132, 123, 36);
+    label1->setAlignment(Qt::AlignCenter);
+    label1->setStyleSheet("color: blue; border: none; background: transparent;");
+    QFont font("Verdana");
+    font.setPixelSize(10);
+    label1->setFont(font);
+
+    timer1_.setInterval(100);
+    connect(&timer1_, &QTimer::timeout, this, [this] {
+        band_.Tick();
+        DrawBand();
+    });
+    timer1_.start();
+}
+
+void TCaptureRectForm::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawImage(0, 0, surface_);
+}
+
+void TCaptureRectForm::DrawBand()
+{
+    band_.Draw(start_, end_, [this](int x, int y, bool red) {
+        if (x >= 0 && y >= 0 && x < surface_.width() && y < surface_.height())
+            surface_.setPixel(x, y, red ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
+    });
+    TRect r = NormalizedSelection(start_, end_);
+    update(QRect(r.Left - 1, r.Top - 1, r.Width() + 3, r.Height() + 3));
+}
+
+// Only the thin ring around the band's edges is restored from the copy.
+void TCaptureRectForm::EraseBand()
+{
+    TRect r = NormalizedSelection(start_, end_);
+    QPainter p(&surface_);
+    const QRect outer(r.Left - 1, r.Top - 1, r.Width() + 3, r.Height() + 3);
+    for (const QRect& strip : {QRect(outer.left(), outer.top(), outer.width(), 2),
+                               QRect(outer.left(), outer.bottom() - 1, outer.width(), 2),
+                               QRect(outer.left(), outer.top(), 2, outer.height()),
+                               QRect(outer.right() - 1, outer.top(), 2, outer.height())})
+        p.drawImage(strip.topLeft(), frozen_, strip);
+    update(outer);
+}
+
+void TCaptureRectForm::UpdateMagnifier(TPoint p)
+{
+    TPoint at = MagnifierPosition(p, {width(), height()}, {kPanelWidth, kPanelHeight});
+    zoomPanel_->move(at.X, at.Y);
+    QImage zoom(128, 128, QImage::Format_RGB32);
+    zoom.fill(Qt::black);
+    {
+        QPainter z(&zoom);
+        z.drawImage(QRect(0, 0, 128, 128), surface_, QRect(p.X - 32, p.Y - 32, 64, 64));
+        z.setPen(QPen(Qt::black, 2));
+        z.setBrush(Qt::red);
+        z.drawLine(49, 64, 78, 64);
+        z.drawLine(64, 49, 64, 78);
+    }
+    pbox_->setPixmap(QPixmap::fromImage(zoom));
+}
+
+void TCaptureRectForm::FormMouseDown(TPoint p)
+{
+    EraseBand();
+    start_ = end_ = p;
+}
+
+void TCaptureRectForm::FormMouseMove(TPoint p, bool leftHeld)
+{
+    UpdateMagnifier(p);
+    if (leftHeld) {
+        EraseBand();
+        end_ = p;
+        DrawBand();
+    }
+}
+
+void TCaptureRectForm::FormMouseUp(TPoint, bool left)
+{
+    if (!left)
+        return;
+    TRect r = NormalizedSelection(start_, end_);
+    start_ = {r.Left, r.Top};
+    end_ = {r.Right, r.Bottom};
+    if (r.Left < r.Right && r.Top < r.Bottom) {
+        EraseBand();
+        zoomPanel_->hide();
+        // The overlay shows the frozen copy, so the pixels come from it.
+        selection_ = TBitmap(r.Width(), r.Height(), screenCopy_.Format());
+        if (IsIndexed(screenCopy_.Format()))
+            selection_.SetPalette(screenCopy_.Palette());
+        TCanvas(selection_).CopyRect({0, 0, r.Width(), r.Height()}, screenCopy_, r);
+        zoomPanel_->show();
+    }
+    accept();
+}
+
+void TCaptureRectForm::mousePressEvent(QMouseEvent* e)
+{
+    FormMouseDown({int(e->position().x()), int(e->position().y())});
+}
+
+void TCaptureRectForm::mouseMoveEvent(QMouseEvent* e)
+{
+    FormMouseMove({int(e->position().x()), int(e->position().y())}, e->buttons() & Qt::LeftButton);
+}
+
+void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* e)
+{
+    FormMouseUp({int(e->position().x()), int(e->position().y())}, e->button() == Qt::LeftButton);
+}
+
+// Windows without a compositor cannot be left unpainted for the live screen
+// to show through, so the object overlay shows the screen as it was.
+TCaptureObjectForm::TCaptureObjectForm(IScreen& screen, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle("Capture Object");
+    TSize size = screen.ScreenSize();
+    TBitmap copy = GrabScreen(screen, {0, 0, size.cx, size.cy});
+    frozen_ = ImageFromBitmap(copy);
+    CoverScreen(*this, copy);
+    setCursor(HandCursor());
+}
+
+void TCaptureObjectForm::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawImage(0, 0, frozen_);
+}
+
+void TCaptureObjectForm::mouseReleaseEvent(QMouseEvent*)
+{
+    accept();
+}
+
+TASGScreenCapture::TASGScreenCapture(IScreen& screen, IClock& clock, IClipboard& clipboard)
+    : screen_(screen), clock_(clock), clipboard_(clipboard)
+{
+}
+
+std::optional<TBitmap> TASGScreenCapture::Finish()
+{
+    TBitmap result = bitmap_;
+    if (Auto)
+        clipboard_.SetImage(bitmap_);
+    if (OnCapture)
+        OnCapture();
+    return result;
+}
+
+std::optional<TBitmap> TASGScreenCapture::AreaCapture()
+{
+    struct Restore {
+        TASGScreenCapture& c;
+        ~Restore()
+        {
+            if (c.Minimize && c.RestoreApplication)
+                c.RestoreApplication();
+        }
+    } restore{*this};
+    if (Minimize && MinimizeApplication)
+        MinimizeApplication();
+    clock_.Sleep(uint32_t(std::max(Delay, 0)));
+    TCaptureRectForm overlay(screen_);
+    if (overlay.exec() != QDialog::Accepted)
+        return std::nullopt;
+    clock_.Sleep(uint32_t(std::max(Delay, 0)));
+    bitmap_ = overlay.Selection();
+    return Finish();
+}
+
+std::optional<TBitmap> TASGScreenCapture::ObjectCapture()
+{
+    struct Restore {
+        TASGScreenCapture& c;
+        ~Restore()
+        {
+            if (c.Minimize && c.RestoreApplication)
+                c.RestoreApplication();
+        }
+    } restore{*this};
+    if (Minimize && MinimizeApplication)
+        MinimizeApplication();
+    clock_.Sleep(uint32_t(std::max(Delay, 0)));
+    {
+        TCaptureObjectForm overlay(screen_);
+        if (overlay.exec() != QDialog::Accepted)
+            return std::nullopt;
+    }
+    clock_.Sleep(uint32_t(std::max(Delay, 0)));
+    TRect r = screen_.WindowRect(screen_.WindowFromPoint(screen_.CursorPos()));
+    bitmap_ = GrabScreen(screen_, r);
+    return Finish();
+}
+
+} // namespace orv

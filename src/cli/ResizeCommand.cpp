@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "cli/Cli.h"
+#include "editing/Resample.h"
+#include "platform/Picture.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace orv {
+
+namespace {
+
+ResampleFilter ParseFilter(std::string name)
+{
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const char* names[] = {"box", "triangle", "hermite", "bell", "spline", "lanczos3", "mitchell"};
+    for (int i = 0; i < kResampleFilterCount; ++i)
+        if (name == names[i])
+            return ResampleFilter(i);
+    throw UsageError("unknown filter \"" + name + "\" (box, triangle, hermite, bell, spline, lanczos3, mitchell)");
+}
+
+} // namespace
+
+int ResizeCommand(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    int percent = 0, width = 0, height = 0, radius = 0;
+    bool keepRatio = true;
+    ResampleFilter filter = ResampleFilter::Box;
+    WriteOptions options;
+    auto value = [&](size_t& i, const std::string& option) -> const std::string& {
+        if (++i == args.size())
+            throw UsageError(option + " needs a value");
+        return args[i];
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--percent")
+            percent = ParseIntArg(value(i, a), a, 1, 1100);
+        else if (a == "--width")
+            width = ParseIntArg(value(i, a), a, 1, 1 << 16);
+        else if (a == "--height")
+            height = ParseIntArg(value(i, a), a, 1, 1 << 16);
+        else if (a == "--filter")
+            filter = ParseFilter(value(i, a));
+        else if (a == "--radius")
+            radius = ParseIntArg(value(i, a), a, 0, 100);
+        else if (a == "--no-keep-ratio")
+            keepRatio = false;
+        else if (a == "--jpeg-quality")
+            options.jpegQuality = ParseIntArg(value(i, a), a, 1, 100);
+        else if (a.starts_with("--"))
+            throw UsageError("unknown option " + a);
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 2)
+        throw UsageError("needs an input and an output file");
+    if (!percent && !width && !height)
+        throw UsageError("give --percent, --width or --height");
+    if (percent && (width || height))
+        throw UsageError("--percent goes alone, without --width or --height");
+    if (!keepRatio && !(width && height))
+        throw UsageError("--no-keep-ratio needs both --width and --height");
+
+    TBitmap source = LoadPicture(files[0]);
+    if (source.Empty())
+        throw Error("\"" + files[0] + "\" holds an empty picture");
+    const int sw = source.Width(), sh = source.Height();
+    // Sizes follow the dialog: a percentage of both sides, or one side with
+    // the other derived from the aspect ratio, rounded half to even.
+    if (percent) {
+        width = int(std::nearbyint(percent / 100.0 * sw));
+        height = int(std::nearbyint(percent / 100.0 * sh));
+    } else if (keepRatio && width && !height) {
+        height = int(std::nearbyint(double(int64_t(width) * sh) / sw));
+    } else if (keepRatio && height && !width) {
+        width = int(std::nearbyint(double(int64_t(height) * sw) / sh));
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    TBitmap out;
+    ResampleBitmap(width, height, filter, out, source, float(radius));
+    SavePicture(out, files[1], options);
+    return kExitOk;
+}
+
+} // namespace orv

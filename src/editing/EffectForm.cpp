@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+#include "editing/EffectForm.h"
+
+#include "editing/EffectTable.h"
+#include "output/CaptureForm.h"
+#include "output/PreviewForm.h"
+#include "output/QtImage.h"
+#include "platform/Error.h"
+#include "platform/FormPlacement.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace orv {
+
+namespace {
+const std::string kPlacementKey = SettingsKeyPath + "\\Effects";
+} // namespace
+
+TEffectForm::TEffectForm(const TBitmap& source, int effectKind, std::string settingsPath, QWidget* parent)
+    : QDialog(parent), source_(source), effectKind_(effectKind), settingsPath_(std::move(settingsPath))
+{
+    const EffectSpec& spec = EffectTable().at(size_t(effectKind));
+    setWindowTitle(spec.caption);
+    QFont font("Verdana");
+    font.setPointSize(8);
+    setFont(font);
+    resize(465, 391);
+    setMinimumSize(465, 200);
+    setSizeGripEnabled(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scrollBox_ = new TMyScrollBox(this);
+    try {
+        scrollBox_->SetBackBitmap(LoadBitmapResource("BACK"));
+    } catch (const Error&) {
+    }
+    view_ = new ImageView;
+    scrollBox_->setWidget(view_);
+    layout->addWidget(scrollBox_, 1);
+
+    auto* panel1 = new QFrame(this);
+    panel1->setFixedHeight(36);
+    panel1->setFrameShape(QFrame::Panel);
+    panel1->setFrameShadow(QFrame::Sunken);
+    auto* row = new QHBoxLayout(panel1);
+    row->setContentsMargins(4, 2, 4, 2);
+    TrackBar = new QSlider(Qt::Horizontal, panel1);
+    TrackBar->setRange(0, 100);
+    lblPos = new QLabel("0%", panel1);
+    QFont bold = lblPos->font();
+    bold.setBold(true);
+    lblPos->setFont(bold);
+    lblPos->setMinimumWidth(40);
+    ApplyBtn = new QPushButton("Apply", panel1);
+    ApplyBtn->setDefault(true);
+    CancelBtn = new QPushButton("Cancel", panel1);
+    row->addWidget(TrackBar, 1);
+    row->addWidget(lblPos);
+    row->addWidget(ApplyBtn);
+    row->addWidget(CancelBtn);
+    layout->addWidget(panel1);
+
+    ProEffectImage.Picture = source_;
+    view_->SetImage(ImageFromBitmap(ProEffectImage.Picture));
+
+    connect(TrackBar, &QSlider::valueChanged, this, [this](int v) {
+        lblPos->setText(QString::number(v) + "%");
+        ApplyBtn_Click();
+    });
+    connect(ApplyBtn, &QPushButton::clicked, this, [this] {
+        applied_ = true;
+        accept();
+    });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Grayscale and Invert open with the finished preview and no slider.
+    if (!spec.slider) {
+        TrackBar->hide();
+        lblPos->hide();
+        TrackBar->setValue(100);
+    }
+    SettingsStore store(settingsPath_);
+    if (store.OpenKey(SettingsKeyPath, true))
+        RestoreFormPlacement(*this, store, kPlacementKey);
+}
+
+TEffectForm::~TEffectForm() = default;
+
+void TEffectForm::ApplyBtn_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    // Every preview starts from the unchanged image.
+    ProEffectImage.Picture = source_;
+    EffectTable().at(size_t(effectKind_)).preview(ProEffectImage, TrackBar->value());
+    view_->SetImage(ImageFromBitmap(ProEffectImage.Picture));
+}
+
+void TEffectForm::done(int result)
+{
+    SettingsStore store(settingsPath_);
+    if (store.OpenKey(SettingsKeyPath, true))
+        SaveFormPlacement(*this, store, kPlacementKey);
+    QDialog::done(result);
+}
+
+} // namespace orv

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "editing/ProEffectImage.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QSlider;
+
+namespace orv {
+
+class ImageView;
+class TMyScrollBox;
+
+// The effect browser: previews one effect on a copy of a capture window's
+// image at the slider's strength; Apply hands the preview back.
+class TEffectForm final : public QDialog {
+public:
+    TEffectForm(const TBitmap& source, int effectKind, std::string settingsPath, QWidget* parent = nullptr);
+    ~TEffectForm() override;
+
+    const TBitmap& Preview() const { return ProEffectImage.Picture; }
+    bool Applied() const { return applied_; }
+
+    TProEffectImage ProEffectImage;
+    QSlider* TrackBar;
+    QLabel* lblPos;
+    QPushButton* ApplyBtn;
+    QPushButton* CancelBtn;
+
+    // Recomputes the preview from the unchanged image at the slider's value.
+    void ApplyBtn_Click();
+
+protected:
+    void done(int result) override;
+
+private:
+    const TBitmap& source_;
+    int effectKind_;
+    std::string settingsPath_;
+    bool applied_ = false;
+    TMyScrollBox* scrollBox_;
+    ImageView* view_;
+};
+
+} // namespace orv

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+#include "editing/Resample.h"
+
+#include "platform/Error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+int ClampByte(int x) { return x > 255 ? 255 : x < 0 ? 0 : x; }
+
+// Contributors of every destination pixel of one pass, flattened: pixel i
+// uses entries first[i] .. first[i + 1] - 1.
+struct ContributorList {
+    std::vector<int> first;
+    std::vector<int> weight;
+    std::vector<int> index;
+};
+
+// Single mirroring at the edges. Positions that a small source leaves outside
+// even after mirroring take the nearest edge pixel instead of being read.
+int Mirror(int j, int size)
+{
+    if (j < 0)
+        j = -j;
+    else if (j >= size)
+        j = 2 * size - j - 1;
+    return std::clamp(j, 0, size - 1);
+}
+
+float Scale(int dst, int src)
+{
+    // One destination pixel from many: the first/last mapping would give a
+    // scale of 0; the plain ratio makes the pixel filter the whole line.
+    if (src == 1 || dst == 1)
+        return float(dst) / float(src);
+    return float(dst - 1) / float(src - 1);
+}
+
+ContributorList Contributors(Kernel kernel, int dstSize, int srcSize, float radius)
+{
+    ContributorList list;
+    list.first.reserve(size_t(dstSize) + 1);
+    const float scale = Scale(dstSize, srcSize);
+    for (int i = 0; i < dstSize; ++i) {
+        list.first.push_back(int(list.weight.size()));
+        // A single destination pixel sits on the middle of the source.
+        float centre = dstSize == 1 && srcSize > 1 ? float(srcSize - 1) / 2.0f : float(i) / scale;
+        if (scale < 1.0f) {
+            float w = radius / scale;
+            int lo = int(std::floor(centre - w)), hi = int(std::ceil(centre + w));
+            for (int j = lo; j <= hi; ++j) {
+                float k = kernel((centre - float(j)) * scale) * scale * 256.0f;
+                int weight = int(std::nearbyint(k));
+                if (weight != 0) {
+                    list.weight.push_back(weight);
+                    list.index.push_back(Mirror(j, srcSize));
+                }
+            }
+        } else {
+            int lo = int(std::floor(centre - radius)), hi = int(std::ceil(centre + radius));
+            for (int j = lo; j <= hi; ++j) {
+                int weight = int(std::nearbyint(kernel(centre - float(j)) * 256.0f));
+                if (weight != 0) {
+                    list.weight.push_back(weight);
+                    list.index.push_back(Mirror(j, srcSize));
+                }
+            }
+        }
+    }
+    list.first.push_back(int(list.weight.size()));
+    return list;
+}
+
+// One output pixel from its channel sums and weight total.
+inline void Store(uint8_t* out, int32_t b, int32_t g, int32_t r, int32_t total)
+{
+    if (total != 0) {
+        out[0] = uint8_t(ClampByte(b / total));
+        out[1] = uint8_t(ClampByte(g / total));
+        out[2] = uint8_t(ClampByte(r / total));
+    } else {
+        // Shifted as unsigned: a negative sum gives a huge value, hence 255.
+        out[0] = uint8_t(ClampByte(int(std::min<uint32_t>(uint32_t(b) >> 8, 256))));
+        out[1] = uint8_t(ClampByte(int(std::min<uint32_t>(uint32_t(g) >> 8, 256))));
+        out[2] = uint8_t(ClampByte(int(std::min<uint32_t>(uint32_t(r) >> 8, 256))));
+    }
+    out[3] = 0;
+}
+
+} // namespace
+
+ResampleFilter FilterFromIndex(int index)
+{
+    return index >= 0 && index < kResampleFilterCount ? ResampleFilter(index) : ResampleFilter::Box;
+}
+
+const char* FilterName(ResampleFilter filter)
+{
+    static const char* names[] = {"Box", "Triangle", "Hermite", "Bell", "Spline", "Lanczos 3", "Mitchell"};
+    return names[int(filter)];
+}
+
+float BoxKernel(float x) { return x > -0.5f && x <= 0.5f ? 1.0f : 0.0f; }
+
+float TriangleKernel(float x)
+{
+    float a = std::fabs(x);
+    return a < 1.0f ? 1.0f - a : 0.0f;
+}
+
+float HermiteKernel(float x)
+{
+    float a = std::fabs(x);
+    return a < 1.0f ? (2.0f * a - 3.0f) * a * a + 1.0f : 0.0f;
+}
+
+float BellKernel(float x)
+{
+    float a = std::fabs(x);
+    if (a < 0.5f)
+        return 0.75f - a * a;
+    if (a < 1.5f) {
+        float t = a - 1.5f;
+        return 0.5f * t * t;
+    }
+    return 0.0f;
+}
+
+float SplineKernel(float x)
+{
+    float a = std::fabs(x);
+    if (a < 1.0f)
+        return 0.5f * a * a * a - a * a + 2.0f / 3.0f;
+    if (a < 2.0f) {
+        float t = 2.0f - a;
+        return t * t * t / 6.0f;
+    }
+    return 0.0f;
+}
+
+namespace {
+float Sinc(float t)
+{
+    if (t == 0.0f)
+        return 1.0f;
+    float p = std::numbers::pi_v<float> * t;
+    return std::sin(p) / p;
+}
+} // namespace
+
+float Lanczos3Kernel(float x)
+{
+    float a = std::fabs(x);
+    return a < 3.0f ? Sinc(a) * Sinc(a / 3.0f) : 0.0f;
+}
+
+float MitchellKernel(float x)
+{
+    float a = std::fabs(x);
+    if (a < 1.0f)
+        return (7.0f * a * a * a - 12.0f * a * a + 16.0f / 3.0f) / 6.0f;
+    if (a < 2.0f)
+        return (-(7.0f / 3.0f) * a * a * a + 12.0f * a * a - 20.0f * a + 32.0f / 3.0f) / 6.0f;
+    return 0.0f;
+}
+
+Kernel KernelOf(ResampleFilter filter)
+{
+    static const Kernel kernels[] = {BoxKernel,   TriangleKernel, HermiteKernel, BellKernel,
+                                     SplineKernel, Lanczos3Kernel, MitchellKernel};
+    return kernels[int(filter)];
+}
+
+float DefaultSupport(ResampleFilter filter)
+{
+    static const float supports[] = {0.5f, 1.0f, 1.0f, 1.5f, 2.0f, 3.0f, 2.0f};
+    return supports[int(filter)];
+}
+
+void FilteredStretch(Kernel kernel, const TBitmap& s, TBitmap& d, float radius)
+{
+    const int sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
+    if (sw == 0 || sh == 0 || dw == 0 || dh == 0)
+        return;
+    TBitmap t(dw, sh, PixelFormat::pf32bit);
+
+    // Rows into the intermediate.
+    const ContributorList h = Contributors(kernel, dw, sw, radius);
+    for (int k = 0; k < sh; ++k) {
+        const uint8_t* src = s.Scanline(k);
+        uint8_t* out = t.Scanline(k);
+        for (int i = 0; i < dw; ++i) {
+            int32_t b = 0, g = 0, r = 0, total = 0;
+            for (int c = h.first[size_t(i)]; c < h.first[size_t(i) + 1]; ++c) {
+                const int32_t w = h.weight[size_t(c)];
+                const uint8_t* p = src + 4 * h.index[size_t(c)];
+                b += w * p[0];
+                g += w * p[1];
+                r += w * p[2];
+                total += w;
+            }
+            Store(out + 4 * i, b, g, r, total);
+        }
+    }
+
+    // Columns of the intermediate into the destination. The sums are exact
+    // integers, so adding whole rows at a time gives the same result as
+    // walking each column, and reads memory in order.
+    const ContributorList v = Contributors(kernel, dh, sh, radius);
+    std::vector<int32_t> sums(size_t(dw) * 3);
+    for (int r = 0; r < dh; ++r) {
+        std::fill(sums.begin(), sums.end(), 0);
+        int32_t total = 0;
+        for (int c = v.first[size_t(r)]; c < v.first[size_t(r) + 1]; ++c) {
+            const int32_t w = v.weight[size_t(c)];
+            const uint8_t* row = t.Scanline(v.index[size_t(c)]);
+            int32_t* acc = sums.data();
+            for (int x = 0; x < dw; ++x, row += 4, acc += 3) {
+                acc[0] += w * row[0];
+                acc[1] += w * row[1];
+                acc[2] += w * row[2];
+            }
+            total += w;
+        }
+        uint8_t* out = d.Scanline(r);
+        const int32_t* acc = sums.data();
+        for (int x = 0; x < dw; ++x, acc += 3)
+            Store(out + 4 * x, acc[0], acc[1], acc[2], total);
+    }
+}
+
+void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap& destination, const TBitmap& source,
+                    float radius)
+{
+    if (source.Empty())
+        return;
+    if (newWidth < 0 || newHeight < 0)
+        throw Error("Invalid size " + std::to_string(newWidth) + " x " + std::to_string(newHeight));
+    if (radius == 0.0f)
+        radius = DefaultSupport(filter);
+    TBitmap work = source;
+    work.SetPixelFormat(PixelFormat::pf32bit);
+    destination = TBitmap(newWidth, newHeight, PixelFormat::pf32bit);
+    if (!destination.Empty())
+        FilteredStretch(KernelOf(filter), work, destination, radius);
+}
+
+} // namespace orv

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Bitmap.h"
+
+namespace orv {
+
+// The resampling filters in the Resize dialog's order; the index is stored
+// with the dialog's settings, so never renumber.
+enum class ResampleFilter : int { Box = 0, Triangle, Hermite, Bell, Spline, Lanczos3, Mitchell };
+constexpr int kResampleFilterCount = 7;
+
+// Index of the Resample radio group to filter; anything out of range is Box.
+ResampleFilter FilterFromIndex(int index);
+const char* FilterName(ResampleFilter filter); // "Box", ..., "Lanczos 3", "Mitchell"
+
+using Kernel = float (*)(float);
+float BoxKernel(float x);
+float TriangleKernel(float x);
+float HermiteKernel(float x);
+float BellKernel(float x);
+float SplineKernel(float x);
+float Lanczos3Kernel(float x);
+float MitchellKernel(float x);
+Kernel KernelOf(ResampleFilter filter);
+float DefaultSupport(ResampleFilter filter);
+
+// Resizes `source` into `destination`, which becomes 32 bits per pixel and
+// newWidth x newHeight. Radius 0 takes the filter's default support. An empty
+// source leaves the destination alone.
+void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap& destination, const TBitmap& source,
+                    float radius);
+
+// The two-pass integer-weight filter on 32-bit bitmaps (source and
+// destination sized by the caller).
+void FilteredStretch(Kernel kernel, const TBitmap& source, TBitmap& destination, float radius);
+
+} // namespace orv

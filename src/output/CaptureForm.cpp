@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#include "output/CaptureForm.h"
+
+#include "output/QtImage.h"
+#include "output/WindowLayout.h"
+#include "platform/Error.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QPainter>
+
+namespace orv {
+
+void ImageView::SetImage(QImage image)
+{
+    image_ = std::move(image);
+    resize(image_.size());
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+CentringScrollArea::CentringScrollArea(QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+}
+
+bool CentringScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::Resize)
+        Recentre();
+    return handled;
+}
+
+void CentringScrollArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    Recentre();
+}
+
+void CentringScrollArea::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    Recentre();
+}
+
+void CentringScrollArea::Recentre()
+{
+    QWidget* content = widget();
+    if (!content)
+        return;
+    const QSize client = viewport()->size();
+    QPoint pos = content->pos();
+    if (content->width() < client.width())
+        pos.setX(CentredOffset(client.width(), content->width()));
+    if (content->height() < client.height())
+        pos.setY(CentredOffset(client.height(), content->height()));
+    content->move(pos);
+}
+
+TCaptureForm::TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessageBoxes& messages,
+                           DeliveryServices& services, const std::string& title, TBitmap image, QWidget* parent)
+    : CentringScrollArea(parent), host_(host), settings_(settings), messages_(messages), services_(services),
+      back_(LoadBitmapResource("BACK")), backImage_(ImageFromBitmap(back_)), view_(new ImageView)
+{
+    setWidget(view_);
+    resize(281, 251);
+    doc_.Title = title;
+    doc_.Modified = true;
+    doc_.Image = std::move(image);
+    if (!doc_.Image.Empty())
+        doc_.Image.SetPixelFormat(PixelFormat::pf24bit);
+    ImageChanged();
+    SyncTitle();
+}
+
+void TCaptureForm::ImageChanged()
+{
+    view_->SetImage(ImageFromBitmap(doc_.Image));
+}
+
+QPoint TCaptureForm::ImagePosition() const { return view_->pos(); }
+
+void TCaptureForm::SyncTitle() { setWindowTitle(QString::fromStdString(doc_.Title)); }
+
+void TCaptureForm::WMSavePicture(int wParam)
+{
+    DeliverPicture(doc_, wParam, settings_, services_);
+    SyncTitle();
+    // A grayscale JPEG save shows what was stored.
+    ImageChanged();
+}
+
+void TCaptureForm::FormActivate()
+{
+    host_.SetUndoEnabled(doc_.UndoBitmap != nullptr);
+    host_.ShowImageStatus(doc_.Image.Width(), doc_.Image.Height());
+}
+
+void TCaptureForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    // The tiles cover the window's full size, frame included; painting clips.
+    const QWidget* outer = parentWidget() ? parentWidget() : this;
+    for (TPoint p : WindowTiles({back_.Width(), back_.Height()}, {outer->width(), outer->height()}))
+        painter.drawImage(p.X, p.Y, backImage_);
+}
+
+void TCaptureForm::closeEvent(QCloseEvent* event)
+{
+    bool allow = false;
+    try {
+        allow = CaptureCloseQuery(doc_, settings_, messages_, services_.dialogs);
+    } catch (const std::exception& e) {
+        host_.ReportError(e.what());
+    }
+    SyncTitle();
+    if (!allow) {
+        event->ignore();
+        return;
+    }
+    if (host_.CaptureWindowCount() == 1) {
+        host_.DisableButtons();
+        host_.SetStatusText("No Image");
+    }
+    event->accept();
+}
+
+} // namespace orv

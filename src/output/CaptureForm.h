@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/Settings.h"
+#include "output/CaptureHost.h"
+#include "output/Delivery.h"
+
+#include <QImage>
+#include <QScrollArea>
+
+#include <memory>
+#include <string>
+
+namespace orv {
+
+// Shows one bitmap at its own size.
+class ImageView final : public QWidget {
+public:
+    explicit ImageView(QWidget* parent = nullptr) : QWidget(parent) {}
+    void SetImage(QImage image);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage image_;
+};
+
+// A scroll area that centres its widget while it is smaller than the
+// viewport, rounding the offset toward zero, and scrolls it otherwise.
+class CentringScrollArea : public QScrollArea {
+public:
+    explicit CentringScrollArea(QWidget* parent = nullptr);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void Recentre();
+};
+
+// One capture in the main window's document area (the content of a
+// QMdiSubWindow): the image centred on the tiled background, scrolling when
+// larger, its undo copy, and delivery of the image.
+class TCaptureForm final : public CentringScrollArea {
+    Q_OBJECT
+public:
+    TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessageBoxes& messages, DeliveryServices& services,
+                 const std::string& title, TBitmap image = {}, QWidget* parent = nullptr);
+
+    // The parts the main window reaches directly. After changing Image()
+    // call ImageChanged() so the window shows it.
+    TBitmap& Image() { return doc_.Image; }
+    std::unique_ptr<TBitmap>& UndoBitmap() { return doc_.UndoBitmap; }
+    bool Modified() const { return doc_.Modified; }
+    void SetModified(bool modified) { doc_.Modified = modified; }
+    const TBitmap& BackBitmap() const { return back_; }
+    const CaptureDocument& Document() const { return doc_; }
+    void ImageChanged();
+    // Where the image sits in the window's client area.
+    QPoint ImagePosition() const;
+
+    // Delivers the image to output kind `wParam`, synchronously. Errors reach
+    // the caller as Error, with the title and Modified unchanged.
+    void WMSavePicture(int wParam);
+    // The window became the active child: Undo commands and the status text.
+    void FormActivate();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void SyncTitle();
+
+    ICaptureHost& host_;
+    CaptureSettings& settings_;
+    IMessageBoxes& messages_;
+    DeliveryServices& services_;
+    CaptureDocument doc_;
+    TBitmap back_;
+    QImage backImage_;
+    ImageView* view_;
+};
+
+} // namespace orv

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+// What a capture window asks of the main window that hosts it.
+class ICaptureHost {
+public:
+    virtual ~ICaptureHost() = default;
+    // "&Undo Last Operation" and the tool button Undo2 together.
+    virtual void SetUndoEnabled(bool enabled) = 0;
+    // Status panel 0 := ImageStatusText(width, height).
+    virtual void ShowImageStatus(int width, int height) = 0;
+    // Status panel 0 := text.
+    virtual void SetStatusText(const std::string& text) = 0;
+    // Open capture windows, this one included.
+    virtual int CaptureWindowCount() const = 0;
+    // WMDisableButtons: the last capture window is closing.
+    virtual void DisableButtons() = 0;
+    // The application-wide error dialog.
+    virtual void ReportError(const std::string& message) = 0;
+};
+
+// WMAcceptCapture: the preview was accepted; open a capture window holding a
+// copy of the pipeline's current image. Returns when that is done.
+class ICaptureAcceptor {
+public:
+    virtual ~ICaptureAcceptor() = default;
+    virtual void AcceptCapture() = 0;
+};
+
+} // namespace orv

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+#include "output/Delivery.h"
+
+#include "formats/Bmp.h"
+#include "formats/Jpeg.h"
+#include "formats/Tiff.h"
+#include "output/Naming.h"
+#include "output/PrintLayout.h"
+#include "platform/ByteSink.h"
+#include "platform/Error.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+
+// Saves to a name that NextFreeFileName claimed; a failed save gives the name back.
+void SaveToClaimedName(CaptureDocument& doc, const std::string& name, ImageFileFormat format,
+                       const CaptureSettings& s)
+{
+    try {
+        SaveImageAs(doc, name, format, s);
+    } catch (...) {
+        struct stat st {};
+        if (stat(name.c_str(), &st) == 0 && st.st_size == 0)
+            unlink(name.c_str());
+        throw;
+    }
+}
+
+std::optional<FileDialogResult> ShowSaveDialog(CaptureDocument& doc, const CaptureSettings& s, IFileDialogs& dialogs)
+{
+    FileDialogRequest request;
+    request.title = "Save Capture";
+    request.filter = doc.SaveDialog.filter;
+    request.filterIndex = doc.SaveDialog.filterIndex;
+    request.defaultExt = "bmp";
+    request.initialDir = s.OutputFolder;
+    request.fileName = s.FixedName;
+    std::optional<FileDialogResult> result = dialogs.SaveFile(request);
+    if (result)
+        doc.SaveDialog.filterIndex = result->filterIndex;
+    return result;
+}
+
+} // namespace
+
+std::string AskSaveName(CaptureDocument& doc, const CaptureSettings& s, IFileDialogs& dialogs)
+{
+    std::optional<FileDialogResult> result = ShowSaveDialog(doc, s, dialogs);
+    return result ? result->fileName : std::string();
+}
+
+void SaveImageAs(CaptureDocument& doc, const std::string& fileName, ImageFileFormat format, const CaptureSettings& s)
+{
+    const std::string name = HasExtension(fileName) ? fileName : fileName + ExtensionFor(format);
+    if (doc.Image.Empty())
+        throw Error("Cannot save \"" + name + "\": the image is empty");
+    const JpegOptions jpeg{std::clamp<int>(s.JPEGQuality, 1, 100), s.JPEGGrayscale, s.JPEGProgressive};
+    AtomicFileSink sink(name);
+    switch (format) {
+    case ImageFileFormat::JPG:
+        WriteJpeg(doc.Image, sink, jpeg);
+        break;
+    case ImageFileFormat::TIF:
+        WriteTiffStream(sink, doc.Image);
+        break;
+    default:
+        if (doc.Image.Format() == PixelFormat::pf24bit) {
+            WriteBmp(doc.Image, sink);
+        } else {
+            TBitmap bmp = doc.Image;
+            bmp.SetPixelFormat(PixelFormat::pf24bit);
+            WriteBmp(bmp, sink);
+        }
+        break;
+    }
+    sink.Commit();
+    if (format == ImageFileFormat::JPG && s.JPEGGrayscale) {
+        // Show what was stored.
+        doc.Image = ReadJpeg(ReadWholeFile(name), name);
+    }
+    doc.Title = name;
+    doc.Modified = false;
+}
+
+bool PrintImage(const TBitmap& image, bool showDialog, IPrinter& printer)
+{
+    // Refused before the dialog: an empty image has no proportions to keep.
+    PrintLayout(image.Width(), image.Height(), 1, 1);
+    if (showDialog && !printer.ExecuteDialog())
+        return false;
+    printer.PrintPage("Orvandel", image,
+                      [&](TSize page) { return PrintLayout(image.Width(), image.Height(), page.cx, page.cy); });
+    return true;
+}
+
+void DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, DeliveryServices& services)
+{
+    switch (wParam) {
+    case int(OutputKind::File):
+        if (s.FixedImageName) {
+            if (s.OutputFolder.empty())
+                s.OutputFolder = services.programFolder;
+            s.OutputFolder = WithSlash(s.OutputFolder);
+            SaveImageAs(doc, s.OutputFolder + s.FixedName, s.FileFormat, s);
+        } else if (s.AutoImageName) {
+            std::string name = NextFreeFileName(s.Prefix, s.OutputFolder, s.FileFormat, services.programFolder);
+            SaveToClaimedName(doc, name, s.FileFormat, s);
+        } else {
+            doc.SaveDialog.filter = kFileOutputFilter;
+            std::optional<FileDialogResult> result = ShowSaveDialog(doc, s, services.dialogs);
+            if (!result)
+                return;
+            std::optional<ImageFileFormat> f = FormatFromFilterIndex(result->filterIndex);
+            SaveImageAs(doc, result->fileName, f ? *f : FormatFromExtension(result->fileName), s);
+        }
+        break;
+    case int(OutputKind::Printer):
+        if (PrintImage(doc.Image, s.ShowPrintDialog, services.printer)) {
+            doc.Title = kPrintedTitle;
+            doc.Modified = false;
+        }
+        break;
+    case int(OutputKind::Clipboard):
+        services.clipboard.SetImage(doc.Image);
+        doc.Title = kClipboardTitle;
+        doc.Modified = false;
+        break;
+    case int(OutputKind::Catalog):
+        if (s.AskCatalogName) {
+            std::string name = AskSaveName(doc, s, services.dialogs);
+            if (name.empty())
+                doc.Modified = true;
+            else
+                SaveImageAs(doc, name, s.FileFormat, s);
+        } else {
+            std::string name = NextFreeFileName(kCatalogPrefix, s.CatalogFolder, s.FileFormat, services.programFolder);
+            SaveToClaimedName(doc, name, s.FileFormat, s);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool CaptureCloseQuery(CaptureDocument& doc, const CaptureSettings& s, IMessageBoxes& messages, IFileDialogs& dialogs)
+{
+    if (!doc.Modified)
+        return true;
+    std::string text = "Capture \"" + doc.Title + "\" has not been saved.\r\rWould you like to save it now?";
+    switch (messages.Show("Save Capture", text, MsgIcon::Question, MsgButtons::YesNoCancel)) {
+    case MsgResult::No:
+        return true;
+    case MsgResult::Yes: {
+        std::string name = AskSaveName(doc, s, dialogs);
+        if (name.empty())
+            return false;
+        SaveImageAs(doc, name, s.FileFormat, s);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace orv

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/Settings.h"
+#include "platform/Bitmap.h"
+#include "platform/Printer.h"
+#include "platform/Services.h"
+
+#include <memory>
+#include <string>
+
+namespace orv {
+
+// Window titles after a delivery.
+inline constexpr const char* kPrintedTitle = "Image Sent to Printer";
+inline constexpr const char* kClipboardTitle = "Saved to Clipboard";
+
+// What a capture window's save dialog keeps between uses: a filter replaced
+// by a file delivery stays replaced, and the filter last chosen stays chosen.
+struct SaveDialogState {
+    std::string filter = "Bitmaps (*.bmp)|*.bmp|All files (*.*)|*.*";
+    int filterIndex = 1;
+};
+
+// One capture window's image and delivery state, without the widget.
+struct CaptureDocument {
+    TBitmap Image;
+    // The image before the last editing operation; none until the first one.
+    std::unique_ptr<TBitmap> UndoBitmap;
+    // True while the image has changes that no delivery has taken yet.
+    bool Modified = true;
+    std::string Title;
+    SaveDialogState SaveDialog;
+};
+
+// The services a delivery calls, chosen once in main().
+struct DeliveryServices {
+    IFileDialogs& dialogs;
+    IPrinter& printer;
+    IClipboard& clipboard;
+    // Where names go when the settings name no folder (see ProgramFolder).
+    std::string programFolder;
+};
+
+// Shows the window's save dialog starting in OutputFolder with FixedName;
+// returns the chosen name, or empty when cancelled.
+std::string AskSaveName(CaptureDocument& doc, const CaptureSettings& s, IFileDialogs& dialogs);
+
+// Writes the image as `format` (appending the format's extension when the name
+// has none), retitles the document with the name and clears Modified. The
+// file is replaced only once completely written; on failure an Error names
+// the file and the reason, and the title, Modified and any earlier file stay.
+void SaveImageAs(CaptureDocument& doc, const std::string& name, ImageFileFormat format, const CaptureSettings& s);
+
+// One page on the printer; false when the user cancelled the print dialog.
+bool PrintImage(const TBitmap& image, bool showDialog, IPrinter& printer);
+
+// Delivers the image to output kind `wParam` (File 0, Printer 1, Clipboard 2,
+// Catalog 3); other numbers do nothing. File output with a fixed name may
+// complete OutputFolder in the settings.
+void DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, DeliveryServices& services);
+
+// Asks about an undelivered image before the window closes and saves it when
+// the user wants; true when the close may go ahead. A failed save raises.
+bool CaptureCloseQuery(CaptureDocument& doc, const CaptureSettings& s, IMessageBoxes& messages,
+                       IFileDialogs& dialogs);
+
+} // namespace orv

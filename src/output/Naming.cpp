@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "output/Naming.h"
+
+#include "platform/UserFolders.h"
+
+#include "platform/Error.h"
+
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace orv {
+
+std::string ExtensionFor(ImageFileFormat format)
+{
+    switch (format) {
+    case ImageFileFormat::JPG: return ".JPG";
+    case ImageFileFormat::TIF: return ".TIF";
+    default: return ".BMP";
+    }
+}
+
+std::string ZeroPad(int n, int width)
+{
+    std::string text = std::to_string(n);
+    if (int(text.size()) < width)
+        text.insert(0, size_t(width) - text.size(), '0');
+    return text;
+}
+
+namespace {
+
+// From the last "." of the last path element, dot included; empty without one.
+std::string ExtensionWithDot(const std::string& name)
+{
+    size_t slash = name.find_last_of('/');
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return name.substr(dot);
+}
+
+} // namespace
+
+bool HasExtension(const std::string& name) { return !ExtensionWithDot(name).empty(); }
+
+ImageFileFormat FormatFromExtension(const std::string& name)
+{
+    std::string ext = ExtensionWithDot(name);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (ext == ".JPG" || ext == ".JPEG")
+        return ImageFileFormat::JPG;
+    if (ext == ".TIF")
+        return ImageFileFormat::TIF;
+    return ImageFileFormat::BMP;
+}
+
+std::optional<ImageFileFormat> FormatFromFilterIndex(int index)
+{
+    if (index == 2)
+        return ImageFileFormat::BMP;
+    if (index == 3)
+        return ImageFileFormat::JPG;
+    return std::nullopt;
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string NextFreeFileName(const std::string& prefix, const std::string& folder, ImageFileFormat format,
+                             const std::string& programFolder)
+{
+    const std::string dir = WithSlash(folder.empty() ? programFolder : folder);
+    const std::string ext = ExtensionFor(format);
+    for (int i = 1; i > 0; ++i) {
+        std::string name = dir + prefix + ZeroPad(i, 4) + ext;
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            throw Error("Cannot create file \"" + name + "\": " + std::strerror(errno));
+    }
+    throw Error("No free file name is left in \"" + dir + "\"");
+}
+
+std::string ProgramFolder()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && access(exe.parent_path().c_str(), W_OK) == 0)
+        return WithSlash(exe.parent_path().string());
+    // Installed programs live in read-only folders; captures go where users look for pictures.
+    std::string pictures = PicturesFolder();
+    if (!pictures.empty()) {
+        fs::create_directories(pictures, ec);
+        if (access(pictures.c_str(), W_OK) == 0)
+            return WithSlash(pictures);
+    }
+    return WithSlash(HomeFolder());
+}
+
+} // namespace orv

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+#include "output/PreviewForm.h"
+
+#include "output/QtImage.h"
+#include "output/WindowLayout.h"
+#include "platform/FormPlacement.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace orv {
+
+TMyScrollBox::TMyScrollBox(QWidget* parent) : CentringScrollArea(parent) {}
+
+void TMyScrollBox::SetBackBitmap(const TBitmap& bitmap)
+{
+    back_ = bitmap;
+    backImage_ = ImageFromBitmap(back_);
+    viewport()->update();
+}
+
+void TMyScrollBox::paintEvent(QPaintEvent*)
+{
+    if (back_.Empty())
+        return;
+    QPainter painter(viewport());
+    const QSize client = viewport()->size();
+    for (const TRect& r : ScrollBoxTiles({back_.Width(), back_.Height()}, {client.width(), client.height()},
+                                         horizontalScrollBar()->value(), verticalScrollBar()->value()))
+        painter.drawImage(QPoint(r.Left, r.Top), backImage_, QRect(0, 0, r.Width(), r.Height()));
+}
+
+TPreviewForm::TPreviewForm(ICaptureAcceptor& acceptor, QWidget* parent)
+    : QMainWindow(parent), acceptor_(acceptor), scrollBox_(new TMyScrollBox), view_(new ImageView)
+{
+    setWindowTitle("Preview Output");
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    resize(372, 313);
+    setMinimumHeight(28);
+
+    QToolBar* toolbar = addToolBar("Toolbar");
+    toolbar->setFloatable(false);
+    toolbar->setMovable(false);
+    toolbar->setIconSize(QSize(20, 20));
+    AcceptBtn = toolbar->addAction(style()->standardIcon(QStyle::SP_DialogApplyButton), "Accept Capture");
+    AcceptBtn->setToolTip("Accept Capture");
+    AcceptBtn->setStatusTip("Accept the capture");
+    toolbar->addSeparator();
+    DontAcceptBtn = toolbar->addAction(style()->standardIcon(QStyle::SP_DialogCancelButton), "Don't Accept Capture");
+    DontAcceptBtn->setToolTip("Don't Accept Capture");
+    DontAcceptBtn->setStatusTip("Does not accept the capture");
+    connect(AcceptBtn, &QAction::triggered, this, &TPreviewForm::AcceptBtnClick);
+    connect(DontAcceptBtn, &QAction::triggered, this, &TPreviewForm::DontAcceptBtnClick);
+
+    scrollBox_->setWidget(view_);
+    scrollBox_->SetBackBitmap(LoadBitmapResource("BACK"));
+    setCentralWidget(scrollBox_);
+
+    const int widths[3] = {200, 125, 50};
+    for (int i = 0; i < 3; ++i) {
+        panels_[i] = new QLabel;
+        panels_[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(panels_[i]);
+    }
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+namespace {
+const std::string kPlacementKey = SettingsKeyPath + "\\Preview";
+} // namespace
+
+void TPreviewForm::RestorePlacement(SettingsStore& store) { RestoreFormPlacement(*this, store, kPlacementKey); }
+
+void TPreviewForm::SavePlacement(SettingsStore& store) const { SaveFormPlacement(*this, store, kPlacementKey); }
+
+void TPreviewForm::SetPreviewImage(const TBitmap& image)
+{
+    image_ = image;
+    view_->SetImage(ImageFromBitmap(image_));
+}
+
+void TPreviewForm::SetCaptureTime(const std::string& text) { panels_[2]->setText(QString::fromStdString(text)); }
+
+QString TPreviewForm::PanelText(int panel) const { return panels_[panel]->text(); }
+
+QPoint TPreviewForm::ImagePosition() const { return view_->pos(); }
+
+void TPreviewForm::showEvent(QShowEvent* event)
+{
+    // Written only when the window becomes visible: later captures shown in
+    // the open window keep these panels.
+    panels_[0]->setText(QString::fromStdString(PreviewSizeText(image_.Width(), image_.Height())));
+    panels_[1]->setText(QString::fromStdString(PixelFormatName(image_.BitsPerPixel())));
+    QMainWindow::showEvent(event);
+}
+
+void TPreviewForm::AcceptBtnClick()
+{
+    acceptor_.AcceptCapture();
+    hide();
+}
+
+void TPreviewForm::DontAcceptBtnClick() { hide(); }
+
+} // namespace orv

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "platform/FormPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace orv {
+
+void SaveFormPlacement(const QWidget& window, SettingsStore& store, const std::string& keyPath)
+{
+    if (!store.OpenKey(keyPath, true))
+        return;
+    const QRect r = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
+    store.WriteInteger("", "Left", r.x());
+    store.WriteInteger("", "Top", r.y());
+    store.WriteInteger("", "Width", r.width());
+    store.WriteInteger("", "Height", r.height());
+    store.WriteInteger("", "State", window.isMaximized() ? 2 : window.isMinimized() ? 1 : 0);
+    store.Close();
+}
+
+bool RestoreFormPlacement(QWidget& window, SettingsStore& store, const std::string& keyPath)
+{
+    if (!store.OpenKey(keyPath, false) || !store.ValueExists("", "Width"))
+        return false;
+    const QRect r(store.ReadInteger("", "Left", 0), store.ReadInteger("", "Top", 0),
+                  store.ReadInteger("", "Width", window.width()), store.ReadInteger("", "Height", window.height()));
+    const int state = store.ReadInteger("", "State", 0);
+    store.Close();
+    // A screen that is gone must not take the window with it.
+    bool visible = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().intersects(r);
+    if (!visible || r.width() <= 0 || r.height() <= 0)
+        return false;
+    window.setGeometry(r);
+    if (state == 2)
+        window.setWindowState(Qt::WindowMaximized);
+    return true;
+}
+
+} // namespace orv

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Printer.h"
+
+#include <QPrinter>
+
+#include <memory>
+
+namespace orv {
+
+// The system's current printer through Qt PrintSupport (CUPS), or a PDF file.
+class QtPrinter final : public IPrinter {
+public:
+    QtPrinter();
+    // Prints into a PDF file instead: print-to-file and tests.
+    explicit QtPrinter(const std::string& pdfFile);
+
+    bool ExecuteDialog() override;
+    void PrintPage(const std::string& jobTitle, const TBitmap& image,
+                   const std::function<TRect(TSize page)>& place) override;
+
+    QPrinter& Printer() { return *printer_; }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+} // namespace orv

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#include "platform/UserFolders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace orv {
+
+std::string HomeFolder()
+{
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return "/tmp";
+}
+
+std::string PicturesFolder()
+{
+    const std::string home = HomeFolder();
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string config = xdg && *xdg ? xdg : home + "/.config";
+    // Lines look like: XDG_PICTURES_DIR="$HOME/Pictures"
+    std::ifstream dirs(config + "/user-dirs.dirs");
+    std::string line;
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    while (std::getline(dirs, line)) {
+        if (line.rfind(key, 0) != 0 || line.back() != '"')
+            continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/' && value != home && value != home + "/")
+            return value;
+    }
+    return home + "/Pictures";
+}
+
+} // namespace orv

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: MIT
+#include "app/MainForm.h"
+
+#include "editing/EffectForm.h"
+#include "editing/ResizeForm.h"
+#include "output/PreviewForm.h"
+#include "platform/Picture.h"
+#include "support/Fakes.h"
+#include "support/ScreenFakes.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+using namespace test;
+
+class MainFormTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    ScriptedMessageBoxes messages;
+    ScriptedFileDialogs dialogs;
+    CountingSound sound;
+    ScriptedClock clock;
+    FakeClipboard clipboard;
+    FakePrinter printer;
+    ScriptedScreen screen{Gradient(64, 48)};
+    FakeHotKeys hotKeys;
+    FakeProgramWindows windows;
+    AppServices services{messages, dialogs, sound,   clock,   clipboard,           printer,
+                         screen,   hotKeys, windows, dir / "s.ini", dir.path().string() + "/"};
+
+    std::unique_ptr<TMainForm> Start()
+    {
+        auto form = std::make_unique<TMainForm>(services);
+        return form;
+    }
+    // Opens a picture file through "Open Image".
+    void Open(TMainForm& form, const std::string& name)
+    {
+        SavePicture(Gradient(20, 10), dir / name);
+        dialogs.Pick(dir / name);
+        form.OpenImage1Click();
+    }
+};
+
+TEST_F(MainFormTest, FreshStartOffersTheCaptureHotKey)
+{
+    auto form = Start();
+    EXPECT_EQ(form->StatusPanel(0), "No Image");
+    EXPECT_EQ(form->StatusPanel(1), "Press Alt+F12 to capture the desktop");
+    EXPECT_TRUE(messages.shown.empty()) << "no refusal at start";
+    EXPECT_TRUE(hotKeys.Holds(MOD_ALT, 0x7B));
+    EXPECT_TRUE(hotKeys.Holds(MOD_ALT, 0x7A)) << "hide/unhide";
+    EXPECT_TRUE(hotKeys.Holds(MOD_ALT | MOD_SHIFT, 0x7B)) << "repeat";
+    EXPECT_FALSE(form->Action("SaveBtn")->isEnabled());
+    EXPECT_FALSE(form->Action("ShowLastCapture1")->isEnabled());
+
+    form->Action("HotKeyIsActive1")->trigger();
+    EXPECT_EQ(form->StatusPanel(1), "Hotkey is not active. You cannot capture the desktop");
+    EXPECT_FALSE(form->Action("HotKeyBtn")->isChecked());
+    EXPECT_FALSE(form->ScreenCapture().Active());
+    form->Action("Area1")->trigger();
+    EXPECT_EQ(form->StatusPanel(1), "Hotkey is not active. You cannot capture the desktop area");
+}
+
+TEST_F(MainFormTest, HotKeyPressOpensACaptureWindowWhenPreviewIsOff)
+{
+    auto form = Start();
+    form->Action("PreviewBtn")->trigger();
+    EXPECT_FALSE(form->Action("PreviewWindow1")->isChecked());
+    ASSERT_TRUE(hotKeys.Press(MOD_ALT, 0x7B));
+    ASSERT_EQ(form->CaptureWindowCount(), 1);
+    EXPECT_EQ(form->MdiArea()->subWindowList()[0]->windowTitle(), "Untitled1");
+    EXPECT_EQ(form->StatusPanel(0), "Image: 64 x 48 x 24 bit = 9.0 KB");
+    EXPECT_TRUE(form->Action("SaveBtn")->isEnabled());
+    EXPECT_TRUE(form->Action("ShowLastCapture1")->isEnabled());
+}
+
+TEST_F(MainFormTest, PreviewAcceptedBecomesACaptureWindow)
+{
+    auto form = Start();
+    TPreviewForm preview(*form);
+    form->SetPreviewForm(&preview);
+    ASSERT_TRUE(hotKeys.Press(MOD_ALT, 0x7B));
+    EXPECT_EQ(form->CaptureWindowCount(), 0);
+    EXPECT_TRUE(preview.isVisible());
+    preview.AcceptBtnClick();
+    EXPECT_EQ(form->CaptureWindowCount(), 1);
+}
+
+TEST_F(MainFormTest, ClosingTheLastWindowDisablesTheImageCommands)
+{
+    auto form = Start();
+    Open(*form, "a.bmp");
+    Open(*form, "b.bmp");
+    ASSERT_EQ(form->CaptureWindowCount(), 2);
+    EXPECT_EQ(form->MdiArea()->subWindowList()[1]->windowTitle(), "Untitled2");
+    EXPECT_TRUE(form->Action("Resize1") != nullptr);
+    messages.answers = {MsgResult::No, MsgResult::No};
+    form->Action("CloseAll1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form->CaptureWindowCount(), 0);
+    EXPECT_FALSE(form->Action("SaveBtn")->isEnabled());
+    EXPECT_FALSE(form->Action("CloseAll1")->isEnabled());
+    EXPECT_EQ(form->StatusPanel(0), "No Image");
+}
+
+TEST_F(MainFormTest, CloseAllAsksEachWindowLastFirst)
+{
+    auto form = Start();
+    Open(*form, "a.bmp");
+    Open(*form, "b.bmp");
+    messages.answers = {MsgResult::No, MsgResult::Cancel};
+    form->CloseAll1Click();
+    QApplication::processEvents();
+    ASSERT_EQ(form->CaptureWindowCount(), 1);
+    EXPECT_EQ(form->MdiArea()->subWindowList()[0]->windowTitle(), "Untitled1") << "the second went first";
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].caption, "Save Capture");
+}
+
+TEST_F(MainFormTest, SaveImageToTheClipboardRetitlesTheWindow)
+{
+    auto form = Start();
+    Open(*form, "a.bmp");
+    form->Action("Clipboard1")->trigger();
+    EXPECT_FALSE(form->Action("File1")->isChecked());
+    form->Action("SaveImage1")->trigger();
+    EXPECT_EQ(clipboard.sets, 1);
+    EXPECT_EQ(form->MdiArea()->subWindowList()[0]->windowTitle(), "Saved to Clipboard");
+}
+
+TEST_F(MainFormTest, OpenImageRejectsABrokenFileButKeepsTheWindow)
+{
+    auto form = Start();
+    std::ofstream(dir / "bad.bmp") << "nonsense";
+    dialogs.Pick(dir / "bad.bmp");
+    form->OpenImage1Click();
+    EXPECT_EQ(form->CaptureWindowCount(), 1);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().caption, "Error");
+    EXPECT_NE(messages.shown.back().text.find("bad.bmp"), std::string::npos);
+    Open(*form, "good.bmp");
+    EXPECT_EQ(form->MdiArea()->subWindowList()[1]->windowTitle(), "Untitled2") << "the counter stayed incremented";
+}
+
+TEST_F(MainFormTest, SettingsSurviveARestart)
+{
+    {
+        auto form = Start();
+        form->Action("Object1")->trigger();
+        form->Action("Printer1")->trigger();
+        form->Settings().JPEGQuality = 40;
+        form->close();
+    }
+    auto form = Start();
+    EXPECT_TRUE(form->Action("Object1")->isChecked());
+    EXPECT_FALSE(form->Action("Desktop1")->isChecked());
+    EXPECT_TRUE(form->Action("Printer1")->isChecked());
+    EXPECT_EQ(form->Settings().JPEGQuality, 40);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainFormTest, ResizeThenUndoAndRedo)
+{
+    auto form = Start();
+    Open(*form, "a.bmp");
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TResizeForm*>(w); d && d->isVisible()) {
+                d->Percent->setValue(50);
+                d->findChild<QDialogButtonBox*>()->buttons()[0]->click();
+            }
+    });
+    form->Action("Resize1")->trigger();
+    TCaptureForm* capture = form->ActiveCaptureForm();
+    ASSERT_TRUE(capture);
+    EXPECT_EQ(capture->Image().Width(), 10);
+    EXPECT_EQ(capture->Image().Format(), PixelFormat::pf32bit);
+    EXPECT_TRUE(form->Action("Undo1")->isEnabled());
+    EXPECT_TRUE(form->Action("Undo2")->isEnabled());
+    form->Action("Undo1")->trigger();
+    EXPECT_EQ(capture->Image().Width(), 20);
+    form->Action("Undo2")->trigger();
+    EXPECT_EQ(capture->Image().Width(), 10) << "a second Undo redoes";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Answers the effect browser as soon as it is up.
+void WhenEffectBrowserOpens(std::function<void(TEffectForm&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TEffectForm*>(w); d && d->isVisible())
+                act(*d);
+    });
+}
+
+TEST_F(MainFormTest, EffectApplyKeepsUndoAndCancelChangesNothing)
+{
+    auto form = Start();
+    Open(*form, "a.bmp");
+    TCaptureForm* capture = form->ActiveCaptureForm();
+    ASSERT_TRUE(capture);
+    const TBitmap original = capture->Image();
+    capture->SetModified(false);
+
+    WhenEffectBrowserOpens([](TEffectForm& d) {
+        d.TrackBar->setValue(30);
+        d.CancelBtn->click();
+    });
+    form->Action("Effect12")->trigger();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+    EXPECT_FALSE(capture->UndoBitmap());
+    EXPECT_FALSE(capture->Modified());
+
+    // Mosaic applied at once: the image stays, but Undo and Modified are set.
+    WhenEffectBrowserOpens([](TEffectForm& d) { d.ApplyBtn->click(); });
+    form->Action("Effect12")->trigger();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+    ASSERT_TRUE(capture->UndoBitmap());
+    EXPECT_TRUE(capture->Modified());
+    EXPECT_TRUE(form->Action("Undo1")->isEnabled());
+
+    WhenEffectBrowserOpens([](TEffectForm& d) { d.ApplyBtn->click(); });
+    form->Action("Effect20")->trigger();
+    TBitmap inverted = capture->Image();
+    EXPECT_FALSE(inverted.SameImage(original));
+    form->Undo1Click();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+    form->Undo1Click();
+    EXPECT_TRUE(capture->Image().SameImage(inverted)) << "the second Undo brings the effect back";
+}
+
+} // namespace
+} // namespace orv

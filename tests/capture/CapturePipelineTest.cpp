@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: MIT
+#include "capture/CapturePipeline.h"
+
+#include "capture/HKHandler.h"
+#include "support/Fakes.h"
+#include "support/ScreenFakes.h"
+#include "support/TestSupport.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+using namespace test;
+
+class RecordingWindow final : public IPipelineWindow {
+public:
+    void EnableShowLastCapture() override { showLastEnabled = true; }
+    bool CaptureTimerRunning() const override { return timerRunning; }
+    void StopCaptureTimer() override { timerRunning = false; }
+    void ProcessMessages() override { ++messagePumps; }
+    std::optional<std::string> AskComment() override { return comment; }
+    void ShowPreview(const TBitmap& image, const std::string* time) override
+    {
+        preview = image;
+        ++previews;
+        if (time)
+            previewTime = *time;
+    }
+    void OpenCaptureWindow(const std::string& title, const TBitmap& image) override
+    {
+        titles.push_back(title);
+        windowImage = image;
+    }
+    void SaveNewCapture(int kind) override { saved.push_back(kind); }
+
+    bool showLastEnabled = false, timerRunning = false;
+    int messagePumps = 0, previews = 0;
+    std::optional<std::string> comment;
+    TBitmap preview, windowImage;
+    std::string previewTime;
+    std::vector<std::string> titles;
+    std::vector<int> saved;
+};
+
+class ScriptedArea final : public IAreaCapture {
+public:
+    void SetDelay(int ms) override { delay = ms; }
+    std::optional<TBitmap> AreaCapture() override { return area; }
+    std::optional<TBitmap> ObjectCapture() override { return object; }
+    int delay = -1;
+    std::optional<TBitmap> area, object;
+};
+
+class CapturePipelineTest : public ::testing::Test {
+protected:
+    CapturePipelineTest()
+    {
+        settings.RepaintTime = 20;
+        host.previewButton = false;
+        host.hotKeyButton = true;
+        capture.SetDesktop(true);
+        capture.SetActive(true);
+        capture.OnBeforeCapture = [this](TScreenCapture&) { pipeline.ScreenCaptureBeforeCapture(); };
+        capture.OnCapture = [this](TScreenCapture&) { pipeline.ScreenCaptureCapture(); };
+    }
+
+    TempDir dir;
+    ScriptedScreen screen{Gradient(64, 48, PixelFormat::pf32bit)};
+    FakeHotKeys hotKeys;
+    ScriptedMessageBoxes messages;
+    FakeClipboard clipboard;
+    FakeProgramWindows windows;
+    CountingSound sound;
+    ScriptedClock clock;
+    SettingsHostModel host;
+    RecordingWindow window;
+    ScriptedArea area;
+    CaptureSettings settings;
+    TScreenCapture capture{{hotKeys, messages, screen, clipboard}};
+    CapturePipeline pipeline{settings, host,  window, capture, area,
+                             {windows, sound, clock, messages, screen, dir / "settings.ini"}};
+};
+
+TEST_F(CapturePipelineTest, DesktopCaptureOpensUntitled1At24Bits)
+{
+    capture.Capture();
+    ASSERT_EQ(window.titles, std::vector<std::string>{"Untitled1"});
+    EXPECT_EQ(window.windowImage.Format(), PixelFormat::pf24bit);
+    TBitmap expected = screen.image;
+    expected.SetPixelFormat(PixelFormat::pf24bit);
+    EXPECT_TRUE(window.windowImage.SameImage(expected));
+    EXPECT_EQ(pipeline.LastCaptureKind(), 0);
+    EXPECT_TRUE(window.showLastEnabled);
+    EXPECT_GE(window.messagePumps, 1);
+    EXPECT_EQ(windows.log, (std::vector<std::string>{"show application", "show main", "restore", "bring to front"}));
+    capture.Capture();
+    EXPECT_EQ(window.titles.back(), "Untitled2");
+}
+
+TEST_F(CapturePipelineTest, RepaintWaitRunsTheMessageLoopUntilTheTimeHasPassed)
+{
+    settings.RepaintTime = 5;
+    pipeline.ScreenCaptureBeforeCapture();
+    EXPECT_EQ(clock.ticks, 5u);
+    EXPECT_EQ(window.messagePumps, 6);
+    settings.RepaintTime = 0;
+    window.messagePumps = 0;
+    pipeline.ScreenCaptureBeforeCapture();
+    EXPECT_EQ(window.messagePumps, 1) << "at least once";
+}
+
+// The frame's corner pixels of the date and comment boxes.
+TEST_F(CapturePipelineTest, DateAndCommentBoxesSitWhereTheyShould)
+{
+    screen.image = TBitmap(300, 80, PixelFormat::pf24bit);
+    TCanvas(screen.image).FillRect({0, 0, 300, 80});
+    struct Case {
+        const char* name;
+        bool date;
+        std::optional<std::string> comment;
+        std::vector<std::pair<int, int>> blackCorners;
+        std::vector<std::pair<int, int>> whitePixels;
+    };
+    const Case cases[] = {
+        {"date and comment", true, "abc", {{4, 4}, {4, 24}}, {{3, 3}}},
+        {"comment alone", false, "abc", {{4, 4}}, {{4, 24}, {3, 3}}},
+        {"comment cancelled", false, std::nullopt, {}, {{4, 4}}},
+        {"comment empty", false, "", {}, {{4, 4}}},
+    };
+    for (const Case& c : cases) {
+        settings.WriteDateTime = c.date;
+        settings.PromptForComment = true;
+        window.comment = c.comment;
+        capture.Capture();
+        for (auto [x, y] : c.blackCorners)
+            EXPECT_EQ(window.windowImage.Pixel(x, y), clBlack) << c.name << " at " << x << "," << y;
+        for (auto [x, y] : c.whitePixels)
+            EXPECT_EQ(window.windowImage.Pixel(x, y), clWhite) << c.name << " at " << x << "," << y;
+    }
+}
+
+TEST_F(CapturePipelineTest, FixedRegionReplacesTheGrab)
+{
+    pipeline.InputClick(InputKind::FixedRegion);
+    EXPECT_FALSE(capture.Desktop());
+    settings.StartingX = 10;
+    settings.StartingY = 20;
+    settings.RWidth = 30;
+    settings.RHeight = 15;
+    capture.Capture();
+    ASSERT_EQ(window.windowImage.Width(), 30);
+    ASSERT_EQ(window.windowImage.Height(), 15);
+    EXPECT_EQ(window.windowImage.Pixel(0, 0), screen.image.Pixel(10, 20));
+    EXPECT_EQ(pipeline.LastCaptureKind(), 2);
+
+    settings.RWidth = 0;
+    capture.SetDesktop(true);
+    capture.Capture();
+    EXPECT_EQ(window.windowImage.Width(), 64) << "a width of 0 keeps the component's grab";
+}
+
+TEST_F(CapturePipelineTest, AreaWinsOverDesktopAndAnUnfinishedSelectionIsEmpty)
+{
+    host.input = {true, false, false, true, false};
+    area.area = Gradient(7, 5);
+    capture.Capture();
+    EXPECT_EQ(area.delay, 20) << "the selector waits the repaint time itself";
+    EXPECT_EQ(window.windowImage.Width(), 7);
+    EXPECT_EQ(pipeline.LastCaptureKind(), 0);
+    area.area.reset();
+    capture.Capture();
+    EXPECT_TRUE(window.windowImage.Empty());
+}
+
+TEST_F(CapturePipelineTest, PreviewShowsTheCaptureTimeInsteadOfOpeningAWindow)
+{
+    host.previewButton = true;
+    capture.Capture();
+    EXPECT_TRUE(window.titles.empty());
+    EXPECT_EQ(window.previews, 1);
+    EXPECT_EQ(window.previewTime, "Capture time: 0ms");
+    pipeline.ShowLastCapture1Click();
+    EXPECT_EQ(window.previews, 2);
+}
+
+TEST_F(CapturePipelineTest, AutoSaveDeliversToTheCheckedOutput)
+{
+    settings.AutoSave = true;
+    ApplyOutputOption(host, 1);
+    capture.Capture();
+    EXPECT_EQ(window.saved, std::vector<int>{1});
+}
+
+TEST_F(CapturePipelineTest, HotKeyToggleOffStopsTheCaptureStep)
+{
+    host.hotKeyButton = false;
+    capture.Capture();
+    EXPECT_TRUE(window.titles.empty());
+    EXPECT_EQ(pipeline.LastCaptureKind(), -1);
+}
+
+TEST_F(CapturePipelineTest, TimerRunCapturesQuietlyUntilAPressEndsIt)
+{
+    settings.BeepOnCapture = settings.BeepOnFinishCapture = true;
+    settings.EnableTimer = true;
+    window.timerRunning = true;
+    capture.SetTimerActivated(true);
+    pipeline.CaptureTimerTimer();
+    pipeline.CaptureTimerTimer();
+    EXPECT_EQ(window.titles.size(), 2u);
+    EXPECT_EQ(sound.beeps, 0);
+    EXPECT_TRUE(windows.log.empty()) << "the program is not brought back between captures";
+
+    capture.HotKeyMessage(THotKeyComponent::kHotKeyId); // the press only clears the flag
+    EXPECT_EQ(window.titles.size(), 2u);
+    pipeline.CaptureTimerTimer();
+    EXPECT_FALSE(window.timerRunning);
+    EXPECT_FALSE(settings.EnableTimer);
+    EXPECT_EQ(sound.beeps, 1);
+    EXPECT_EQ(windows.log.back(), "bring to front");
+}
+
+TEST_F(CapturePipelineTest, RepeatBeforeAnyCaptureExplainsAndKeepsItsHotKey)
+{
+    TFormHotKeyHandler repeat(hotKeys, messages);
+    repeat.SetActive(true);
+    repeat.Loaded();
+    repeat.SetHotKey(0xA07B);
+    pipeline.FormHotKeyHandlerAction(repeat);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "No Capture Perfomed");
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(repeat.HotKey(), 0xA07B);
+    EXPECT_TRUE(window.titles.empty());
+
+    pipeline.InputClick(InputKind::ActiveWindow);
+    capture.Capture();
+    capture.SetDesktop(true);
+    pipeline.FormHotKeyHandlerAction(repeat);
+    EXPECT_FALSE(capture.Desktop()) << "an active-window capture is repeated as one";
+    EXPECT_EQ(window.titles.size(), 2u);
+}
+
+TEST(CaptureTexts, StatusAndStamp)
+{
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(ImageStatusText(1024, 768), "Image: 1024 x 768 x 24 bit = 2,304.0 KB");
+    EXPECT_EQ(ImageStatusText(10, 10), "Image: 10 x 10 x 24 bit = 0.3 KB");
+    EXPECT_EQ(CaptureStamp({2024, 1, 2, 3, 4, 5, 6}), "03:04:05.006 AM, Tuesday, January 2, 2024");
+    EXPECT_EQ(CaptureStamp({2026, 12, 15, 0, 7, 9, 120}), "12:07:09.120 AM, Tuesday, December 15, 2026");
+    EXPECT_EQ(CaptureStamp({2026, 12, 15, 13, 0, 0, 0}), "01:00:00.000 PM, Tuesday, December 15, 2026");
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include "output/Naming.h"
+
+#include "output/PrintLayout.h"
+#include "platform/Error.h"
+#include "support/TestSupport.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+TEST(Naming, ZeroPad)
+{
+    struct Row {
+        int n, width;
+        const char* text;
+    };
+    for (const Row& r : {Row{1, 4, "0001"}, Row{42, 4, "0042"}, Row{9999, 4, "9999"},
+                         Row{12345, 4, "12345"} /* longer numbers stay whole */, Row{0, 4, "0000"}, Row{7, 0, "7"}})
+        EXPECT_EQ(ZeroPad(r.n, r.width), r.text) << r.n << " to " << r.width;
+}
+
+TEST(Naming, FormatFromExtension)
+{
+    using F = ImageFileFormat;
+    struct Row {
+        const char* name;
+        F format;
+    };
+    for (const Row& r : {Row{"a.bmp", F::BMP}, Row{"a.JPG", F::JPG}, Row{"a.jpeg", F::JPG}, Row{"/x/a.Tif", F::TIF},
+                         Row{"picture.tiff", F::BMP} /* four letters: BMP */, Row{"a.png", F::BMP},
+                         Row{"noext", F::BMP}, Row{"/shots.jpg/noext", F::BMP} /* dot in a folder only */,
+                         Row{"a.tar.jpg", F::JPG}})
+        EXPECT_EQ(FormatFromExtension(r.name), r.format) << r.name;
+    EXPECT_TRUE(HasExtension("/x/a.b"));
+    EXPECT_FALSE(HasExtension("/x.y/a"));
+}
+
+TEST(Naming, FormatFromFilterIndex)
+{
+    EXPECT_EQ(FormatFromFilterIndex(2), ImageFileFormat::BMP);
+    EXPECT_EQ(FormatFromFilterIndex(3), ImageFileFormat::JPG);
+    for (int index : {1, 4, 0, 5, -1})
+        EXPECT_EQ(FormatFromFilterIndex(index), std::nullopt) << "the extension decides for " << index;
+    EXPECT_STREQ(kFileOutputFilter, "All (*.bmp,*.jpg,*.tif)|*.jpg;*.bmp;*.tif|Bitmaps (*.bmp)|*.bmp|"
+                                    "JPEG Images (*.jpg)|*.jpeg|Targa Image (*.tif)");
+}
+
+TEST(Naming, NextFreeFileNameFillsGapsAndClaimsTheName)
+{
+    test::TempDir dir;
+    std::string program = dir.path().string() + "/";
+    std::ofstream(dir / "GRAB-0001.JPG") << "x";
+    std::ofstream(dir / "GRAB-0003.JPG") << "x";
+    EXPECT_EQ(NextFreeFileName("GRAB-", "", ImageFileFormat::JPG, program), dir / "GRAB-0002.JPG")
+        << "an empty folder means the program's folder";
+    EXPECT_TRUE(std::filesystem::exists(dir / "GRAB-0002.JPG")) << "claimed at once";
+    // Two deliveries in quick succession never get the same name.
+    EXPECT_EQ(NextFreeFileName("GRAB-", dir.path().string(), ImageFileFormat::JPG, "/nowhere"), dir / "GRAB-0004.JPG");
+    EXPECT_EQ(NextFreeFileName("IMAGE-", program, ImageFileFormat::TIF, "/nowhere"), dir / "IMAGE-0001.TIF");
+    EXPECT_EQ(NextFreeFileName("IMAGE-", program, ImageFileFormat::BMP, "/nowhere"), dir / "IMAGE-0001.BMP");
+    try {
+        NextFreeFileName("GRAB-", dir / "missing", ImageFileFormat::BMP, program);
+        ADD_FAILURE() << "a missing folder must raise";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(dir / "missing/GRAB-0001.BMP"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Naming, ProgramFolderIsWritableAndEndsInSlash)
+{
+    std::string folder = ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(access(folder.c_str(), W_OK), 0);
+}
+
+TEST(PrintLayoutTest, FillsThePageKeepingProportions)
+{
+    struct Row {
+        const char* name;
+        int w, h, pw, ph;
+        TRect placed;
+    };
+    for (const Row& r : {
+             Row{"small and tall: height fills", 300, 600, 4800, 6600, {0, 0, 3300, 6600}},
+             Row{"wide: reduced to the width", 6000, 1000, 4800, 6600, {0, 0, 4800, 800}},
+             Row{"small and square: width fills, then height caps", 100, 100, 4800, 4000, {0, 0, 4000, 4000}},
+             Row{"small and wide: width fills", 200, 100, 4800, 6600, {0, 0, 4800, 2400}},
+             Row{"very tall: reduced to the height", 100, 10000, 4800, 6600, {0, 0, 66, 6600}},
+             Row{"exactly the page", 4800, 6600, 4800, 6600, {0, 0, 4800, 6600}},
+             Row{"single precision truncates", 3, 7, 4800, 6600, {0, 0, 2828, 6600}},
+         })
+        EXPECT_EQ(PrintLayout(r.w, r.h, r.pw, r.ph), r.placed) << r.name;
+    EXPECT_THROW(PrintLayout(300, 0, 4800, 6600), Error) << "no proportion without a height";
+    EXPECT_THROW(PrintLayout(0, 0, 4800, 6600), Error);
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "platform/SettingsStore.h"
+
+#include "platform/ByteSink.h"
+#include "platform/Error.h"
+#include "support/TestSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+std::string Slurp(const std::string& path)
+{
+    std::vector<uint8_t> b = ReadWholeFile(path);
+    return std::string(b.begin(), b.end());
+}
+
+TEST(SettingsStore, ValuesRoundTripAsText)
+{
+    test::TempDir dir;
+    std::string path = dir / "nested/folder/s.ini";
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true)) << "the folder is created";
+        store.WriteBool("Input", "Desktop", true);
+        store.WriteInteger("Input", "RWidth", -640);
+        store.WriteString("Output", "OutputFolder", "C:\\odd = path\nwith a line break");
+        store.WriteString("Output", "Prefix", "  spaced  ");
+    }
+    std::string text = Slurp(path);
+    EXPECT_NE(text.find("[Software\\Orvandel\\Orvandel\\Input]\nDesktop=1\nRWidth=-640\n"), std::string::npos) << text;
+
+    SettingsStore store(path);
+    ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+    EXPECT_TRUE(store.ReadBool("input", "desktop", false)) << "names ignore case, as registry names do";
+    EXPECT_EQ(store.ReadInteger("Input", "RWidth", 0), -640);
+    EXPECT_EQ(store.ReadString("Output", "OutputFolder", ""), "C:\\odd = path\nwith a line break");
+    EXPECT_EQ(store.ReadString("Output", "Prefix", ""), "  spaced  ");
+    EXPECT_EQ(store.ReadString("Output", "Missing", "dflt"), "dflt");
+}
+
+TEST(SettingsStore, NumbersFollowTheRegistryClass)
+{
+    test::TempDir dir;
+    SettingsStore store(dir / "s.ini");
+    ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+    struct Case {
+        const char* text;
+        int asInt;
+        bool asBool;
+    };
+    const Case cases[] = {
+        {"0", 0, false}, {"7", 7, true},   {"-1", -1, true},       {"+3", 3, true},
+        {"", 42, true},  {"1x", 42, true}, {"99999999999", 42, true}, {" 1", 42, true},
+    };
+    for (const Case& c : cases) {
+        store.WriteString("General", "v", c.text);
+        EXPECT_EQ(store.ReadInteger("General", "v", 42), c.asInt) << "\"" << c.text << "\"";
+        EXPECT_EQ(store.ReadBool("General", "v", true), c.asBool) << "\"" << c.text << "\"";
+    }
+}
+
+TEST(SettingsStore, NonTextValueFailsToReadAsText)
+{
+    test::TempDir dir;
+    std::string path = dir / "s.ini";
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+        store.WriteTypedValue("General", "HotKey", "dword", "0000807b");
+    }
+    EXPECT_NE(Slurp(path).find("HotKey:dword=0000807b"), std::string::npos);
+    SettingsStore store(path);
+    ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+    EXPECT_THROW(store.ReadString("General", "HotKey", ""), Error);
+    EXPECT_TRUE(store.ValueExists("General", "HotKey"));
+}
+
+TEST(SettingsStore, DamagedFileKeepsWhatCanBeRead)
+{
+    test::TempDir dir;
+    std::string path = dir / "s.ini";
+    std::ofstream(path) << "garbage before any section\n[Software\\Orvandel\\Orvandel\\Input]\nRWidth=12\n"
+                           "no equals sign\n[broken header\nRHeight=5\n\x01\x02\n"
+                           "[Software\\Orvandel\\Orvandel\\Output]\r\nPrefix=ok\r\n";
+    SettingsStore store(path);
+    ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+    EXPECT_EQ(store.ReadInteger("Input", "RWidth", 0), 12);
+    EXPECT_EQ(store.ReadInteger("Input", "RHeight", 99), 99) << "lost with its broken section header";
+    EXPECT_EQ(store.ReadString("Output", "Prefix", ""), "ok");
+}
+
+TEST(SettingsStore, OpenFailsWhenTheFileCannotBeUsed)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    test::TempDir dir;
+    std::string path = dir / "s.ini";
+    std::ofstream(path) << "[x]\n";
+    chmod(path.c_str(), 0400);
+    SettingsStore store(path);
+    EXPECT_FALSE(store.OpenKey(SettingsKeyPath, true));
+}
+
+TEST(SettingsStore, OpenFailsWhenTheFolderCannotBeCreated)
+{
+    test::TempDir dir;
+    std::ofstream(dir / "plain") << "x";
+    SettingsStore store(dir / "plain/sub/s.ini");
+    EXPECT_FALSE(store.OpenKey(SettingsKeyPath, true));
+}
+
+TEST(SettingsStore, WritesReplaceTheFileWhole)
+{
+    test::TempDir dir;
+    std::string path = dir / "s.ini";
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+        store.WriteString("General", "a", "1");
+    }
+    struct stat before {};
+    stat(path.c_str(), &before);
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+        store.WriteString("General", "b", "2");
+    }
+    struct stat after {};
+    stat(path.c_str(), &after);
+    EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed into place, not rewritten in place";
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries += e.is_regular_file();
+    EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+}
+
+TEST(SettingsStore, DefaultPathHonoursTheEnvironment)
+{
+    std::string saved = getenv("ORVANDEL_CONFIG") ? getenv("ORVANDEL_CONFIG") : "";
+    setenv("ORVANDEL_CONFIG", "/tmp/x.ini", 1);
+    EXPECT_EQ(DefaultSettingsPath(), "/tmp/x.ini");
+    unsetenv("ORVANDEL_CONFIG");
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(DefaultSettingsPath(), "/cfg/Orvandel/Orvandel.ini");
+    unsetenv("XDG_CONFIG_HOME");
+    if (!saved.empty())
+        setenv("ORVANDEL_CONFIG", saved.c_str(), 1);
+}
+
+} // namespace
+} // namespace orv
