@@ -6,6 +6,7 @@
 #include "cli/ClipboardServer.h"
 #include "formats/QtImage.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, cha
     orv::RegisterQtPictureFormats();
     if (argc <= 1)
         return orv::RunGui(argc, argv);
-    // Each verb that needs Qt starts what it needs itself (the clipboard
-    // owner, for one, forks before it connects to the display).
+    // The clipboard owner that ServeClipboard starts as a fresh process.
+    if (argc == 5 && std::string(argv[1]) == "capture" && std::string(argv[2]) == "--clipboard-owner")
+        return orv::RunClipboardOwner(std::atoi(argv[3]), std::atoi(argv[4]));
     orv::SetClipboardServer(orv::ServeClipboard);
     return orv::RunCli(std::vector<std::string>(argv + 1, argv + argc));
 }

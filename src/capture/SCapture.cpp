@@ -39,7 +39,11 @@ void TScreenCapture::Capture()
         OnBeforeCapture(*this);
     WindowHandle source = desktop_ ? screen_.DesktopWindow() : screen_.ForegroundWindow();
     TRect r = screen_.WindowRect(source);
-    bitmap_.SetSize(std::max(r.Width(), 0), std::max(r.Height(), 0));
+    // Same size: keep the frame, the copy overwrites all of it. A fresh frame
+    // costs more in first-touch page faults than the grab itself.
+    int w = std::max(r.Width(), 0), h = std::max(r.Height(), 0);
+    if (w != bitmap_.Width() || h != bitmap_.Height())
+        bitmap_.SetSize(w, h);
     if (!bitmap_.Empty())
         screen_.CopyRect(r.Left, r.Top, bitmap_);
     if (autocopy_)

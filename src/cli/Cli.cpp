@@ -22,7 +22,9 @@ const CliCommand kCommands[] = {
      "resample a picture to a new size (32 bits per pixel, like the Resize command)", ResizeCommand},
     {"capture", "[--desktop | --active-window | --region X,Y,W,H] [--delay MS] (-o FILE | --clipboard)",
      "grab the screen once and write the file by its extension or serve it on the clipboard", CaptureCommand,
-     [](const std::vector<std::string>& a) { return std::find(a.begin(), a.end(), "--clipboard") != a.end(); }},
+     [](const std::vector<std::string>& a) {
+         return std::any_of(a.begin(), a.end(), [](const std::string& s) { return s.starts_with("--clipboard"); });
+     }},
     {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT",
      "run one of the 21 image effects; --slider maps 0..100 as the effect browser does", EffectCommand},
 };

@@ -1,53 +1,99 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ClipboardServer.h"
 
+#include "formats/Bmp.h"
+#include "platform/ByteSink.h"
 #include "platform/Error.h"
 #include "platform/X11Services.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 namespace orv {
+
+int RunClipboardOwner(int dataFd, int readyFd)
+{
+    setsid();
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    for (ssize_t n; (n = read(dataFd, buffer, sizeof buffer)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    close(dataFd);
+    TBitmap image = ReadBmp(bytes, "clipboard image");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int argc = 1;
+    char name[] = "orvandel";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    QtClipboard().SetImage(image);
+    // Losing the selection is not always signalled: look for it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!QGuiApplication::clipboard()->ownsClipboard())
+            app.quit();
+    });
+    poll.start(200);
+    // Nothing may keep the caller's output open while we wait.
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    char ok = 1;
+    (void)!write(readyFd, &ok, 1);
+    close(readyFd);
+    return app.exec();
+}
 
 void ServeClipboard(const TBitmap& image)
 {
-    int ready[2];
-    if (pipe(ready) != 0)
+    int data[2], ready[2];
+    if (pipe(data) != 0 || pipe(ready) != 0)
         throw Error("Cannot start the clipboard owner");
+    fcntl(data[1], F_SETFD, FD_CLOEXEC);
+    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
     pid_t pid = fork();
     if (pid < 0)
         throw Error("Cannot start the clipboard owner");
     if (pid == 0) {
-        close(ready[0]);
-        setsid();
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        int argc = 1;
-        char name[] = "orvandel";
-        char* argv[] = {name, nullptr};
-        QGuiApplication app(argc, argv);
-        QtClipboard().SetImage(image);
-        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &app, &QCoreApplication::quit);
-        // Nothing may keep the caller's output open while we wait.
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        char ok = 1;
-        (void)!write(ready[1], &ok, 1);
-        close(ready[1]);
-        _exit(app.exec());
+        // A new program image: a forked copy of a process that has loaded Qt
+        // is no place to start Qt (it hung waiting for its own reader thread).
+        std::string in = std::to_string(data[0]), out = std::to_string(ready[1]);
+        execl("/proc/self/exe", "orvandel", "capture", "--clipboard-owner", in.c_str(), out.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
     }
+    close(data[0]);
     close(ready[1]);
+    {
+        MemorySink bmp;
+        WriteBmp(image, bmp);
+        const uint8_t* p = bmp.bytes.data();
+        size_t left = bmp.bytes.size();
+        signal(SIGPIPE, SIG_IGN);
+        while (left > 0) {
+            ssize_t n = write(data[1], p, left);
+            if (n <= 0)
+                break;
+            p += n;
+            left -= size_t(n);
+        }
+        close(data[1]);
+    }
     char ok = 0;
     ssize_t n = read(ready[0], &ok, 1);
     close(ready[0]);
     if (n != 1) {
         waitpid(pid, nullptr, 0);
-        throw Error("Cannot put the image on the clipboard: no X display for the clipboard owner");
+        throw Error("Cannot put the image on the clipboard: the clipboard owner did not start");
     }
 }
 

@@ -5,9 +5,14 @@
 
 namespace orv {
 
-// Owns the clipboard from a background process until another program takes
-// it (a clipboard manager counts), so the image outlives the command.
-// Returns once the child owns the clipboard.
+// Hands the image to a fresh process of ours, "orvandel capture
+// --clipboard-owner DATA READY", that owns the clipboard until another
+// program takes it (a clipboard manager counts), so the image outlives the
+// command. Returns once that process owns the clipboard.
 void ServeClipboard(const TBitmap& image);
+
+// That process: reads a BMP from one descriptor, takes the clipboard, says
+// so on the other and serves until the clipboard is taken.
+int RunClipboardOwner(int dataFd, int readyFd);
 
 } // namespace orv

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ServerPixels.h"
 
+#include <immintrin.h>
+
 #include <bit>
 #include <cstring>
 
@@ -18,10 +20,29 @@ bool Is565(const ServerPixelLayout& l)
     return l.bitsPerPixel == 16 && !l.msbFirst && l.redMask == 0xF800 && l.greenMask == 0x07E0 && l.blueMask == 0x001F;
 }
 
+// Four 32-bit pixels become twelve B,G,R bytes with one byte shuffle; each
+// 16-byte store reaches 4 bytes into the next group, so the groups near the
+// end of the row go the slow way and nothing past the row is written.
+__attribute__((target("ssse3"))) int Pack32To24Ssse3(const uint8_t* s, uint8_t* d, int width)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4, s += 16, d += 12)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), order));
+    return x;
+}
+
 // Four 32-bit pixels become twelve B,G,R bytes with three word stores.
 void Pack32To24(const uint8_t* s, uint8_t* d, int width)
 {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
     int x = 0;
+    if (ssse3) {
+        x = Pack32To24Ssse3(s, d, width);
+        s += 4 * x;
+        d += 3 * x;
+    }
     for (; x + 4 <= width; x += 4, s += 16, d += 12) {
         uint32_t p[4];
         std::memcpy(p, s, 16);

@@ -77,19 +77,31 @@ struct XErrorTrapAccess {
     }
 };
 
+namespace {
+
+// Round trips cost more than the grab itself on a busy machine: wait for the
+// server only when it has requests of ours left to answer.
+void SyncIfPending(Display* d)
+{
+    if (XNextRequest(d) - 1 != LastKnownRequestProcessed(d))
+        XSync(d, False);
+}
+
+} // namespace
+
 XErrorTrap::XErrorTrap(const X11Display& display)
     : display_(display), outer_(innermostTrap),
       previousHandler_(reinterpret_cast<void (*)()>(XSetErrorHandler(&XErrorTrapAccess::Handler)))
 {
     // Errors of requests sent before the trap belong to the code that sent them.
-    XSync(display_.Get(), False);
+    SyncIfPending(display_.Get());
     error_ = 0;
     innermostTrap = this;
 }
 
 XErrorTrap::~XErrorTrap()
 {
-    XSync(display_.Get(), False);
+    SyncIfPending(display_.Get());
     innermostTrap = outer_;
     XSetErrorHandler(reinterpret_cast<ErrorHandler>(previousHandler_));
     if (XEventsQueued(display_.Get(), QueuedAlready) > 0 && display_.onEventsQueued)
@@ -98,7 +110,7 @@ XErrorTrap::~XErrorTrap()
 
 int XErrorTrap::Sync()
 {
-    XSync(display_.Get(), False);
+    SyncIfPending(display_.Get());
     int e = error_;
     error_ = 0;
     return e;

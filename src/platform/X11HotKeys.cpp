@@ -155,6 +155,15 @@ bool X11HotKeys::Register(int target, int id, unsigned modifiers, unsigned key)
     }
     unsigned long sym = KeySymForKeyByte(key);
     KeyCode keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(display_.Get(), sym);
+    if (!keycode && sym >= XK_F13 && sym <= XK_F24) {
+        // Common layouts give F13-F24 other names (XF86Tools...): grab the
+        // physical keys by their evdev codes, 191 onwards.
+        int minCode = 0, maxCode = 0;
+        XDisplayKeycodes(display_.Get(), &minCode, &maxCode);
+        int code = 191 + int(sym - XK_F13);
+        if (code >= minCode && code <= maxCode)
+            keycode = KeyCode(code);
+    }
     if (!keycode)
         return false; // no such key on this keyboard
     for (const Registration& r : registrations_)

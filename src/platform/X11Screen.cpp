@@ -7,6 +7,7 @@
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -47,7 +48,8 @@ void BlackenOutside(TBitmap& target, int dx, int dy, int w, int h)
 
 } // namespace
 
-X11Screen::X11Screen(X11Display& display) : display_(display), segment_(std::make_unique<Segment>())
+X11Screen::X11Screen(X11Display& display)
+    : display_(display), segment_(std::make_unique<Segment>()), boundSegment_(std::make_unique<Segment>())
 {
     Display* d = display_.Get();
     visual_ = DefaultVisual(d, display_.Screen());
@@ -57,11 +59,16 @@ X11Screen::X11Screen(X11Display& display) : display_(display), segment_(std::mak
     useShm_ = XShmQueryVersion(d, &major, &minor, &pixmaps);
 }
 
-X11Screen::~X11Screen() { ReleaseSegment(); }
+X11Screen::~X11Screen()
+{
+    ReleaseSegment();
+    ReleaseBound();
+}
 
 void X11Screen::DisableSharedMemory()
 {
     ReleaseSegment();
+    ReleaseBound();
     useShm_ = false;
 }
 
@@ -353,6 +360,100 @@ bool X11Screen::GrabShm(int x, int y, int w, int h, TBitmap& target, int dx, int
     return ok;
 }
 
+bool X11Screen::BoundTo(const TBitmap& target) const
+{
+    if (!bound_ || boundSize_ != target.ImageSize())
+        return false;
+    // The bitmap shows our segment exactly when a change made through our
+    // own view appears in it, twice over to rule out chance. The byte is put
+    // back: a freed bitmap's pages may serve another bitmap by now.
+    const uint8_t kept = bound_[0];
+    bool shows = true;
+    for (uint8_t mark : {uint8_t(0x5A), uint8_t(0xA5)}) {
+        bound_[0] = mark;
+        shows = shows && target.Bits()[0] == mark;
+    }
+    bound_[0] = kept;
+    return shows;
+}
+
+void X11Screen::ReleaseBound()
+{
+    if (!bound_)
+        return;
+    {
+        XErrorTrap trap(display_);
+        XShmDetach(display_.Get(), &boundSegment_->info);
+    }
+    // The bitmap's view goes with the bitmap's own unmapping.
+    shmdt(bound_);
+    bound_ = nullptr;
+    boundSize_ = 0;
+    boundSegment_->info = {};
+}
+
+bool X11Screen::Bind(TBitmap& target)
+{
+    ReleaseBound();
+    const size_t bytes = target.ImageSize();
+    int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0)
+        return false;
+    void* own = shmat(id, nullptr, 0);
+    bool ok = own != reinterpret_cast<void*>(-1);
+    // Replaces the bitmap's pages by the segment; its contents are about to
+    // be overwritten by the grab.
+    ok = ok && shmat(id, target.Bits(), SHM_REMAP) == target.Bits();
+    if (ok) {
+        boundSegment_->info.shmid = id;
+        boundSegment_->info.shmaddr = static_cast<char*>(own);
+        boundSegment_->info.readOnly = False;
+        XErrorTrap trap(display_);
+        XShmAttach(display_.Get(), &boundSegment_->info);
+        ok = trap.Sync() == 0;
+    }
+    shmctl(id, IPC_RMID, nullptr);
+    if (!ok) {
+        if (own != reinterpret_cast<void*>(-1))
+            shmdt(own);
+        boundSegment_->info = {};
+        return false;
+    }
+    bound_ = static_cast<uint8_t*>(own);
+    boundSize_ = bytes;
+    return true;
+}
+
+// The fast path for a whole grab in the display's own format: no copy at all.
+// Only for bitmaps whose pixels fill whole pages of their own mapping (the
+// bitmap maps frames of 1 MiB and more by themselves).
+bool X11Screen::GrabIntoTarget(int x, int y, TBitmap& target)
+{
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t bytes = target.ImageSize();
+    TSize s = ScreenSize();
+    if (!useShm_ || target.Format() != PixelFormat::pf32bit || DisplayFormat() != PixelFormat::pf32bit ||
+        ImageByteOrder(display_.Get()) != LSBFirst || x < 0 || y < 0 || x + target.Width() > s.cx ||
+        y + target.Height() > s.cy || reinterpret_cast<uintptr_t>(target.Bits()) % page != 0 || bytes % page != 0 ||
+        bytes < (size_t(1) << 20))
+        return false;
+    if (!BoundTo(target) && !Bind(target))
+        return false;
+    XImage* image = XShmCreateImage(display_.Get(), VisualOf(visual_), unsigned(depth_), ZPixmap, nullptr,
+                                    &boundSegment_->info, unsigned(target.Width()), unsigned(target.Height()));
+    if (!image)
+        return false;
+    bool ok = size_t(image->bytes_per_line) == target.Stride();
+    if (ok) {
+        image->data = boundSegment_->info.shmaddr;
+        XErrorTrap trap(display_);
+        ok = XShmGetImage(display_.Get(), display_.Root(), image, x, y, AllPlanes) && trap.Sync() == 0;
+    }
+    image->data = nullptr;
+    XDestroyImage(image);
+    return ok;
+}
+
 bool X11Screen::GrabPlain(int x, int y, int w, int h, TBitmap& target, int dx, int dy)
 {
     XErrorTrap trap(display_);
@@ -380,6 +481,8 @@ void X11Screen::CopyRect(int x, int y, TBitmap& target)
         return;
     }
     int w = right - left, h = bottom - top, dx = left - x, dy = top - y;
+    if (GrabIntoTarget(x, y, target))
+        return;
     bool ok = false;
     if (useShm_) {
         ok = GrabShm(left, top, w, h, target, dx, dy);

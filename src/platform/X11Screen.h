@@ -5,6 +5,7 @@
 #include "platform/ServerPixels.h"
 #include "platform/X11Display.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace orv {
@@ -36,6 +37,10 @@ public:
 
 private:
     bool GrabShm(int x, int y, int w, int h, TBitmap& target, int dx, int dy);
+    bool GrabIntoTarget(int x, int y, TBitmap& target);
+    bool BoundTo(const TBitmap& target) const;
+    bool Bind(TBitmap& target);
+    void ReleaseBound();
     bool GrabPlain(int x, int y, int w, int h, TBitmap& target, int dx, int dy);
     bool EnsureSegment(size_t bytes);
     void ReleaseSegment();
@@ -51,6 +56,12 @@ private:
     bool useShm_ = false;
     std::unique_ptr<Segment> segment_;
     size_t segmentSize_ = 0;
+    // A segment mapped in place of a target bitmap's own pages, so that the
+    // server writes the grab straight into the bitmap; `bound_` is our second
+    // view of it, for telling whether a bitmap still shows it.
+    std::unique_ptr<Segment> boundSegment_;
+    uint8_t* bound_ = nullptr;
+    size_t boundSize_ = 0;
 };
 
 } // namespace orv

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Picture.h"
+#include "platform/X11Screen.h"
+#include "platform/X11Services.h"
+
+#include "support/TestSupport.h"
+#include "x11/X11Support.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace orv {
+namespace {
+
+using test::RunShell;
+
+std::string Orvandel(const std::string& args) { return test::OrvandelBinary() + " capture " + args; }
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CaptureCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ORV_REQUIRE_DISPLAY();
+        window = std::make_unique<test::TestWindow>(client, TRect{7, 9, 54, 42}, picture);
+        ASSERT_TRUE(window->ShowAndDraw());
+    }
+
+    TBitmap Grab(TRect r)
+    {
+        X11Display display;
+        X11Screen screen(display);
+        TBitmap b(r.Width(), r.Height());
+        screen.CopyRect(r.Left, r.Top, b);
+        return b;
+    }
+
+    test::TempDir dir;
+    test::Client client;
+    TBitmap picture = test::Gradient(47, 33);
+    std::unique_ptr<test::TestWindow> window;
+};
+
+TEST_F(CaptureCommandTest, DesktopGoesToAFileByItsExtension)
+{
+    ASSERT_EQ(RunShell(Orvandel("--desktop -o " + (dir / "shot.bmp"))), 0);
+    TBitmap shot = LoadPicture(dir / "shot.bmp");
+    EXPECT_EQ(shot.Format(), PixelFormat::pf24bit);
+    EXPECT_TRUE(shot.SameImage(Grab({0, 0, shot.Width(), shot.Height()})));
+
+    ASSERT_EQ(RunShell(Orvandel("-o " + (dir / "shot.jpg"))), 0) << "the desktop by default";
+    TBitmap jpeg = LoadPicture(dir / "shot.jpg");
+    EXPECT_EQ(jpeg.Width(), shot.Width());
+    EXPECT_EQ(jpeg.Height(), shot.Height());
+}
+
+TEST_F(CaptureCommandTest, RegionReachingOffTheScreenIsBlackThere)
+{
+    ASSERT_EQ(RunShell(Orvandel("--region -3,-4,60,45 --delay 10 -o " + (dir / "r.bmp"))), 0);
+    TBitmap shot = LoadPicture(dir / "r.bmp");
+    ASSERT_EQ(shot.Width(), 60);
+    ASSERT_EQ(shot.Height(), 45);
+    EXPECT_EQ(shot.Pixel(2, 3), clBlack);
+    EXPECT_EQ(shot.Pixel(10, 13), picture.Pixel(0, 0));
+    EXPECT_EQ(shot.Pixel(56, 43), picture.Pixel(46, 30));
+}
+
+TEST_F(CaptureCommandTest, ActiveWindowWithoutAWindowManagerIsTheFocusedOne)
+{
+    XSetInputFocus(client.Get(), window->Id(), RevertToPointerRoot, CurrentTime);
+    XSync(client.Get(), False);
+    ASSERT_EQ(RunShell(Orvandel("--active-window -o " + (dir / "w.bmp"))), 0);
+    EXPECT_TRUE(LoadPicture(dir / "w.bmp").SameImage(picture));
+    XSetInputFocus(client.Get(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(client.Get(), False);
+}
+
+TEST_F(CaptureCommandTest, BadArgumentsAreUsageErrors)
+{
+    for (const char* args : {"", "--desktop", "-o a.bmp --clipboard", "--desktop --active-window -o a.bmp",
+                             "--region 1,2,3 -o a.bmp", "--region 0,0,0,5 -o a.bmp", "-o a.xyz", "--delay -1 -o a.bmp",
+                             "--frobnicate -o a.bmp"})
+        EXPECT_EQ(RunShell("cd " + dir.path().string() + " && " + Orvandel(args) + " 2>/dev/null"), 2) << args;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(CaptureCommandTest, WithoutADisplayItSaysAnX11SessionIsNeeded)
+{
+    std::string err = dir / "err.txt";
+    EXPECT_EQ(RunShell("env -u DISPLAY WAYLAND_DISPLAY=wayland-0 " + Orvandel("-o " + (dir / "x.bmp")) + " 2>" + err), 1);
+    EXPECT_NE(ReadText(err).find("need an X11 session or XWayland"), std::string::npos) << ReadText(err);
+    EXPECT_NE(ReadText(err).find("Wayland session"), std::string::npos) << ReadText(err);
+}
+
+TEST_F(CaptureCommandTest, ClipboardIsServedUntilAnotherProgramTakesIt)
+{
+    ASSERT_EQ(RunShell(Orvandel("--region 7,9,47,33 --delay 1 --clipboard")), 0);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat("image/png"));
+    ASSERT_TRUE(data->hasFormat("image/bmp"));
+    QtClipboard ours;
+    EXPECT_TRUE(ours.GetImage().SameImage(picture));
+
+    auto serving = [] { return RunShell("pgrep -f 'orvandel capture --[c]lipboard-owner' >/dev/null") == 0; };
+    EXPECT_TRUE(serving());
+    Display* d = client.Get();
+    XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), window->Id(), CurrentTime);
+    XSync(d, False);
+    EXPECT_TRUE(test::WaitUntil([&] { return !serving(); }));
+}
+
+} // namespace
+} // namespace orv
