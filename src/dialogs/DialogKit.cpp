@@ -36,15 +36,20 @@ protected:
 
 class LeaveWatcher final : public QObject {
 public:
-    LeaveWatcher(QLineEdit* edit, std::function<void()> after) : QObject(edit), edit_(edit), after_(std::move(after)) {}
+    LeaveWatcher(QLineEdit* edit, std::function<void()> after)
+        : QObject(edit)
+        , edit_(edit)
+        , after_(std::move(after))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Leaving for another window or a menu is not leaving the field.
-        if (event->type() == QEvent::FocusOut && watched == edit_ &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (event->type() == QEvent::FocusOut && watched == edit_
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             if (edit_->text().isEmpty())
                 edit_->setText("0");
             if (after_)
@@ -61,9 +66,12 @@ private:
 // The check mark of a radio button drawn as a red dot.
 class RedCheckStyle final : public QProxyStyle {
 public:
-    RedCheckStyle() : QProxyStyle(nullptr) {}
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
+    RedCheckStyle()
+        : QProxyStyle(nullptr)
+    {
+    }
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
         if (element != PE_IndicatorRadioButton || !(option->state & State_On)) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -85,9 +93,15 @@ public:
 
 } // namespace
 
-void InstallDigitFilter(QLineEdit* edit) { edit->installEventFilter(new DigitFilter(edit)); }
+void InstallDigitFilter(QLineEdit* edit)
+{
+    edit->installEventFilter(new DigitFilter(edit));
+}
 
-void OnLeave(QLineEdit* edit, std::function<void()> after) { edit->installEventFilter(new LeaveWatcher(edit, std::move(after))); }
+void OnLeave(QLineEdit* edit, std::function<void()> after)
+{
+    edit->installEventFilter(new LeaveWatcher(edit, std::move(after)));
+}
 
 void UseRedCheckMarks(QWidget* root)
 {

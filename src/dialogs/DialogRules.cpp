@@ -7,7 +7,10 @@
 
 namespace orv {
 
-bool DigitKeyAllowed(char32_t ch) { return (ch >= U'0' && ch <= U'9') || ch == 8; }
+bool DigitKeyAllowed(char32_t ch)
+{
+    return (ch >= U'0' && ch <= U'9') || ch == 8;
+}
 
 std::optional<int32_t> WholeNumber(const std::string& text)
 {
@@ -24,7 +27,10 @@ std::optional<int32_t> WholeNumber(const std::string& text)
     return value;
 }
 
-std::string NotAWholeNumberText(const std::string& text) { return "'" + text + "' is not a valid integer value"; }
+std::string NotAWholeNumberText(const std::string& text)
+{
+    return "'" + text + "' is not a valid integer value";
+}
 
 std::optional<std::string> RangeWarning(const std::string& text, int limit)
 {
@@ -36,7 +42,7 @@ std::optional<std::string> RangeWarning(const std::string& text, int limit)
 
 std::string FormatExtension(int position)
 {
-    static const char* const names[3] = {"BMP", "JPG", "TIF"};
+    static const char* const names[3] = { "BMP", "JPG", "TIF" };
     return position >= 0 && position < 3 ? names[position] : "";
 }
 

@@ -18,7 +18,9 @@
 
 namespace orv {
 
-TInputForm::TInputForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
+TInputForm::TInputForm(TMainForm& owner)
+    : QDialog(&owner)
+    , owner_(owner)
 {
     setWindowTitle("Input Properties");
     setObjectName("InputForm");
@@ -76,8 +78,8 @@ TInputForm::TInputForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
     everyLabel->setBuddy(captureTime_);
     frequencyLayout->addWidget(everyLabel);
     frequencyLayout->addWidget(captureTime_);
-    const char* unitObjects[4] = {"Hours", "Minutes", "Seconds", "Milliseconds"};
-    const char* unitTexts[4] = {"&Hours", "&Minutes", "&Seconds", "Millisec&onds"};
+    const char* unitObjects[4] = { "Hours", "Minutes", "Seconds", "Milliseconds" };
+    const char* unitTexts[4] = { "&Hours", "&Minutes", "&Seconds", "Millisec&onds" };
     for (int u = 0; u < 4; ++u) {
         units_[u] = new QRadioButton(unitTexts[u]);
         units_[u]->setObjectName(unitObjects[u]);
@@ -95,8 +97,8 @@ TInputForm::TInputForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
     auto* fixedLayout = new QVBoxLayout(fixed);
     auto* rect = new QGroupBox("Rectangle dimensions (in pixels)");
     auto* form = new QFormLayout(rect);
-    const char* regionObjects[4] = {"RWidth", "RHeight", "StartingX", "StartingY"};
-    const char* regionLabels[4] = {"&Width:", "&Height:", "Starting X:", "Starting Y:"};
+    const char* regionObjects[4] = { "RWidth", "RHeight", "StartingX", "StartingY" };
+    const char* regionLabels[4] = { "&Width:", "&Height:", "Starting X:", "Starting Y:" };
     for (int r = 0; r < 4; ++r) {
         region_[r] = edit(regionObjects[r], "0");
         form->addRow(regionLabels[r], region_[r]);
@@ -141,7 +143,7 @@ TInputForm::TInputForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
 void TInputForm::FormCreate()
 {
     const CaptureSettings& s = owner_.Settings();
-    const int32_t region[4] = {s.RWidth, s.RHeight, s.StartingX, s.StartingY};
+    const int32_t region[4] = { s.RWidth, s.RHeight, s.StartingX, s.StartingY };
     for (int r = 0; r < 4; ++r)
         region_[r]->setText(QString::number(region[r]));
     hideOnCapture_->setChecked(s.HideOnCapture);
@@ -159,7 +161,10 @@ void TInputForm::FormCreate()
     applyBtn_->setEnabled(false);
 }
 
-void TInputForm::InputChanged() { applyBtn_->setEnabled(true); }
+void TInputForm::InputChanged()
+{
+    applyBtn_->setEnabled(true);
+}
 
 void TInputForm::EnableTimerClick()
 {
@@ -186,8 +191,8 @@ void TInputForm::RegionExit(QLineEdit* edit)
         warning = RangeWarning(text, horizontal ? screen.cx : screen.cy);
     if (!warning)
         return;
-    owner_.Services().messages.Show(WholeNumber(text) ? "Warning" : "Error", *warning,
-                                    WholeNumber(text) ? MsgIcon::Warning : MsgIcon::Error);
+    owner_.Services().messages.Show(
+        WholeNumber(text) ? "Warning" : "Error", *warning, WholeNumber(text) ? MsgIcon::Warning : MsgIcon::Error);
     edit->setFocus();
 }
 
@@ -196,7 +201,7 @@ bool TInputForm::ApplyChanges()
     if (repaintTime_->text().isEmpty())
         repaintTime_->setText("0");
     // Checked before anything is written, so a bad field leaves the settings whole.
-    QLineEdit* numbers[6] = {region_[0], region_[1], region_[2], region_[3], repaintTime_, captureTime_};
+    QLineEdit* numbers[6] = { region_[0], region_[1], region_[2], region_[3], repaintTime_, captureTime_ };
     int32_t values[6];
     for (int i = 0; i < 6; ++i) {
         const std::string text = numbers[i]->text().toStdString();

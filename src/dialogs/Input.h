@@ -44,7 +44,7 @@ private:
     QLabel* label3_;
     QLineEdit* captureTime_;
     QRadioButton* units_[4]; // Hours, Minutes, Seconds, Milliseconds
-    QLineEdit* region_[4];   // RWidth, RHeight, StartingX, StartingY
+    QLineEdit* region_[4]; // RWidth, RHeight, StartingX, StartingY
     QPushButton* applyBtn_;
 };
 

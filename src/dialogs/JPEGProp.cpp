@@ -13,7 +13,9 @@
 
 namespace orv {
 
-TJPEGForm::TJPEGForm(CaptureSettings& settings, QWidget* owner) : QDialog(owner), settings_(settings)
+TJPEGForm::TJPEGForm(CaptureSettings& settings, QWidget* owner)
+    : QDialog(owner)
+    , settings_(settings)
 {
     setWindowTitle("JPEG Options");
     setObjectName("JPEGForm");

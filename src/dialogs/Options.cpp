@@ -15,7 +15,9 @@
 
 namespace orv {
 
-TOptionsForm::TOptionsForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
+TOptionsForm::TOptionsForm(TMainForm& owner)
+    : QDialog(&owner)
+    , owner_(owner)
 {
     setWindowTitle("Program Preferences");
     setObjectName("OptionsForm");
@@ -24,7 +26,7 @@ TOptionsForm::TOptionsForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
 
     auto* hotkeys = new QWidget;
     auto* hotkeysLayout = new QVBoxLayout(hotkeys);
-    const char* captions[3] = {"Capture hotkey", "Hide/Unhide hotkey", "Repeat Last Capture hotkey"};
+    const char* captions[3] = { "Capture hotkey", "Hide/Unhide hotkey", "Repeat Last Capture hotkey" };
     QStringList keys;
     for (const std::string& name : HotKeyList())
         keys << QString::fromStdString(name);
@@ -32,8 +34,8 @@ TOptionsForm::TOptionsForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
         auto* box = new QGroupBox(captions[g]);
         auto* grid = new QGridLayout(box);
         Group& group = groups_[g];
-        const char* labels[3] = {"CTRL", "SHIFT", "ALT"};
-        const char* boxes[3] = {"CTRL", "SHIFT", "ALT"};
+        const char* labels[3] = { "CTRL", "SHIFT", "ALT" };
+        const char* boxes[3] = { "CTRL", "SHIFT", "ALT" };
         for (int m = 0; m < 3; ++m) {
             group.label[m] = new QLabel(labels[m]);
             group.label[m]->setObjectName(QString("Label%1").arg(g * 3 + m + 1));
@@ -86,7 +88,7 @@ TOptionsForm::TOptionsForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
     optionsLayout->addStretch();
     pages->addTab(options, "Program Options");
 
-    for (QCheckBox* c : {alwaysSaveSettings_, writeDateTime_, promptForComment_, hideUnhide_})
+    for (QCheckBox* c : { alwaysSaveSettings_, writeDateTime_, promptForComment_, hideUnhide_ })
         connect(c, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
     // Every option box marks the dialog changed, AutoSave too.
     connect(autoSave_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
@@ -119,7 +121,7 @@ TOptionsForm::TOptionsForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
 void TOptionsForm::FormCreate()
 {
     const CaptureSettings& s = owner_.Settings();
-    const TShortCut codes[3] = {s.HotKey, s.HideHotKey, s.RepeatHotKey};
+    const TShortCut codes[3] = { s.HotKey, s.HideHotKey, s.RepeatHotKey };
     for (int g = 0; g < 3; ++g) {
         HotKeyTo(g + 1, codes[g]);
         HotKeyChange(g + 1);
@@ -181,7 +183,10 @@ void TOptionsForm::HotKeyChange(int group)
     OptionsChanged();
 }
 
-void TOptionsForm::OptionsChanged() { applyBtn_->setEnabled(true); }
+void TOptionsForm::OptionsChanged()
+{
+    applyBtn_->setEnabled(true);
+}
 
 void TOptionsForm::UseTrayIconClick()
 {

@@ -21,7 +21,9 @@
 
 namespace orv {
 
-TOutputForm::TOutputForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
+TOutputForm::TOutputForm(TMainForm& owner)
+    : QDialog(&owner)
+    , owner_(owner)
 {
     setWindowTitle("Output Properties");
     setObjectName("OutputForm");
@@ -69,7 +71,7 @@ TOutputForm::TOutputForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
         row->addWidget(edit);
         row->addWidget(browse);
         connect(edit, &QLineEdit::textChanged, this, &TOutputForm::OutputChanged);
-        return std::pair{edit, row};
+        return std::pair { edit, row };
     };
 
     auto* image = new QWidget;
@@ -78,7 +80,7 @@ TOutputForm::TOutputForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
     auto* formatLayout = new QHBoxLayout(format);
     fileFormat_ = new QListWidget;
     fileFormat_->setObjectName("FileFormat");
-    fileFormat_->addItems({"BMP - Windows Bitmap", "JPG - JPEG Image", "TIFF - Tagged Image Format"});
+    fileFormat_->addItems({ "BMP - Windows Bitmap", "JPG - JPEG Image", "TIFF - Tagged Image Format" });
     fileFormat_->setMaximumHeight(64);
     optionsBtn_ = new QPushButton("&Options");
     optionsBtn_->setObjectName("OptionsBtn");
@@ -123,7 +125,7 @@ TOutputForm::TOutputForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
     nameLayout->addWidget(label5_, 2, 3);
     nameLayout->addWidget(label6, 3, 0);
     nameLayout->addLayout(outputRow, 3, 1, 1, 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{label2_, fixedFileName_, label3_, label4_, prefix_, label5_})
+    for (QWidget* w : std::initializer_list<QWidget*> { label2_, fixedFileName_, label3_, label4_, prefix_, label5_ })
         w->setEnabled(false);
     imageLayout->addWidget(format);
     imageLayout->addWidget(name);
@@ -169,13 +171,13 @@ TOutputForm::TOutputForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
     layout->addLayout(buttons);
     resize(439, 287);
 
-    for (QCheckBox* c : {beepOnFinish_, showPrintDialog_})
+    for (QCheckBox* c : { beepOnFinish_, showPrintDialog_ })
         connect(c, &QCheckBox::clicked, this, &TOutputForm::OutputChanged);
-    for (QRadioButton* r : {catalogAutoName_, catalogAskName_})
+    for (QRadioButton* r : { catalogAutoName_, catalogAskName_ })
         connect(r, &QRadioButton::clicked, this, &TOutputForm::OutputChanged);
-    for (QLineEdit* e : {fixedFileName_, prefix_})
+    for (QLineEdit* e : { fixedFileName_, prefix_ })
         connect(e, &QLineEdit::textChanged, this, &TOutputForm::OutputChanged);
-    for (QRadioButton* r : {askForName_, fixedName_, autoName_})
+    for (QRadioButton* r : { askForName_, fixedName_, autoName_ })
         connect(r, &QRadioButton::clicked, this, &TOutputForm::NameRadioClick);
     connect(fileFormat_, &QListWidget::currentRowChanged, this, &TOutputForm::FileFormatClick);
     connect(optionsBtn_, &QPushButton::clicked, this, &TOutputForm::OptionsBtnClick);
@@ -200,7 +202,9 @@ void TOutputForm::FormCreate()
     showPrintDialog_->setChecked(s.ShowPrintDialog);
     {
         const QSignalBlocker quiet(fileFormat_);
-        fileFormat_->setCurrentRow(s.FileFormat == ImageFileFormat::JPG ? 1 : s.FileFormat == ImageFileFormat::TIF ? 2 : 0);
+        fileFormat_->setCurrentRow(s.FileFormat == ImageFileFormat::JPG ? 1
+                : s.FileFormat == ImageFileFormat::TIF                  ? 2
+                                                                        : 0);
     }
     FileFormatClick();
     // Checking one radio unchecks the other two; with none set the form's choice stays.
@@ -231,7 +235,10 @@ void TOutputForm::FormCreate()
     applyBtn_->setEnabled(false);
 }
 
-void TOutputForm::OutputChanged() { applyBtn_->setEnabled(true); }
+void TOutputForm::OutputChanged()
+{
+    applyBtn_->setEnabled(true);
+}
 
 void TOutputForm::FileFormatClick()
 {
@@ -251,9 +258,9 @@ void TOutputForm::NameRadioClick()
     const bool fixed = fixedName_->isChecked();
     const bool automatic = autoName_->isChecked();
     // Disabled edits take the button-face background and grey text from the style.
-    for (QWidget* w : std::initializer_list<QWidget*>{label2_, fixedFileName_, label3_})
+    for (QWidget* w : std::initializer_list<QWidget*> { label2_, fixedFileName_, label3_ })
         w->setEnabled(fixed);
-    for (QWidget* w : std::initializer_list<QWidget*>{label4_, prefix_, label5_})
+    for (QWidget* w : std::initializer_list<QWidget*> { label4_, prefix_, label5_ })
         w->setEnabled(automatic);
     OutputChanged();
 }
@@ -266,7 +273,10 @@ void TOutputForm::OptionsBtnClick()
     dialog.exec();
 }
 
-void TOutputForm::PrintSetupBtnClick() { owner_.Services().printer.ExecuteSetupDialog(); }
+void TOutputForm::PrintSetupBtnClick()
+{
+    owner_.Services().printer.ExecuteSetupDialog();
+}
 
 bool TOutputForm::FolderStep(const QLineEdit* folder, const char* question, const char* failure)
 {
@@ -286,9 +296,9 @@ void TOutputForm::ApplyChanges()
 {
     closeAllowed_ = true;
     if (!FolderStep(outputFolder_, "Output folder does not exists.\r\rWould you like to create it now?",
-                    "Unable to create output folder.") ||
-        !FolderStep(catalogFolder_, "Catalog folder does not exists.\r\rWould you like to create it now?",
-                    "Unable to create catalog folder.")) {
+            "Unable to create output folder.")
+        || !FolderStep(catalogFolder_, "Catalog folder does not exists.\r\rWould you like to create it now?",
+            "Unable to create catalog folder.")) {
         closeAllowed_ = false;
         return;
     }

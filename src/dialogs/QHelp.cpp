@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QIcon>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -14,7 +14,8 @@
 
 namespace orv {
 
-TQuickHelpForm::TQuickHelpForm(TMainForm& owner) : QDialog(&owner)
+TQuickHelpForm::TQuickHelpForm(TMainForm& owner)
+    : QDialog(&owner)
 {
     setWindowTitle("Quick Help");
     setObjectName("QuickHelpForm");
@@ -48,8 +49,8 @@ TQuickHelpForm::TQuickHelpForm(TMainForm& owner) : QDialog(&owner)
     };
     const std::string key = HotKeyToText(owner.ScreenCapture().HotKey());
     const QString third = key.empty()
-                              ? "3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it."
-                              : "3.  To capture the selected input, press " + QString::fromStdString(key) + ".";
+        ? "3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it."
+        : "3.  To capture the selected input, press " + QString::fromStdString(key) + ".";
     QLabel* label4 = step("Label4", third);
     label4->setFixedSize(207, 57);
 

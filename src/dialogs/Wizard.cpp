@@ -58,7 +58,9 @@ QRadioButton* Radio(const char* object, const char* text)
 
 } // namespace
 
-TWizardForm::TWizardForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
+TWizardForm::TWizardForm(TMainForm& owner)
+    : QDialog(&owner)
+    , owner_(owner)
 {
     setWindowTitle("Capture Wizard");
     setObjectName("WizardForm");
@@ -89,8 +91,9 @@ TWizardForm::TWizardForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
     welcome->addWidget(Text("This wizard will step you through the basic Orvandel concepts. It will help you to "
                             "select options needed to perform simple capture of images."));
     welcome->addWidget(Text("The basics for capturing images are:"));
-    for (const char* line : {"Select what you want to capture (Input)", "Select where you want the capture to go to (Output)",
-                             "Press the program \"Hotkey\" whenever you want to do a capture."})
+    for (const char* line :
+        { "Select what you want to capture (Input)", "Select where you want the capture to go to (Output)",
+            "Press the program \"Hotkey\" whenever you want to do a capture." })
         welcome->addWidget(Text(QString::fromUtf8("\u2022 ") + line));
     welcome->addStretch();
 
@@ -101,7 +104,7 @@ TWizardForm::TWizardForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
     activeWindow1_ = Radio("ActiveWindow1", "Active Window - capture only the active window");
     region1_ = Radio("Region1", "Region - capture a fixed region of your screen");
     screen1_->setChecked(true);
-    for (QRadioButton* r : {screen1_, activeWindow1_, region1_})
+    for (QRadioButton* r : { screen1_, activeWindow1_, region1_ })
         input->addWidget(r);
     input->addStretch();
 
@@ -112,7 +115,7 @@ TWizardForm::TWizardForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
     graphicsFile1_ = Radio("GraphicsFile1", "Graphics file - save capture as BMP, JPEG or TIF image");
     catalogFolder1_ = Radio("CatalogFolder1", "Catalog folder - store capture for later viewing and management");
     printer1_->setChecked(true);
-    for (QRadioButton* r : {printer1_, graphicsFile1_, catalogFolder1_})
+    for (QRadioButton* r : { printer1_, graphicsFile1_, catalogFolder1_ })
         output->addWidget(r);
     moreInfo(output, 1);
 
@@ -178,7 +181,10 @@ TWizardForm::TWizardForm(TMainForm& owner) : QDialog(&owner), owner_(owner)
     ShowHotKey();
 }
 
-int TWizardForm::Page() const { return notebook_->currentIndex(); }
+int TWizardForm::Page() const
+{
+    return notebook_->currentIndex();
+}
 
 void TWizardForm::ShowHotKey()
 {
@@ -212,7 +218,9 @@ void TWizardForm::Finish()
 {
     // The Input menu's own command, so the checks, the capture component and
     // the hint follow as when the user picks the item.
-    const char* input = activeWindow1_->isChecked() ? "ActiveWindow1" : region1_->isChecked() ? "FixedRegion1" : "Desktop1";
+    const char* input = activeWindow1_->isChecked() ? "ActiveWindow1"
+        : region1_->isChecked()                     ? "FixedRegion1"
+                                                    : "Desktop1";
     if (screen1_->isChecked() || activeWindow1_->isChecked() || region1_->isChecked())
         owner_.Action(input)->trigger();
     for (int k = 0; k < 4; ++k)

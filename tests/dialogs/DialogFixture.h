@@ -27,17 +27,16 @@ protected:
     ScriptedClock clock;
     FakeClipboard clipboard;
     FakePrinter printer;
-    ScriptedScreen screen{Gradient(64, 48)};
+    ScriptedScreen screen { Gradient(64, 48) };
     FakeHotKeys hotKeys;
     FakeProgramWindows windows;
-    AppServices services{messages, dialogs, sound,   clock,   clipboard,           printer,
-                         screen,   hotKeys, windows, dir / "s.ini", dir.path().string() + "/"};
+    AppServices services { messages, dialogs, sound, clock, clipboard, printer, screen, hotKeys, windows, dir / "s.ini",
+        dir.path().string() + "/" };
     std::unique_ptr<TMainForm> main = std::make_unique<TMainForm>(services);
     CaptureSettings& settings = main->Settings();
 };
 
-template <class T>
-T* Child(QWidget& parent, const char* name)
+template <class T> T* Child(QWidget& parent, const char* name)
 {
     T* w = parent.findChild<T*>(name);
     EXPECT_TRUE(w) << name;
@@ -45,8 +44,7 @@ T* Child(QWidget& parent, const char* name)
 }
 
 // Runs `act` on the modal dialog of type T once the event loop reaches it.
-template <class T>
-void WhenShown(std::function<void(T&)> act)
+template <class T> void WhenShown(std::function<void(T&)> act)
 {
     QTimer::singleShot(0, [act] {
         for (QWidget* w : QApplication::topLevelWidgets())

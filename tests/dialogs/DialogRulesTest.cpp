@@ -13,9 +13,16 @@ TEST(DialogRulesTest, WholeNumbersAreThirtyTwoBitDecimals)
         std::optional<int32_t> value;
     };
     const Case cases[] = {
-        {"0", 0},           {"1024", 1024},    {"+7", 7},          {"-3", -3},
-        {"", std::nullopt}, {"12a", std::nullopt}, {" 5", std::nullopt}, {"2147483647", 2147483647},
-        {"2147483648", std::nullopt}, {"99999999999", std::nullopt},
+        { "0", 0 },
+        { "1024", 1024 },
+        { "+7", 7 },
+        { "-3", -3 },
+        { "", std::nullopt },
+        { "12a", std::nullopt },
+        { " 5", std::nullopt },
+        { "2147483647", 2147483647 },
+        { "2147483648", std::nullopt },
+        { "99999999999", std::nullopt },
     };
     for (const Case& c : cases)
         EXPECT_EQ(WholeNumber(c.text), c.value) << '"' << c.text << '"';
@@ -30,9 +37,9 @@ TEST(DialogRulesTest, RangeWarningAcceptsTheLimitItself)
 
 TEST(DialogRulesTest, OnlyDigitsAndBackspacePassTheKeyFilter)
 {
-    for (char32_t c : {U'0', U'5', U'9', char32_t(8)})
+    for (char32_t c : { U'0', U'5', U'9', char32_t(8) })
         EXPECT_TRUE(DigitKeyAllowed(c));
-    for (char32_t c : {U'a', U'-', U'+', U' ', U'.', char32_t(22), U'\u0663'})
+    for (char32_t c : { U'a', U'-', U'+', U' ', U'.', char32_t(22), U'\u0663' })
         EXPECT_FALSE(DigitKeyAllowed(c));
 }
 

@@ -60,7 +60,7 @@ TEST_F(InputTest, ChangesEnableApplyAndDefaultsResetsOnlyTheCaptureOptions)
     apply->click();
     EXPECT_FALSE(apply->isEnabled());
     EXPECT_FALSE(settings.HideOnCapture);
-    for (const char* name : {"RWidth", "CaptureTime", "RepaintTime"}) {
+    for (const char* name : { "RWidth", "CaptureTime", "RepaintTime" }) {
         apply->setEnabled(false);
         Type(Edit(form, name), "7");
         EXPECT_TRUE(apply->isEnabled()) << name;
@@ -74,7 +74,7 @@ TEST_F(InputTest, ChangesEnableApplyAndDefaultsResetsOnlyTheCaptureOptions)
 TEST_F(InputTest, NumericFieldsTakeOnlyDigitsAndBecomeZeroWhenLeftEmpty)
 {
     TInputForm form(*main);
-    for (const char* name : {"RepaintTime", "CaptureTime", "RWidth", "RHeight", "StartingX", "StartingY"}) {
+    for (const char* name : { "RepaintTime", "CaptureTime", "RWidth", "RHeight", "StartingX", "StartingY" }) {
         QLineEdit* edit = Edit(form, name);
         edit->clear();
         Type(edit, "1a-2 +3.");
@@ -95,11 +95,11 @@ TEST_F(InputTest, LeavingARegionFieldWarnsAboveTheScreenSize)
         const char* warning; // empty when accepted
     };
     const Case cases[] = {
-        {"RWidth", "64", ""},
-        {"RWidth", "65", "You must enter a value between 0-64!"},
-        {"StartingX", "100", "You must enter a value between 0-64!"},
-        {"RHeight", "48", ""},
-        {"StartingY", "49", "You must enter a value between 0-48!"},
+        { "RWidth", "64", "" },
+        { "RWidth", "65", "You must enter a value between 0-64!" },
+        { "StartingX", "100", "You must enter a value between 0-64!" },
+        { "RHeight", "48", "" },
+        { "StartingY", "49", "You must enter a value between 0-48!" },
     };
     for (const Case& c : cases) {
         messages.shown.clear();

@@ -15,7 +15,7 @@ using namespace test;
 
 class OptionsTest : public DialogTest {
 protected:
-    TOptionsForm form{*main};
+    TOptionsForm form { *main };
     QPushButton* apply = Child<QPushButton>(form, "ApplyBtn");
 
     QCheckBox* Box(const char* name) { return Child<QCheckBox>(form, name); }
@@ -53,8 +53,8 @@ TEST_F(OptionsTest, OkWithoutChangesRegistersTheSameKeysSilently)
 
 TEST_F(OptionsTest, EveryOptionBoxEnablesApplyAndApplyWritesIt)
 {
-    for (const char* name : {"AlwaysSaveSettings", "UseTrayIcon", "AutoSave", "WriteDateTime", "PromptForComment",
-                             "HideUnhide", "CTRL2", "SHIFT2", "ALT2"}) {
+    for (const char* name : { "AlwaysSaveSettings", "UseTrayIcon", "AutoSave", "WriteDateTime", "PromptForComment",
+             "HideUnhide", "CTRL2", "SHIFT2", "ALT2" }) {
         apply->setEnabled(false);
         Box(name)->click();
         EXPECT_TRUE(apply->isEnabled()) << name;
@@ -120,7 +120,7 @@ TEST_F(OptionsTest, SwappedKeysAreRefusedAndTheCaptureGroupShowsTheKeyInForce)
 
 TEST_F(OptionsTest, AKeyHeldElsewhereKeepsThePreviousCodeAndShowsIt)
 {
-    hotKeys.heldElsewhere.insert({MOD_CONTROL | MOD_ALT, 0x7B});
+    hotKeys.heldElsewhere.insert({ MOD_CONTROL | MOD_ALT, 0x7B });
     Box("CTRL1")->click();
     apply->click();
     ASSERT_EQ(messages.shown.size(), 1u);

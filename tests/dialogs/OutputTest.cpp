@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/JPEGProp.h"
 #include "dialogs/Output.h"
+#include "dialogs/JPEGProp.h"
 
 #include "DialogFixture.h"
 
@@ -59,9 +59,9 @@ TEST_F(OutputTest, TheFormatSetsTheExtensionLabelsAndTheOptionsButton)
         bool options;
     };
     const Case cases[] = {
-        {1, ".JPG", "####.JPG", "&Automatic file name (IMAGE-xxxx.JPG)", true},
-        {2, ".TIF", "####.TIF", "&Automatic file name (IMAGE-xxxx.TIF)", false},
-        {0, ".BMP", "####.BMP", "&Automatic file name (IMAGE-xxxx.BMP)", false},
+        { 1, ".JPG", "####.JPG", "&Automatic file name (IMAGE-xxxx.JPG)", true },
+        { 2, ".TIF", "####.TIF", "&Automatic file name (IMAGE-xxxx.TIF)", false },
+        { 0, ".BMP", "####.BMP", "&Automatic file name (IMAGE-xxxx.BMP)", false },
     };
     TOutputForm form(*main);
     for (const Case& c : cases) {
@@ -85,12 +85,13 @@ TEST_F(OutputTest, TheNameRadiosEnableTheirControls)
         bool fixed, automatic;
     };
     TOutputForm form(*main);
-    for (const Case& c : {Case{"FixedName", true, false}, Case{"AutoName", false, true}, Case{"AskForName", false, false}}) {
+    for (const Case& c :
+        { Case { "FixedName", true, false }, Case { "AutoName", false, true }, Case { "AskForName", false, false } }) {
         Child<QRadioButton>(form, c.radio)->click();
-        for (const char* w : {"Label2", "Label3"})
+        for (const char* w : { "Label2", "Label3" })
             EXPECT_EQ(Child<QLabel>(form, w)->isEnabled(), c.fixed) << c.radio << " " << w;
         EXPECT_EQ(Edit(form, "FixedFileName")->isEnabled(), c.fixed) << c.radio;
-        for (const char* w : {"Label4", "Label5"})
+        for (const char* w : { "Label4", "Label5" })
             EXPECT_EQ(Child<QLabel>(form, w)->isEnabled(), c.automatic) << c.radio << " " << w;
         EXPECT_EQ(Edit(form, "Prefix")->isEnabled(), c.automatic) << c.radio;
     }
@@ -108,7 +109,7 @@ TEST_F(OutputTest, DecliningAMissingFolderAppliesNothingAndKeepsTheDialogOpen)
     Child<QCheckBox>(form, "BeepOnFinish")->click();
     Edit(form, "OutputFolder")->setText(QString::fromStdString(dir / "out"));
     Edit(form, "CatalogFolder")->setText(QString::fromStdString(dir / "cat"));
-    messages.answers = {MsgResult::No};
+    messages.answers = { MsgResult::No };
     Click(form, "OKBtn");
     ASSERT_EQ(messages.shown.size(), 1u) << "the catalog question is not asked";
     EXPECT_EQ(messages.shown[0].caption, "Create Folder");
@@ -123,7 +124,7 @@ TEST_F(OutputTest, DecliningAMissingFolderAppliesNothingAndKeepsTheDialogOpen)
     QApplication::sendEvent(&form, &close);
     EXPECT_FALSE(close.isAccepted()) << "the close box is refused";
 
-    messages.answers = {MsgResult::Yes, MsgResult::Cancel};
+    messages.answers = { MsgResult::Yes, MsgResult::Cancel };
     Click(form, "ApplyBtn");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "out")) << "kept although the catalog step stops";
     EXPECT_EQ(messages.shown.back().text, "Catalog folder does not exists.\r\rWould you like to create it now?");
@@ -138,7 +139,7 @@ TEST_F(OutputTest, YesCreatesANestedFolderAndApplies)
     TOutputForm form(*main);
     const std::string nested = dir / "a/b/c";
     Edit(form, "CatalogFolder")->setText(QString::fromStdString(nested));
-    messages.answers = {MsgResult::Yes};
+    messages.answers = { MsgResult::Yes };
     Click(form, "ApplyBtn");
     EXPECT_TRUE(std::filesystem::is_directory(nested));
     EXPECT_EQ(settings.CatalogFolder, nested);
@@ -151,7 +152,7 @@ TEST_F(OutputTest, AFolderThatCannotBeCreatedIsReported)
     std::ofstream(dir / "file") << "x";
     TOutputForm form(*main);
     Edit(form, "OutputFolder")->setText(QString::fromStdString(dir / "file/sub"));
-    messages.answers = {MsgResult::Yes};
+    messages.answers = { MsgResult::Yes };
     Click(form, "OKBtn");
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].caption, "Error");

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "dialogs/Wizard.h"
 #include "dialogs/Input.h"
 #include "dialogs/Options.h"
 #include "dialogs/Output.h"
 #include "dialogs/QHelp.h"
-#include "dialogs/Wizard.h"
 
 #include "DialogFixture.h"
 
@@ -62,9 +62,9 @@ TEST_F(WizardTest, FinishAppliesTheInputAndOutputChoices)
         OutputKind out;
     };
     const Case cases[] = {
-        {"Screen1", "Printer1", InputKind::Desktop, true, OutputKind::Printer},
-        {"ActiveWindow1", "CatalogFolder1", InputKind::ActiveWindow, false, OutputKind::Catalog},
-        {"Region1", "GraphicsFile1", InputKind::FixedRegion, false, OutputKind::File},
+        { "Screen1", "Printer1", InputKind::Desktop, true, OutputKind::Printer },
+        { "ActiveWindow1", "CatalogFolder1", InputKind::ActiveWindow, false, OutputKind::Catalog },
+        { "Region1", "GraphicsFile1", InputKind::FixedRegion, false, OutputKind::File },
     };
     for (const Case& c : cases) {
         main->Action("Area1")->trigger();
@@ -106,7 +106,7 @@ TEST_F(WizardTest, TheHotKeyLabelFollowsChangeHotkey)
     Child<QPushButton>(form, "ChgHotkeyBtn")->click();
     EXPECT_EQ(label->text(), "Alt+F9");
 
-    hotKeys.heldElsewhere.insert({MOD_ALT, 0x77});
+    hotKeys.heldElsewhere.insert({ MOD_ALT, 0x77 });
     WhenShown<TOptionsForm>([](TOptionsForm& options) {
         Child<QComboBox>(options, "HotKey1")->setCurrentText("F8");
         Child<QPushButton>(options, "OKBtn")->click();
@@ -122,7 +122,7 @@ TEST_F(WizardTest, TheHotKeyLabelFollowsChangeHotkey)
 TEST_F(WizardTest, MoreInfoButtonsShowTheirTexts)
 {
     TWizardForm form(*main);
-    for (const char* name : {"MoreInfo1Btn", "MoreInfo2Btn", "MoreInfo3Btn"})
+    for (const char* name : { "MoreInfo1Btn", "MoreInfo2Btn", "MoreInfo3Btn" })
         Child<QPushButton>(form, name)->click();
     ASSERT_EQ(messages.shown.size(), 3u);
     for (const auto& shown : messages.shown) {
@@ -130,7 +130,8 @@ TEST_F(WizardTest, MoreInfoButtonsShowTheirTexts)
         EXPECT_EQ(shown.icon, MsgIcon::None);
     }
     EXPECT_EQ(messages.shown[0].text.substr(0, 50), "You can also store the capture in the clipboard.\r\n");
-    EXPECT_NE(messages.shown[1].text.find("Press the Change Hotkey button to modify these\r\nhotkeys."), std::string::npos);
+    EXPECT_NE(
+        messages.shown[1].text.find("Press the Change Hotkey button to modify these\r\nhotkeys."), std::string::npos);
     EXPECT_NE(messages.shown[2].text.find("to using Orvandel. Be sure to check it out."), std::string::npos);
 }
 
@@ -140,12 +141,12 @@ TEST_F(WizardTest, QuickHelpNamesTheCaptureHotKeyOrAsksForOne)
         TQuickHelpForm help(*main);
         EXPECT_EQ(Child<QLabel>(help, "Label4")->text(), "3.  To capture the selected input, press Alt+F12.");
         EXPECT_EQ(Child<QLabel>(help, "Label2")->text(),
-                  "1.  Select the input type you wish to capture from the INPUT menu.");
+            "1.  Select the input type you wish to capture from the INPUT menu.");
     }
     main->ScreenCapture().SetHotKey(0);
     TQuickHelpForm help(*main);
     EXPECT_EQ(Child<QLabel>(help, "Label4")->text(),
-              "3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it.");
+        "3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it.");
 }
 
 // Each command opens its dialog modally and the dialog closes with Cancel.
