@@ -2,6 +2,11 @@
 #include "app/MainForm.h"
 
 #include "app/Product.h"
+#include "dialogs/Input.h"
+#include "dialogs/Options.h"
+#include "dialogs/Output.h"
+#include "dialogs/QHelp.h"
+#include "dialogs/Wizard.h"
 #include "editing/EffectForm.h"
 #include "editing/EffectTable.h"
 #include "editing/Resample.h"
@@ -177,8 +182,8 @@ void TMainForm::CreateInputActions()
     showLastCapture1_ = AddAction(m, "ShowLastCapture1", "&Show Last Capture");
     connect(showLastCapture1_, &QAction::triggered, this, [this] { Guard([this] { pipeline_.ShowLastCapture1Click(); }); });
     m->addSeparator();
-    // The Input Properties dialog is not built yet.
-    AddAction(m, "InputProperties1", "&Properties")->setEnabled(false);
+    connect(AddAction(m, "InputProperties1", "&Properties"), &QAction::triggered, this,
+            &TMainForm::InputProperties1Click);
 }
 
 void TMainForm::CreateOutputActions()
@@ -198,14 +203,16 @@ void TMainForm::CreateOutputActions()
     previewWindow1_->setChecked(true);
     connect(previewWindow1_, &QAction::triggered, this, &TMainForm::PreviewWindow1Click);
     m->addSeparator();
-    AddAction(m, "OutputProperties1", "&Properties")->setEnabled(false);
+    connect(AddAction(m, "OutputProperties1", "&Properties"), &QAction::triggered, this,
+            &TMainForm::OutputProperties1Click);
 }
 
 void TMainForm::CreateOptionsActions()
 {
     QMenu* m = menuBar()->addMenu("Optio&ns");
     AddAction(m, "BuildSlideshow1", "Build &Slideshow...")->setEnabled(false);
-    AddAction(m, "ProgramPreferences1", "&Program Preferences...")->setEnabled(false);
+    connect(AddAction(m, "ProgramPreferences1", "&Program Preferences..."), &QAction::triggered, this,
+            &TMainForm::ProgramPreferences1Click);
     m->addSeparator();
     connect(AddAction(m, "SaveAllSettingsNow1", "&Save All Settings Now"), &QAction::triggered, this,
             &TMainForm::SaveSettings);
@@ -329,7 +336,7 @@ void TMainForm::CreateHelpActions()
     connect(AddAction(m, "CustomerService1", "Customer Service"), &QAction::triggered, this,
             [this] { OpenUrl(product::kSupportPage); });
     m->addSeparator();
-    AddAction(m, "QuickHelp1", "&Quick Help", "F1")->setEnabled(false);
+    connect(AddAction(m, "QuickHelp1", "&Quick Help", "F1"), &QAction::triggered, this, &TMainForm::QuickHelp1Click);
     connect(AddAction(m, "About1", "&About...", "Alt+F1"), &QAction::triggered, this, &TMainForm::About1Click);
 }
 
@@ -372,8 +379,10 @@ void TMainForm::CreateToolBar()
     connect(previewBtn_, &QAction::triggered, this, [this] { previewWindow1_->setChecked(previewBtn_->isChecked()); });
     undo2_ = button("Undo2", "Undo|Undoes the last operation", QStyle::SP_ArrowBack);
     connect(undo2_, &QAction::triggered, this, &TMainForm::Undo1Click);
-    button("WizardBtn", "Wizard|Starts the capture wizard", QStyle::SP_FileDialogStart)->setEnabled(false);
-    button("HelpBtn", "Help|Quick help", QStyle::SP_DialogHelpButton)->setEnabled(false);
+    connect(button("WizardBtn", "Wizard|Starts the capture wizard", QStyle::SP_FileDialogStart), &QAction::triggered,
+            this, &TMainForm::WizardBtnClick);
+    connect(button("HelpBtn", "Help|Quick help", QStyle::SP_DialogHelpButton), &QAction::triggered, this,
+            &TMainForm::QuickHelp1Click);
     connect(button("ExitBtn", "Exit|Closes the program", QStyle::SP_DialogCancelButton), &QAction::triggered, this,
             &QWidget::close);
 }
@@ -436,6 +445,7 @@ void TMainForm::SetHotKeyActiveToggles(bool on)
 
 void TMainForm::SetTrayIconVisible(bool visible)
 {
+    trayWanted_ = visible;
     if (tray_)
         tray_->setVisible(visible && QSystemTrayIcon::isSystemTrayAvailable());
 }
@@ -752,6 +762,51 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (preview_)
         preview_->close();
     event->accept();
+}
+
+// --- Preference dialogs -----------------------------------------------------
+
+void TMainForm::InputProperties1Click()
+{
+    Guard([this] {
+        TInputForm dialog(*this);
+        dialog.exec();
+    });
+    // Whatever closed the dialog, the hint and the timer follow the settings.
+    ShowHint();
+    StartTimedCapture(settings_, *this, services_.sound);
+}
+
+void TMainForm::OutputProperties1Click()
+{
+    Guard([this] {
+        TOutputForm dialog(*this);
+        dialog.exec();
+    });
+}
+
+void TMainForm::ProgramPreferences1Click()
+{
+    Guard([this] {
+        TOptionsForm dialog(*this);
+        dialog.exec();
+    });
+}
+
+void TMainForm::WizardBtnClick()
+{
+    Guard([this] {
+        TWizardForm dialog(*this);
+        dialog.exec();
+    });
+}
+
+void TMainForm::QuickHelp1Click()
+{
+    Guard([this] {
+        TQuickHelpForm dialog(*this);
+        dialog.exec();
+    });
 }
 
 } // namespace orv

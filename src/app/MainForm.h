@@ -61,6 +61,9 @@ public:
     void SetPreviewForm(TPreviewForm* preview) { preview_ = preview; }
 
     CaptureSettings& Settings() { return settings_; }
+    AppServices& Services() { return services_; }
+    // Whether the tray icon is switched on; it shows where the desktop has a tray.
+    bool TrayIconWanted() const { return trayWanted_; }
     TScreenCapture& ScreenCapture() { return screenCapture_; }
     TFormHider& FormHider() { return formHider_; }
     TFormHotKeyHandler& FormHotKeyHandler() { return formHotKeyHandler_; }
@@ -131,6 +134,11 @@ public slots:
     void HelpContents1Click();
     void About1Click();
     void Restore1Click();
+    void InputProperties1Click();
+    void OutputProperties1Click();
+    void ProgramPreferences1Click();
+    void WizardBtnClick();
+    void QuickHelp1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -167,6 +175,7 @@ private:
     QToolBar* toolBar_;
     QLabel* panels_[2];
     QSystemTrayIcon* tray_ = nullptr;
+    bool trayWanted_ = false;
     QMenu* effectsMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QTimer captureTimer_;

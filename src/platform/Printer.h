@@ -17,6 +17,8 @@ public:
     virtual ~IPrinter() = default;
     // The standard print dialog; false when the user cancels it.
     virtual bool ExecuteDialog() = 0;
+    // The printer set-up dialog; its choices apply to the printer at once.
+    virtual void ExecuteSetupDialog() = 0;
     // Raises an Error when the job cannot be started or finished.
     virtual void PrintPage(const std::string& jobTitle, const TBitmap& image,
                            const std::function<TRect(TSize page)>& place) = 0;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 
 namespace orv {
@@ -22,6 +23,12 @@ bool QtPrinter::ExecuteDialog()
 {
     QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPrinter::ExecuteSetupDialog()
+{
+    QPageSetupDialog dialog(printer_.get(), QApplication::activeWindow());
+    dialog.exec();
 }
 
 void QtPrinter::PrintPage(const std::string& jobTitle, const TBitmap& image,

@@ -17,6 +17,7 @@ public:
     explicit QtPrinter(const std::string& pdfFile);
 
     bool ExecuteDialog() override;
+    void ExecuteSetupDialog() override;
     void PrintPage(const std::string& jobTitle, const TBitmap& image,
                    const std::function<TRect(TSize page)>& place) override;
 

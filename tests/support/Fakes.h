@@ -141,6 +141,7 @@ public:
         ++dialogs;
         return dialogAnswer;
     }
+    void ExecuteSetupDialog() override { ++setups; }
     void PrintPage(const std::string& title, const TBitmap& picture, const std::function<TRect(TSize)>& place) override
     {
         if (fail)
@@ -153,7 +154,7 @@ public:
     TSize page{4800, 6600};
     bool dialogAnswer = true;
     bool fail = false;
-    int dialogs = 0, jobs = 0;
+    int dialogs = 0, jobs = 0, setups = 0;
     std::string jobTitle;
     TBitmap image;
     TRect placed;

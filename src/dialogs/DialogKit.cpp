@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/DialogKit.h"
+
+#include "dialogs/DialogRules.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QRadioButton>
+#include <QStyleOption>
+
+#include <functional>
+
+namespace orv {
+namespace {
+
+class DigitFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            // Keys without a character (arrows, Home, Delete) are no typing.
+            if (!text.isEmpty() && !DigitKeyAllowed(text.at(0).unicode()))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class LeaveWatcher final : public QObject {
+public:
+    LeaveWatcher(QLineEdit* edit, std::function<void()> after)
+        : QObject(edit)
+        , edit_(edit)
+        , after_(std::move(after))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Leaving for another window or a menu is not leaving the field.
+        if (event->type() == QEvent::FocusOut && watched == edit_
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            if (edit_->text().isEmpty())
+                edit_->setText("0");
+            if (after_)
+                after_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* edit_;
+    std::function<void()> after_;
+};
+
+// The check mark of a radio button drawn as a red dot.
+class RedCheckStyle final : public QProxyStyle {
+public:
+    RedCheckStyle()
+        : QProxyStyle(nullptr)
+    {
+    }
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorRadioButton || !(option->state & State_On)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        QStyleOption off(*option);
+        off.state = (off.state & ~State_On) | State_Off;
+        QProxyStyle::drawPrimitive(element, &off, painter, widget);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(option->state & State_Enabled ? QColor(Qt::red) : QColor(Qt::darkRed));
+        const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal d = r.width() * 0.45;
+        painter->drawEllipse(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+void InstallDigitFilter(QLineEdit* edit)
+{
+    edit->installEventFilter(new DigitFilter(edit));
+}
+
+void OnLeave(QLineEdit* edit, std::function<void()> after)
+{
+    edit->installEventFilter(new LeaveWatcher(edit, std::move(after)));
+}
+
+void UseRedCheckMarks(QWidget* root)
+{
+    auto* style = new RedCheckStyle;
+    style->setParent(root);
+    for (QRadioButton* radio : root->findChildren<QRadioButton*>())
+        radio->setStyle(style);
+}
+
+} // namespace orv

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/DialogRules.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace orv {
+
+bool DigitKeyAllowed(char32_t ch)
+{
+    return (ch >= U'0' && ch <= U'9') || ch == 8;
+}
+
+std::optional<int32_t> WholeNumber(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last)
+        return std::nullopt;
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+std::string NotAWholeNumberText(const std::string& text)
+{
+    return "'" + text + "' is not a valid integer value";
+}
+
+std::optional<std::string> RangeWarning(const std::string& text, int limit)
+{
+    std::optional<int32_t> value = WholeNumber(text);
+    if (!value || *value <= limit)
+        return std::nullopt;
+    return "You must enter a value between 0-" + std::to_string(limit) + "!";
+}
+
+std::string FormatExtension(int position)
+{
+    static const char* const names[3] = { "BMP", "JPG", "TIF" };
+    return position >= 0 && position < 3 ? names[position] : "";
+}
+
+bool FolderExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+bool CreateFolderPath(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path built;
+    for (const std::filesystem::path& part : std::filesystem::path(path)) {
+        built /= part;
+        if (part.empty() || std::filesystem::is_directory(built, ec))
+            continue;
+        if (!std::filesystem::create_directory(built, ec) && !std::filesystem::is_directory(built, ec))
+            return false;
+    }
+    return FolderExists(path);
+}
+
+} // namespace orv

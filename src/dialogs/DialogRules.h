@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// Numeric edit fields take only digits and backspace from the keyboard.
+bool DigitKeyAllowed(char32_t ch);
+
+// A whole number as the fields hold it: an optional sign, then digits, in
+// 32 bits. nullopt for anything else, the empty text included.
+std::optional<int32_t> WholeNumber(const std::string& text);
+std::string NotAWholeNumberText(const std::string& text);
+
+// The warning for a fixed-region value above the screen size `limit`; nullopt
+// when the value is within 0..limit (or is no number: that has its own error).
+std::optional<std::string> RangeWarning(const std::string& text, int limit);
+
+// "BMP", "JPG" or "TIF" for the file format list position 0, 1 or 2.
+std::string FormatExtension(int position);
+
+// Creates every missing folder of `path`, from the top down; true when the
+// whole path exists at the end.
+bool CreateFolderPath(const std::string& path);
+bool FolderExists(const std::string& path);
+
+} // namespace orv

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/Input.h"
+
+#include "app/MainForm.h"
+#include "dialogs/DialogKit.h"
+#include "dialogs/DialogRules.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace orv {
+
+TInputForm::TInputForm(TMainForm& owner)
+    : QDialog(&owner)
+    , owner_(owner)
+{
+    setWindowTitle("Input Properties");
+    setObjectName("InputForm");
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName("PageControl1");
+    auto edit = [this](const char* object, const char* text) {
+        auto* e = new QLineEdit(text);
+        e->setObjectName(object);
+        InstallDigitFilter(e);
+        connect(e, &QLineEdit::textChanged, this, &TInputForm::InputChanged);
+        return e;
+    };
+
+    auto* general = new QWidget;
+    auto* generalLayout = new QVBoxLayout(general);
+    auto* options = new QGroupBox("Capture Options");
+    auto* optionsLayout = new QVBoxLayout(options);
+    hideOnCapture_ = new QCheckBox("H&ide the program on capture");
+    hideOnCapture_->setObjectName("HideOnCapture");
+    beepOnCapture_ = new QCheckBox("&Beep on start capture");
+    beepOnCapture_->setObjectName("BeepOnCapture");
+    auto* defaults = new QPushButton("&Defaults");
+    defaults->setObjectName("DefaultsBtn");
+    optionsLayout->addWidget(hideOnCapture_);
+    optionsLayout->addWidget(beepOnCapture_);
+    optionsLayout->addWidget(defaults, 0, Qt::AlignRight);
+    auto* refresh = new QGroupBox("Refresh Time");
+    auto* refreshLayout = new QVBoxLayout(refresh);
+    auto* repaintLabel = new QLabel("Enter time to wait for desktop &repaint:");
+    repaintTime_ = edit("RepaintTime", "20");
+    repaintLabel->setBuddy(repaintTime_);
+    auto* repaintRow = new QHBoxLayout;
+    repaintRow->addWidget(repaintTime_);
+    repaintRow->addWidget(new QLabel("milliseconds (20 recommended)"));
+    refreshLayout->addWidget(repaintLabel);
+    refreshLayout->addLayout(repaintRow);
+    generalLayout->addWidget(options);
+    generalLayout->addWidget(refresh);
+    generalLayout->addStretch();
+    pages->addTab(general, "General");
+
+    auto* timer = new QWidget;
+    auto* timerLayout = new QVBoxLayout(timer);
+    enableTimer_ = new QCheckBox("Enable Timer-Activated Capture");
+    enableTimer_->setObjectName("EnableTimer");
+    label3_ = new QLabel("Automatic timer-activated captures will start immediately after the next capture you "
+                         "perform.\r\n\r\nTo stop the timer, press the hotkey again.");
+    label3_->setObjectName("Label3");
+    label3_->setWordWrap(true);
+    label3_->setEnabled(false);
+    auto* frequency = new QGroupBox("Frequency");
+    auto* frequencyLayout = new QVBoxLayout(frequency);
+    auto* everyLabel = new QLabel("&Perform capture every:");
+    captureTime_ = edit("CaptureTime", "0");
+    everyLabel->setBuddy(captureTime_);
+    frequencyLayout->addWidget(everyLabel);
+    frequencyLayout->addWidget(captureTime_);
+    const char* unitObjects[4] = { "Hours", "Minutes", "Seconds", "Milliseconds" };
+    const char* unitTexts[4] = { "&Hours", "&Minutes", "&Seconds", "Millisec&onds" };
+    for (int u = 0; u < 4; ++u) {
+        units_[u] = new QRadioButton(unitTexts[u]);
+        units_[u]->setObjectName(unitObjects[u]);
+        frequencyLayout->addWidget(units_[u]);
+        connect(units_[u], &QRadioButton::clicked, this, &TInputForm::InputChanged);
+    }
+    units_[3]->setChecked(true);
+    timerLayout->addWidget(enableTimer_);
+    timerLayout->addWidget(label3_);
+    timerLayout->addWidget(frequency);
+    timerLayout->addStretch();
+    pages->addTab(timer, "Capture Timer");
+
+    auto* fixed = new QWidget;
+    auto* fixedLayout = new QVBoxLayout(fixed);
+    auto* rect = new QGroupBox("Rectangle dimensions (in pixels)");
+    auto* form = new QFormLayout(rect);
+    const char* regionObjects[4] = { "RWidth", "RHeight", "StartingX", "StartingY" };
+    const char* regionLabels[4] = { "&Width:", "&Height:", "Starting X:", "Starting Y:" };
+    for (int r = 0; r < 4; ++r) {
+        region_[r] = edit(regionObjects[r], "0");
+        form->addRow(regionLabels[r], region_[r]);
+        QLineEdit* e = region_[r];
+        OnLeave(e, [this, e] { RegionExit(e); });
+    }
+    fixedLayout->addWidget(rect);
+    fixedLayout->addStretch();
+    pages->addTab(fixed, "Fixed Region");
+    OnLeave(captureTime_, {});
+
+    auto* ok = new QPushButton("OK");
+    ok->setObjectName("OKBtn");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel");
+    cancel->setObjectName("CancelBtn");
+    applyBtn_ = new QPushButton("&Apply");
+    applyBtn_->setObjectName("ApplyBtn");
+    applyBtn_->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(applyBtn_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addLayout(buttons);
+    resize(296, 253);
+
+    connect(hideOnCapture_, &QCheckBox::clicked, this, &TInputForm::InputChanged);
+    connect(beepOnCapture_, &QCheckBox::clicked, this, &TInputForm::InputChanged);
+    connect(enableTimer_, &QCheckBox::toggled, this, &TInputForm::EnableTimerClick);
+    connect(defaults, &QPushButton::clicked, this, &TInputForm::DefaultsBtnClick);
+    connect(ok, &QPushButton::clicked, this, &TInputForm::OKBtnClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(applyBtn_, &QPushButton::clicked, this, &TInputForm::ApplyBtnClick);
+
+    FormCreate();
+    hideOnCapture_->setFocus();
+}
+
+void TInputForm::FormCreate()
+{
+    const CaptureSettings& s = owner_.Settings();
+    const int32_t region[4] = { s.RWidth, s.RHeight, s.StartingX, s.StartingY };
+    for (int r = 0; r < 4; ++r)
+        region_[r]->setText(QString::number(region[r]));
+    hideOnCapture_->setChecked(s.HideOnCapture);
+    beepOnCapture_->setChecked(s.BeepOnCapture);
+    repaintTime_->setText(QString::number(s.RepaintTime));
+    captureTime_->setText(QString::number(s.Frequency));
+    enableTimer_->setChecked(s.EnableTimer);
+    EnableTimerClick();
+    for (QRadioButton* u : units_) {
+        u->setAutoExclusive(false);
+        u->setChecked(false);
+        u->setAutoExclusive(true);
+    }
+    units_[s.FrequencyType < 3 ? s.FrequencyType : 3]->setChecked(true);
+    applyBtn_->setEnabled(false);
+}
+
+void TInputForm::InputChanged()
+{
+    applyBtn_->setEnabled(true);
+}
+
+void TInputForm::EnableTimerClick()
+{
+    label3_->setEnabled(enableTimer_->isChecked());
+    InputChanged();
+}
+
+void TInputForm::DefaultsBtnClick()
+{
+    hideOnCapture_->setChecked(false);
+    beepOnCapture_->setChecked(false);
+    InputChanged();
+}
+
+void TInputForm::RegionExit(QLineEdit* edit)
+{
+    const TSize screen = owner_.Services().screen.ScreenSize();
+    const bool horizontal = edit == region_[0] || edit == region_[2];
+    const std::string text = edit->text().toStdString();
+    std::optional<std::string> warning;
+    if (!WholeNumber(text))
+        warning = NotAWholeNumberText(text);
+    else
+        warning = RangeWarning(text, horizontal ? screen.cx : screen.cy);
+    if (!warning)
+        return;
+    owner_.Services().messages.Show(
+        WholeNumber(text) ? "Warning" : "Error", *warning, WholeNumber(text) ? MsgIcon::Warning : MsgIcon::Error);
+    edit->setFocus();
+}
+
+bool TInputForm::ApplyChanges()
+{
+    if (repaintTime_->text().isEmpty())
+        repaintTime_->setText("0");
+    // Checked before anything is written, so a bad field leaves the settings whole.
+    QLineEdit* numbers[6] = { region_[0], region_[1], region_[2], region_[3], repaintTime_, captureTime_ };
+    int32_t values[6];
+    for (int i = 0; i < 6; ++i) {
+        const std::string text = numbers[i]->text().toStdString();
+        std::optional<int32_t> value = WholeNumber(text);
+        if (!value) {
+            owner_.Services().messages.Show("Error", NotAWholeNumberText(text), MsgIcon::Error);
+            numbers[i]->setFocus();
+            return false;
+        }
+        values[i] = *value;
+    }
+    CaptureSettings& s = owner_.Settings();
+    s.HideOnCapture = hideOnCapture_->isChecked();
+    s.BeepOnCapture = beepOnCapture_->isChecked();
+    s.RWidth = values[0];
+    s.RHeight = values[1];
+    s.StartingX = values[2];
+    s.StartingY = values[3];
+    s.RepaintTime = values[4];
+    s.EnableTimer = enableTimer_->isChecked();
+    s.Frequency = values[5];
+    s.FrequencyType = units_[0]->isChecked() ? 0 : units_[1]->isChecked() ? 1 : units_[2]->isChecked() ? 2 : 3;
+    return true;
+}
+
+void TInputForm::ApplyBtnClick()
+{
+    applyBtn_->setEnabled(false);
+    if (!ApplyChanges())
+        applyBtn_->setEnabled(true);
+}
+
+void TInputForm::OKBtnClick()
+{
+    if (ApplyChanges())
+        accept();
+}
+
+} // namespace orv

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/Options.h"
+
+#include "app/MainForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace orv {
+
+TOptionsForm::TOptionsForm(TMainForm& owner)
+    : QDialog(&owner)
+    , owner_(owner)
+{
+    setWindowTitle("Program Preferences");
+    setObjectName("OptionsForm");
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName("PageControl1");
+
+    auto* hotkeys = new QWidget;
+    auto* hotkeysLayout = new QVBoxLayout(hotkeys);
+    const char* captions[3] = { "Capture hotkey", "Hide/Unhide hotkey", "Repeat Last Capture hotkey" };
+    QStringList keys;
+    for (const std::string& name : HotKeyList())
+        keys << QString::fromStdString(name);
+    for (int g = 0; g < 3; ++g) {
+        auto* box = new QGroupBox(captions[g]);
+        auto* grid = new QGridLayout(box);
+        Group& group = groups_[g];
+        const char* labels[3] = { "CTRL", "SHIFT", "ALT" };
+        const char* boxes[3] = { "CTRL", "SHIFT", "ALT" };
+        for (int m = 0; m < 3; ++m) {
+            group.label[m] = new QLabel(labels[m]);
+            group.label[m]->setObjectName(QString("Label%1").arg(g * 3 + m + 1));
+            group.box[m] = new QCheckBox("  +  ");
+            group.box[m]->setObjectName(QString("%1%2").arg(boxes[m]).arg(g + 1));
+            group.box[m]->setChecked(m < 2);
+            grid->addWidget(group.label[m], 0, m);
+            grid->addWidget(group.box[m], 1, m);
+            connect(group.box[m], &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
+        }
+        group.list = new QComboBox;
+        group.list->setObjectName(QString("HotKey%1").arg(g + 1));
+        group.list->addItems(keys);
+        group.list->setCurrentIndex(-1);
+        grid->addWidget(group.list, 1, 3);
+        grid->setColumnStretch(3, 1);
+        connect(group.list, &QComboBox::currentIndexChanged, this, [this, g] { HotKeyChange(g + 1); });
+        hotkeysLayout->addWidget(box);
+    }
+    hotkeysLayout->addStretch();
+    pages->addTab(hotkeys, "Hotkeys");
+
+    auto* options = new QWidget;
+    auto* optionsLayout = new QVBoxLayout(options);
+    auto check = [](QVBoxLayout* layout, const char* object, const char* text) {
+        auto* c = new QCheckBox(text);
+        c->setObjectName(object);
+        layout->addWidget(c);
+        return c;
+    };
+    auto group = [&](const char* caption) {
+        auto* box = new QGroupBox(caption);
+        optionsLayout->addWidget(box);
+        return new QVBoxLayout(box);
+    };
+    QVBoxLayout* general = group("General options");
+    alwaysSaveSettings_ = check(general, "AlwaysSaveSettings", "Always &save settings on exit");
+    alwaysSaveSettings_->setChecked(true);
+    useTrayIcon_ = check(general, "UseTrayIcon", "&Use tray icon");
+    autoSave_ = check(general, "AutoSave", "A&uto-save capture (see note below)");
+    QVBoxLayout* annotation = group("Annotation options");
+    writeDateTime_ = check(annotation, "WriteDateTime", "&Write date and time on capture");
+    promptForComment_ = check(annotation, "PromptForComment", "&Prompt for capture comment");
+    QVBoxLayout* alert = group("Audible alert when");
+    hideUnhide_ = check(alert, "HideUnhide", "&Hiding/Unhiding the program");
+    auto* note = new QLabel("Note:  Auto-saving feature is recommended when using the capture timer.");
+    note->setWordWrap(true);
+    note->setStyleSheet("color: grey");
+    optionsLayout->addWidget(note);
+    optionsLayout->addStretch();
+    pages->addTab(options, "Program Options");
+
+    for (QCheckBox* c : { alwaysSaveSettings_, writeDateTime_, promptForComment_, hideUnhide_ })
+        connect(c, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
+    // Every option box marks the dialog changed, AutoSave too.
+    connect(autoSave_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
+    connect(useTrayIcon_, &QCheckBox::clicked, this, &TOptionsForm::UseTrayIconClick);
+
+    auto* ok = new QPushButton("OK");
+    ok->setObjectName("OKBtn");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel");
+    cancel->setObjectName("CancelBtn");
+    applyBtn_ = new QPushButton("&Apply");
+    applyBtn_->setObjectName("ApplyBtn");
+    connect(ok, &QPushButton::clicked, this, &TOptionsForm::OKBtnClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(applyBtn_, &QPushButton::clicked, this, &TOptionsForm::ApplyBtnClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(applyBtn_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addLayout(buttons);
+    resize(305, 321);
+    groups_[0].box[0]->setFocus();
+    FormCreate();
+}
+
+void TOptionsForm::FormCreate()
+{
+    const CaptureSettings& s = owner_.Settings();
+    const TShortCut codes[3] = { s.HotKey, s.HideHotKey, s.RepeatHotKey };
+    for (int g = 0; g < 3; ++g) {
+        HotKeyTo(g + 1, codes[g]);
+        HotKeyChange(g + 1);
+    }
+    alwaysSaveSettings_->setChecked(s.SaveOnExit);
+    useTrayIcon_->setChecked(s.UseTrayIcon);
+    UseTrayIconClick();
+    writeDateTime_->setChecked(s.WriteDateTime);
+    promptForComment_->setChecked(s.PromptForComment);
+    hideUnhide_->setChecked(s.SoundOnHideUnhide);
+    autoSave_->setChecked(s.AutoSave);
+    applyBtn_->setEnabled(false);
+}
+
+HotKeyGroup TOptionsForm::Read(int group) const
+{
+    const Group& g = groups_[group - 1];
+    HotKeyGroup state;
+    state.Ctrl = g.box[0]->isChecked();
+    state.Shift = g.box[1]->isChecked();
+    state.Alt = g.box[2]->isChecked();
+    state.CtrlEnabled = g.box[0]->isEnabled();
+    state.ShiftEnabled = g.box[1]->isEnabled();
+    state.CtrlLabelEnabled = g.label[0]->isEnabled();
+    state.ShiftLabelEnabled = g.label[1]->isEnabled();
+    state.ItemIndex = g.list->currentIndex();
+    return state;
+}
+
+void TOptionsForm::Write(int group, const HotKeyGroup& state)
+{
+    Group& g = groups_[group - 1];
+    g.box[0]->setChecked(state.Ctrl);
+    g.box[1]->setChecked(state.Shift);
+    g.box[2]->setChecked(state.Alt);
+    g.box[0]->setEnabled(state.CtrlEnabled);
+    g.box[1]->setEnabled(state.ShiftEnabled);
+    g.label[0]->setEnabled(state.CtrlLabelEnabled);
+    g.label[1]->setEnabled(state.ShiftLabelEnabled);
+    // Selecting from code is not a change of the list.
+    const QSignalBlocker quiet(g.list);
+    g.list->setCurrentIndex(state.ItemIndex);
+}
+
+void TOptionsForm::HotKeyTo(int group, TShortCut code)
+{
+    HotKeyGroup state = Read(group);
+    const bool boxChanged = orv::HotKeyTo(state, code);
+    Write(group, state);
+    if (boxChanged)
+        OptionsChanged();
+}
+
+void TOptionsForm::HotKeyChange(int group)
+{
+    HotKeyGroup state = Read(group);
+    ApplyHotKeyEnablingRule(state);
+    Write(group, state);
+    OptionsChanged();
+}
+
+void TOptionsForm::OptionsChanged()
+{
+    applyBtn_->setEnabled(true);
+}
+
+void TOptionsForm::UseTrayIconClick()
+{
+    owner_.SetTrayIconVisible(useTrayIcon_->isChecked());
+    OptionsChanged();
+}
+
+void TOptionsForm::ApplyChanges()
+{
+    CaptureSettings& s = owner_.Settings();
+    s.HotKey = ComposeHotKey(Read(1));
+    s.HideHotKey = ComposeHotKey(Read(2));
+    s.RepeatHotKey = ComposeHotKey(Read(3));
+    owner_.ScreenCapture().SetHotKey(s.HotKey);
+    owner_.FormHider().SetHotKey(s.HideHotKey);
+    owner_.FormHotKeyHandler().SetHotKey(s.RepeatHotKey);
+    s.SaveOnExit = alwaysSaveSettings_->isChecked();
+    s.UseTrayIcon = useTrayIcon_->isChecked();
+    s.WriteDateTime = writeDateTime_->isChecked();
+    s.PromptForComment = promptForComment_->isChecked();
+    s.SoundOnHideUnhide = hideUnhide_->isChecked();
+    s.AutoSave = autoSave_->isChecked();
+    HotKeyTo(1, owner_.ScreenCapture().HotKey());
+    owner_.ShowHint();
+}
+
+void TOptionsForm::ApplyBtnClick()
+{
+    applyBtn_->setEnabled(false);
+    ApplyChanges();
+}
+
+void TOptionsForm::OKBtnClick()
+{
+    ApplyChanges();
+    accept();
+}
+
+} // namespace orv

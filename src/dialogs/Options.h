@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/HotKeys.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace orv {
+
+class TMainForm;
+
+// "Program Preferences": the three hotkeys and the general options. Applying
+// hands each hotkey to its component, which reports its own refusals.
+class TOptionsForm final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOptionsForm(TMainForm& owner);
+
+    // Sets hotkey group `group` (1 to 3) from a code.
+    void HotKeyTo(int group, TShortCut code);
+    void ApplyChanges();
+
+public slots:
+    void OptionsChanged();
+    void HotKeyChange(int group);
+    void UseTrayIconClick();
+    void ApplyBtnClick();
+    void OKBtnClick();
+
+private:
+    struct Group {
+        QCheckBox* box[3]; // CTRL, SHIFT, ALT
+        QLabel* label[3];
+        QComboBox* list;
+    };
+    HotKeyGroup Read(int group) const;
+    void Write(int group, const HotKeyGroup& state);
+    void FormCreate();
+
+    TMainForm& owner_;
+    Group groups_[3];
+    QCheckBox* alwaysSaveSettings_;
+    QCheckBox* useTrayIcon_;
+    QCheckBox* autoSave_;
+    QCheckBox* writeDateTime_;
+    QCheckBox* promptForComment_;
+    QCheckBox* hideUnhide_;
+    QPushButton* applyBtn_;
+};
+
+} // namespace orv

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/QHelp.h"
+
+#include "app/MainForm.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace orv {
+
+TQuickHelpForm::TQuickHelpForm(TMainForm& owner)
+    : QDialog(&owner)
+{
+    setWindowTitle("Quick Help");
+    setObjectName("QuickHelpForm");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* image = new QLabel;
+    image->setObjectName("Image1");
+    const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
+                                                           : QApplication::windowIcon();
+    image->setPixmap(icon.pixmap(32, 32));
+    image->setFixedSize(32, 32);
+    auto* title = new QLabel("Quick Help");
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* bevel = new QFrame;
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    auto* heading = new QVBoxLayout;
+    heading->addWidget(title);
+    heading->addWidget(bevel);
+    auto* top = new QHBoxLayout;
+    top->addWidget(image);
+    top->addLayout(heading, 1);
+
+    auto step = [](const char* object, const QString& text) {
+        auto* label = new QLabel(text);
+        label->setObjectName(object);
+        label->setWordWrap(true);
+        return label;
+    };
+    const std::string key = HotKeyToText(owner.ScreenCapture().HotKey());
+    const QString third = key.empty()
+        ? "3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it."
+        : "3.  To capture the selected input, press " + QString::fromStdString(key) + ".";
+    QLabel* label4 = step("Label4", third);
+    label4->setFixedSize(207, 57);
+
+    auto* ok = new QPushButton("OK");
+    ok->setObjectName("OKBtn");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(step("Label2", "1.  Select the input type you wish to capture from the INPUT menu."));
+    layout->addWidget(step("Label3", "2.  Select the desired output device from the OUTPUT menu"));
+    layout->addWidget(label4);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    resize(270, 213);
+}
+
+} // namespace orv

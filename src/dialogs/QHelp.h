@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+
+namespace orv {
+
+class TMainForm;
+
+// "Quick Help": three steps, the third naming the capture hotkey at creation.
+class TQuickHelpForm final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TQuickHelpForm(TMainForm& owner);
+};
+
+} // namespace orv

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/MainForm.h"
+#include "support/Fakes.h"
+#include "support/ScreenFakes.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orv::test {
+
+// A main window over fakes with the default settings; the screen is 64 x 48.
+class DialogTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    ScriptedMessageBoxes messages;
+    ScriptedFileDialogs dialogs;
+    CountingSound sound;
+    ScriptedClock clock;
+    FakeClipboard clipboard;
+    FakePrinter printer;
+    ScriptedScreen screen { Gradient(64, 48) };
+    FakeHotKeys hotKeys;
+    FakeProgramWindows windows;
+    AppServices services { messages, dialogs, sound, clock, clipboard, printer, screen, hotKeys, windows, dir / "s.ini",
+        dir.path().string() + "/" };
+    std::unique_ptr<TMainForm> main = std::make_unique<TMainForm>(services);
+    CaptureSettings& settings = main->Settings();
+};
+
+template <class T> T* Child(QWidget& parent, const char* name)
+{
+    T* w = parent.findChild<T*>(name);
+    EXPECT_TRUE(w) << name;
+    return w;
+}
+
+// Runs `act` on the modal dialog of type T once the event loop reaches it.
+template <class T> void WhenShown(std::function<void(T&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) {
+                act(*d);
+                return;
+            }
+    });
+}
+
+inline void Type(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+inline void Leave(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+} // namespace orv::test

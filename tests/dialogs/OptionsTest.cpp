@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/Options.h"
+
+#include "DialogFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace orv {
+namespace {
+
+using namespace test;
+
+class OptionsTest : public DialogTest {
+protected:
+    TOptionsForm form { *main };
+    QPushButton* apply = Child<QPushButton>(form, "ApplyBtn");
+
+    QCheckBox* Box(const char* name) { return Child<QCheckBox>(form, name); }
+    QComboBox* List(int group) { return Child<QComboBox>(form, QString("HotKey%1").arg(group).toUtf8().constData()); }
+    void Select(int group, const char* key) { List(group)->setCurrentText(key); }
+};
+
+TEST_F(OptionsTest, LoadsTheHotKeysAndOptionsWithApplyOff)
+{
+    EXPECT_FALSE(Box("CTRL1")->isChecked());
+    EXPECT_FALSE(Box("SHIFT1")->isChecked());
+    EXPECT_TRUE(Box("ALT1")->isChecked());
+    EXPECT_EQ(List(1)->currentText(), "F12");
+    EXPECT_EQ(List(2)->currentText(), "F11");
+    EXPECT_TRUE(Box("SHIFT3")->isChecked());
+    EXPECT_TRUE(Box("ALT3")->isChecked());
+    EXPECT_EQ(List(3)->currentText(), "F12");
+    EXPECT_TRUE(Box("AlwaysSaveSettings")->isChecked());
+    EXPECT_FALSE(Box("UseTrayIcon")->isChecked());
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(Box("CTRL1")->text(), "  +  ");
+}
+
+TEST_F(OptionsTest, OkWithoutChangesRegistersTheSameKeysSilently)
+{
+    const CaptureSettings before = settings;
+    Child<QPushButton>(form, "OKBtn")->click();
+    EXPECT_EQ(settings, before);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(main->ScreenCapture().HotKey(), TextToHotKey("Alt+F12"));
+    EXPECT_EQ(main->FormHider().HotKey(), TextToHotKey("Alt+F11"));
+    EXPECT_EQ(main->FormHotKeyHandler().HotKey(), TextToHotKey("Shift+Alt+F12"));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(OptionsTest, EveryOptionBoxEnablesApplyAndApplyWritesIt)
+{
+    for (const char* name : { "AlwaysSaveSettings", "UseTrayIcon", "AutoSave", "WriteDateTime", "PromptForComment",
+             "HideUnhide", "CTRL2", "SHIFT2", "ALT2" }) {
+        apply->setEnabled(false);
+        Box(name)->click();
+        EXPECT_TRUE(apply->isEnabled()) << name;
+    }
+    apply->click();
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_FALSE(settings.SaveOnExit);
+    EXPECT_TRUE(settings.UseTrayIcon);
+    EXPECT_TRUE(settings.AutoSave);
+    EXPECT_TRUE(settings.WriteDateTime);
+    EXPECT_TRUE(settings.PromptForComment);
+    EXPECT_TRUE(settings.SoundOnHideUnhide);
+    EXPECT_EQ(settings.HideHotKey, TextToHotKey("Ctrl+Shift+F11"));
+    EXPECT_EQ(main->FormHider().HotKey(), TextToHotKey("Ctrl+Shift+F11"));
+}
+
+TEST_F(OptionsTest, KeyListAppliesTheEnablingRuleBeforeComposing)
+{
+    Box("CTRL1")->click();
+    Select(1, "Caps Lock");
+    EXPECT_FALSE(Box("CTRL1")->isChecked());
+    EXPECT_FALSE(Box("CTRL1")->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(form, "Label1")->isEnabled());
+    apply->click();
+    EXPECT_EQ(settings.HotKey & scCtrl, 0);
+    EXPECT_EQ(settings.HotKey, TextToHotKey("Alt+Caps Lock"));
+
+    Select(1, "A");
+    EXPECT_TRUE(Box("CTRL1")->isEnabled());
+    EXPECT_FALSE(Box("CTRL1")->isChecked());
+
+    Box("SHIFT2")->click();
+    Select(2, "Num +");
+    EXPECT_FALSE(Box("SHIFT2")->isChecked());
+    EXPECT_FALSE(Box("SHIFT2")->isEnabled());
+    EXPECT_FALSE(Child<QLabel>(form, "Label5")->isEnabled());
+    EXPECT_TRUE(Box("CTRL2")->isEnabled());
+}
+
+TEST_F(OptionsTest, NoKeySelectedGivesCodeZero)
+{
+    List(1)->setCurrentIndex(-1);
+    apply->click();
+    EXPECT_EQ(settings.HotKey, 0);
+    EXPECT_EQ(main->ScreenCapture().HotKey(), 0);
+    EXPECT_EQ(main->StatusPanel(1), "Unable to capture desktop because no hotkey is defined");
+}
+
+TEST_F(OptionsTest, SwappedKeysAreRefusedAndTheCaptureGroupShowsTheKeyInForce)
+{
+    Select(1, "F11");
+    Select(2, "F12");
+    apply->click();
+    ASSERT_EQ(messages.shown.size(), 2u) << "capture and hide/unhide each refuse";
+    EXPECT_EQ(messages.shown[0].caption, "Hotkey Error");
+    EXPECT_EQ(main->ScreenCapture().HotKey(), TextToHotKey("Alt+F12"));
+    EXPECT_EQ(main->FormHider().HotKey(), TextToHotKey("Alt+F11"));
+    EXPECT_EQ(settings.HotKey, TextToHotKey("Alt+F11")) << "the settings keep what was asked";
+    EXPECT_EQ(settings.HideHotKey, TextToHotKey("Alt+F12"));
+    EXPECT_EQ(List(1)->currentText(), "F12");
+    EXPECT_EQ(main->StatusPanel(1), "Press Alt+F12 to capture the desktop");
+}
+
+TEST_F(OptionsTest, AKeyHeldElsewhereKeepsThePreviousCodeAndShowsIt)
+{
+    hotKeys.heldElsewhere.insert({ MOD_CONTROL | MOD_ALT, 0x7B });
+    Box("CTRL1")->click();
+    apply->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(main->ScreenCapture().HotKey(), TextToHotKey("Alt+F12"));
+    EXPECT_FALSE(Box("CTRL1")->isChecked());
+    EXPECT_TRUE(apply->isEnabled()) << "the box changed back";
+}
+
+TEST_F(OptionsTest, TrayIconSwitchesAtOnceAndSurvivesCancel)
+{
+    Box("UseTrayIcon")->click();
+    EXPECT_TRUE(main->TrayIconWanted());
+    Child<QPushButton>(form, "CancelBtn")->click();
+    EXPECT_TRUE(main->TrayIconWanted());
+    EXPECT_FALSE(settings.UseTrayIcon);
+}
+
+} // namespace
+} // namespace orv
