@@ -6,6 +6,7 @@
 #include "editing/EffectTable.h"
 #include "editing/Resample.h"
 #include "editing/ResizeForm.h"
+#include "editing/TextEffectForm.h"
 #include "output/PreviewForm.h"
 #include "output/QtImage.h"
 #include "platform/Error.h"
@@ -214,8 +215,11 @@ void TMainForm::CreateOptionsActions()
 void TMainForm::CreateImageActions()
 {
     QMenu* m = menuBar()->addMenu("I&mage");
-    // The text overlay and drawing editor are not built yet: shown, never live.
-    AddAction(m, "InsertText1", "Insert &Text...")->setEnabled(false);
+    QAction* text = AddAction(m, "InsertText1", "Insert &Text...");
+    text->setStatusTip("Inserts text on the captured image");
+    connect(text, &QAction::triggered, this, &TMainForm::InsertTextClick);
+    imageCommands_.push_back(text);
+    // The drawing editor's window is not built yet: shown, never live.
     AddAction(m, "EditImage1", "Edit &Image...")->setEnabled(false);
     m->addSeparator();
     undo1_ = AddAction(m, "Undo1", "&Undo Last Operation", "Ctrl+Z");
@@ -249,6 +253,26 @@ void TMainForm::EffectClick(int kind)
         return;
     Guard([&] {
         TEffectForm dialog(form->Image(), kind, services_.settingsPath, this);
+        dialog.exec();
+        if (!dialog.Applied())
+            return;
+        if (!form->UndoBitmap())
+            form->UndoBitmap() = std::make_unique<TBitmap>();
+        *form->UndoBitmap() = form->Image();
+        form->Image() = dialog.Preview();
+        form->ImageChanged();
+        SetUndoEnabled(true);
+        form->SetModified(true);
+    });
+}
+
+void TMainForm::InsertTextClick()
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form)
+        return;
+    Guard([&] {
+        TTextEffectForm dialog(form->Image(), services_.settingsPath, this);
         dialog.exec();
         if (!dialog.Applied())
             return;
