@@ -4,6 +4,7 @@
 #include "app/Product.h"
 #include "editing/EffectForm.h"
 #include "editing/EffectTable.h"
+#include "editing/GraphicsResourceForm.h"
 #include "editing/Resample.h"
 #include "editing/ResizeForm.h"
 #include "editing/TextEffectForm.h"
@@ -219,8 +220,10 @@ void TMainForm::CreateImageActions()
     text->setStatusTip("Inserts text on the captured image");
     connect(text, &QAction::triggered, this, &TMainForm::InsertTextClick);
     imageCommands_.push_back(text);
-    // The drawing editor's window is not built yet: shown, never live.
-    AddAction(m, "EditImage1", "Edit &Image...")->setEnabled(false);
+    QAction* edit = AddAction(m, "EditImage1", "Edit &Image...");
+    edit->setStatusTip("Edit the image using various drawing tools");
+    connect(edit, &QAction::triggered, this, &TMainForm::InsertImage1Click);
+    imageCommands_.push_back(edit);
     m->addSeparator();
     undo1_ = AddAction(m, "Undo1", "&Undo Last Operation", "Ctrl+Z");
     connect(undo1_, &QAction::triggered, this, &TMainForm::Undo1Click);
@@ -283,6 +286,28 @@ void TMainForm::InsertTextClick()
         form->ImageChanged();
         SetUndoEnabled(true);
         form->SetModified(true);
+    });
+}
+
+void TMainForm::InsertImage1Click()
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form)
+        return;
+    Guard([&] {
+        TfmGraphicsResource window(form->Image(), &services_.clipboard, this);
+        window.exec();
+        if (!window.Applied())
+            return;
+        if (!form->UndoBitmap())
+            form->UndoBitmap() = std::make_unique<TBitmap>();
+        *form->UndoBitmap() = form->Image();
+        // Size and pixel format changes go into the capture as they are.
+        form->Image() = window.Result();
+        form->ImageChanged();
+        SetUndoEnabled(true);
+        form->SetModified(true);
+        ShowImageStatus(form->Image().Width(), form->Image().Height());
     });
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainForm.h"
 
+#include "editing/BitmapEditorWidget.h"
 #include "editing/EffectForm.h"
+#include "editing/GraphicsResourceForm.h"
 #include "editing/ResizeForm.h"
 #include "editing/TextEffectForm.h"
 #include "output/PreviewForm.h"
@@ -302,6 +304,63 @@ TEST_F(MainFormTest, InsertTextApplyKeepsUndoAndCancelChangesNothing)
     EXPECT_TRUE(capture->UndoBitmap()->SameImage(original));
     EXPECT_TRUE(capture->Modified());
     EXPECT_TRUE(form->Action("Undo1")->isEnabled());
+    EXPECT_TRUE(form->Action("Undo2")->isEnabled());
+    form->Undo1Click();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+void WhenEditImageOpens(std::function<void(TfmGraphicsResource&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TfmGraphicsResource*>(w); d && d->isVisible())
+                act(*d);
+    });
+}
+
+TEST_F(MainFormTest, EditImageApplyKeepsUndoAndCloseChangesNothing)
+{
+    auto form = Start();
+    EXPECT_FALSE(form->Action("EditImage1")->isEnabled());
+    Open(*form, "a.bmp");
+    EXPECT_TRUE(form->Action("EditImage1")->isEnabled());
+    TCaptureForm* capture = form->ActiveCaptureForm();
+    ASSERT_TRUE(capture);
+    const TBitmap original = capture->Image();
+    capture->SetModified(false);
+
+    auto stroke = [](TfmGraphicsResource& d) {
+        TBitmapEditor& e = d.BitmapEditor1->Editor;
+        e.MouseDown(TMouseButton::Left, {2, 2});
+        e.MouseUp(TMouseButton::Left, {2, 2});
+    };
+    WhenEditImageOpens([&](TfmGraphicsResource& d) {
+        stroke(d);
+        d.Button2->click();
+    });
+    form->Action("EditImage1")->trigger();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+    EXPECT_FALSE(capture->UndoBitmap());
+    EXPECT_FALSE(capture->Modified());
+
+    WhenEditImageOpens([&](TfmGraphicsResource& d) {
+        stroke(d);
+        d.WidthEdit->setValue(25);
+        d.PropertyChanged(0);
+        d.Button1->click();
+    });
+    form->Action("EditImage1")->trigger();
+    EXPECT_EQ(capture->Image().Width(), 25) << "a changed size goes into the capture";
+    EXPECT_EQ(capture->Image().Pixel(2, 2), clWhite);
+    ASSERT_TRUE(capture->UndoBitmap());
+    EXPECT_TRUE(capture->UndoBitmap()->SameImage(original));
+    EXPECT_TRUE(capture->Modified());
     EXPECT_TRUE(form->Action("Undo2")->isEnabled());
     form->Undo1Click();
     EXPECT_TRUE(capture->Image().SameImage(original));
