@@ -235,9 +235,11 @@ TEST(BitmapEditor, SelectionDraggedUpAndLeftIsNormalised)
     EXPECT_EQ((std::tuple(s.Left, s.Top, s.Right, s.Bottom)), std::tuple(2, 1, 5, 4));
     EXPECT_EQ(ed.endChanges, 0) << "selecting changes no pixels";
 
+    ed.e.ImagePixelFormat = PixelFormat::pf4bit;
     ed.e.CopySelection();
     EXPECT_EQ(ed.clipboard.image.Width(), 4);
     EXPECT_EQ(ed.clipboard.image.Height(), 4);
+    EXPECT_EQ(ed.clipboard.image.Format(), PixelFormat::pf4bit) << "the copy takes the image's pixel format";
 }
 
 TEST(BitmapEditor, SelectionDraggedOutOfViewStopsAtTheImageEdge)

@@ -52,5 +52,18 @@ TEST(TBitmapEditorWidget, MouseReachesTheEditorInImagePixels)
     EXPECT_EQ(w.cursor().shape(), Qt::BlankCursor);
 }
 
+TEST(TBitmapEditorWidget, SelectionOutlineInvertsWhatLiesBeneath)
+{
+    TBitmapEditorWidget w(nullptr);
+    TBitmap white(6, 4);
+    TCanvas(white).FillRect({0, 0, 6, 4});
+    w.Editor.SetPicture(white);
+    w.Editor.SetDrawingTool(TDrawingTool::dtSelectRect);
+    w.Editor.SelectAll();
+    QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(13, 1), QColor(Qt::black)) << "the outline runs through the top pixels' centres";
+    EXPECT_EQ(shot.pixelColor(13, 9), QColor(Qt::white)) << "the inside is left alone";
+}
+
 } // namespace
 } // namespace orv
