@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -25,22 +26,21 @@ int HueToChannel(int m1, int m2, int h)
     return m1;
 }
 
+// A set of colours with its widest channel, measured once.
 struct Box {
     std::vector<std::array<uint8_t, 3>> colours;
-    int WidestChannel(int& range) const
+    int channel = 0, range = -1;
+    explicit Box(std::vector<std::array<uint8_t, 3>> c) : colours(std::move(c))
     {
-        int best = 0;
-        range = -1;
-        for (int c = 0; c < 3; ++c) {
+        for (int k = 0; k < 3 && !colours.empty(); ++k) {
             auto [lo, hi] = std::minmax_element(colours.begin(), colours.end(),
-                                                [c](const auto& a, const auto& b) { return a[size_t(c)] < b[size_t(c)]; });
-            int r = (*hi)[size_t(c)] - (*lo)[size_t(c)];
+                                                [k](const auto& a, const auto& b) { return a[size_t(k)] < b[size_t(k)]; });
+            int r = (*hi)[size_t(k)] - (*lo)[size_t(k)];
             if (r > range) {
                 range = r;
-                best = c;
+                channel = k;
             }
         }
-        return best;
     }
 };
 
@@ -83,28 +83,24 @@ TBitmap ReduceColors(const TBitmap& source, int colours)
     all.erase(std::unique(all.begin(), all.end()), all.end());
     std::vector<Box> boxes;
     if (!all.empty())
-        boxes.push_back({std::move(all)});
+        boxes.emplace_back(std::move(all));
     while (int(boxes.size()) < colours) {
         int pick = -1, widest = 0;
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            int range = 0;
-            boxes[i].WidestChannel(range);
-            if (boxes[i].colours.size() > 1 && range > widest) {
-                widest = range;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].colours.size() > 1 && boxes[i].range > widest) {
+                widest = boxes[i].range;
                 pick = int(i);
             }
-        }
         if (pick < 0)
             break;
-        Box& box = boxes[size_t(pick)];
-        int range = 0;
-        size_t c = size_t(box.WidestChannel(range));
-        auto mid = box.colours.begin() + std::ptrdiff_t(box.colours.size() / 2);
-        std::nth_element(box.colours.begin(), mid, box.colours.end(),
-                         [c](const auto& a, const auto& b) { return a[c] < b[c]; });
-        Box upper{{mid, box.colours.end()}};
-        box.colours.erase(mid, box.colours.end());
-        boxes.push_back(std::move(upper));
+        std::vector<std::array<uint8_t, 3>> lower = std::move(boxes[size_t(pick)].colours);
+        size_t c = size_t(boxes[size_t(pick)].channel);
+        auto mid = lower.begin() + std::ptrdiff_t(lower.size() / 2);
+        std::nth_element(lower.begin(), mid, lower.end(), [c](const auto& a, const auto& b) { return a[c] < b[c]; });
+        std::vector<std::array<uint8_t, 3>> upper(mid, lower.end());
+        lower.erase(mid, lower.end());
+        boxes[size_t(pick)] = Box(std::move(lower));
+        boxes.emplace_back(std::move(upper));
     }
     std::vector<RGBQuad> palette(size_t(1) << BitsPerPixel(format));
     for (size_t i = 0; i < boxes.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "output/QtImage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -387,6 +388,10 @@ void TfmGraphicsResource::PropertyChanged(int tag)
     } else if (tag == 2) {
         PixelFormat format = kFormats[std::clamp(PixelFormatBox->currentIndex(), 0, 4)];
         if (format != image1_.Format()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            struct Restore {
+                ~Restore() { QApplication::restoreOverrideCursor(); }
+            } restore;
             if (IsIndexed(format))
                 image1_ = ReduceColors(image1_, 1 << BitsPerPixel(format));
             else
