@@ -9,8 +9,10 @@
 #include "dialogs/Wizard.h"
 #include "editing/EffectForm.h"
 #include "editing/EffectTable.h"
+#include "editing/GraphicsResourceForm.h"
 #include "editing/Resample.h"
 #include "editing/ResizeForm.h"
+#include "editing/TextEffectForm.h"
 #include "output/PreviewForm.h"
 #include "output/QtImage.h"
 #include "platform/Error.h"
@@ -221,9 +223,14 @@ void TMainForm::CreateOptionsActions()
 void TMainForm::CreateImageActions()
 {
     QMenu* m = menuBar()->addMenu("I&mage");
-    // The text overlay and drawing editor are not built yet: shown, never live.
-    AddAction(m, "InsertText1", "Insert &Text...")->setEnabled(false);
-    AddAction(m, "EditImage1", "Edit &Image...")->setEnabled(false);
+    QAction* text = AddAction(m, "InsertText1", "Insert &Text...");
+    text->setStatusTip("Inserts text on the captured image");
+    connect(text, &QAction::triggered, this, &TMainForm::InsertTextClick);
+    imageCommands_.push_back(text);
+    QAction* edit = AddAction(m, "EditImage1", "Edit &Image...");
+    edit->setStatusTip("Edit the image using various drawing tools");
+    connect(edit, &QAction::triggered, this, &TMainForm::InsertImage1Click);
+    imageCommands_.push_back(edit);
     m->addSeparator();
     undo1_ = AddAction(m, "Undo1", "&Undo Last Operation", "Ctrl+Z");
     connect(undo1_, &QAction::triggered, this, &TMainForm::Undo1Click);
@@ -266,6 +273,48 @@ void TMainForm::EffectClick(int kind)
         form->ImageChanged();
         SetUndoEnabled(true);
         form->SetModified(true);
+    });
+}
+
+void TMainForm::InsertTextClick()
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form)
+        return;
+    Guard([&] {
+        TTextEffectForm dialog(form->Image(), services_.settingsPath, this);
+        dialog.exec();
+        if (!dialog.Applied())
+            return;
+        if (!form->UndoBitmap())
+            form->UndoBitmap() = std::make_unique<TBitmap>();
+        *form->UndoBitmap() = form->Image();
+        form->Image() = dialog.Preview();
+        form->ImageChanged();
+        SetUndoEnabled(true);
+        form->SetModified(true);
+    });
+}
+
+void TMainForm::InsertImage1Click()
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form)
+        return;
+    Guard([&] {
+        TfmGraphicsResource window(form->Image(), &services_.clipboard, this);
+        window.exec();
+        if (!window.Applied())
+            return;
+        if (!form->UndoBitmap())
+            form->UndoBitmap() = std::make_unique<TBitmap>();
+        *form->UndoBitmap() = form->Image();
+        // Size and pixel format changes go into the capture as they are.
+        form->Image() = window.Result();
+        form->ImageChanged();
+        SetUndoEnabled(true);
+        form->SetModified(true);
+        ShowImageStatus(form->Image().Width(), form->Image().Height());
     });
 }
 

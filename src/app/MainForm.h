@@ -129,6 +129,8 @@ public slots:
     void Resize1Click();
     // Opens the effect browser for EffectKind `kind`.
     void EffectClick(int kind);
+    void InsertTextClick();
+    void InsertImage1Click();
     void CloseAll1Click();
     void MinimizeAll1Click();
     void HelpContents1Click();

@@ -64,7 +64,52 @@ struct RoundRectSpan {
     }
 };
 
+template <typename Span> TRegion RegionFromSpans(const TRect& r, Span span)
+{
+    TRegion region;
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return region;
+    region.Top = r.Top;
+    region.Rows.reserve(size_t(r.Height()));
+    for (int y = r.Top; y < r.Bottom; ++y)
+        region.Rows.push_back(span(y));
+    return region;
+}
+
+// Corners may come in either order, as for the region functions of GDI.
+TRect Normalized(const TRect& r)
+{
+    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+            std::max(r.Top, r.Bottom)};
+}
+
 } // namespace
+
+bool TRegion::Contains(int x, int y) const
+{
+    if (y < Top || y >= Top + int(Rows.size()))
+        return false;
+    auto [first, last] = Rows[size_t(y - Top)];
+    return x >= first && x < last;
+}
+
+TRegion CreateRectRgn(const TRect& rect)
+{
+    TRect r = Normalized(rect);
+    return RegionFromSpans(r, [&](int) { return std::pair(r.Left, r.Right); });
+}
+
+TRegion CreateEllipticRgn(const TRect& rect)
+{
+    TRect r = Normalized(rect);
+    return RegionFromSpans(r, EllipseSpan(r));
+}
+
+TRegion CreateRoundRectRgn(const TRect& rect, int cornerWidth, int cornerHeight)
+{
+    TRect r = Normalized(rect);
+    return RegionFromSpans(r, RoundRectSpan(r, cornerWidth, cornerHeight));
+}
 
 void SetTextRenderer(ITextRenderer* renderer) { gTextRenderer = renderer; }
 
@@ -198,6 +243,92 @@ void TCanvas::Ellipse(const TRect& r) { DrawShape(r, EllipseSpan(r)); }
 void TCanvas::RoundRect(const TRect& r, int cornerWidth, int cornerHeight)
 {
     DrawShape(r, RoundRectSpan(r, cornerWidth, cornerHeight));
+}
+
+void TCanvas::FillRgn(const TRegion& region)
+{
+    for (size_t i = 0; i < region.Rows.size(); ++i) {
+        int y = region.Top + int(i);
+        FillRect({region.Rows[i].first, y, region.Rows[i].second, y + 1});
+    }
+}
+
+void TCanvas::FrameRgn(const TRegion& region)
+{
+    for (size_t i = 0; i < region.Rows.size(); ++i) {
+        int y = region.Top + int(i);
+        for (int x = region.Rows[i].first; x < region.Rows[i].second; ++x)
+            if (!region.Contains(x - 1, y) || !region.Contains(x + 1, y) || !region.Contains(x, y - 1) ||
+                !region.Contains(x, y + 1))
+                SetPixel(x, y, Brush.Color);
+    }
+}
+
+void TCanvas::FloodFill(int x, int y, TColor color)
+{
+    int w = bitmap_.Width(), h = bitmap_.Height();
+    if (x < 0 || y < 0 || x >= w || y >= h || bitmap_.Pixel(x, y) != color)
+        return;
+    // Marks keep the fill finite when the brush maps to the target colour.
+    std::vector<bool> done(size_t(w) * size_t(h));
+    auto fillable = [&](int px, int py) { return !done[size_t(py) * size_t(w) + size_t(px)] && bitmap_.Pixel(px, py) == color; };
+    std::vector<TPoint> stack{{x, y}};
+    while (!stack.empty()) {
+        TPoint p = stack.back();
+        stack.pop_back();
+        if (!fillable(p.X, p.Y))
+            continue;
+        int left = p.X, right = p.X;
+        while (left > 0 && fillable(left - 1, p.Y))
+            --left;
+        while (right + 1 < w && fillable(right + 1, p.Y))
+            ++right;
+        for (int px = left; px <= right; ++px) {
+            done[size_t(p.Y) * size_t(w) + size_t(px)] = true;
+            bitmap_.SetPixel(px, p.Y, Brush.Color);
+        }
+        for (int ny : {p.Y - 1, p.Y + 1}) {
+            if (ny < 0 || ny >= h)
+                continue;
+            for (int px = left; px <= right; ++px)
+                if (fillable(px, ny) && (px == left || !fillable(px - 1, ny)))
+                    stack.push_back({px, ny});
+        }
+    }
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points)
+{
+    if (points.empty())
+        return;
+    if (Brush.Style == TBrushStyle::bsSolid && points.size() >= 3) {
+        int top = points[0].Y, bottom = points[0].Y;
+        for (const TPoint& p : points) {
+            top = std::min(top, p.Y);
+            bottom = std::max(bottom, p.Y);
+        }
+        for (int y = top; y <= bottom; ++y) {
+            double cy = y + 0.5;
+            std::vector<double> xs;
+            for (size_t i = 0; i < points.size(); ++i) {
+                const TPoint& a = points[i];
+                const TPoint& b = points[(i + 1) % points.size()];
+                if ((a.Y + 0.5 <= cy) != (b.Y + 0.5 <= cy))
+                    xs.push_back(a.X + (cy - a.Y - 0.5) * (b.X - a.X) / double(b.Y - a.Y));
+            }
+            std::sort(xs.begin(), xs.end());
+            // Pixel centres at x + 0.5 measured on the vertices' centres.
+            for (size_t i = 0; i + 1 < xs.size(); i += 2)
+                for (int x = int(std::ceil(xs[i])); x <= int(std::floor(xs[i + 1])); ++x)
+                    SetPixel(x, y, Brush.Color);
+        }
+    }
+    TPoint saved = PenPos;
+    MoveTo(points[0].X, points[0].Y);
+    for (size_t i = 1; i < points.size(); ++i)
+        LineTo(points[i].X, points[i].Y);
+    LineTo(points[0].X, points[0].Y);
+    PenPos = saved;
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TBitmap& src, const TRect& sr)

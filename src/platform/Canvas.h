@@ -4,6 +4,8 @@
 #include "platform/Bitmap.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -26,6 +28,21 @@ struct TRect {
     int Height() const { return Bottom - Top; }
     bool operator==(const TRect&) const = default;
 };
+
+// A set of pixels kept as one column span [first, last) per row, from row Top
+// on; the shapes the editor builds are convex per row.
+struct TRegion {
+    int Top = 0;
+    std::vector<std::pair<int, int>> Rows;
+    bool Contains(int x, int y) const;
+    bool Empty() const { return Rows.empty(); }
+};
+TRegion CreateRectRgn(const TRect& rect);
+// Pixel centres inside the ellipse that fills the box.
+TRegion CreateEllipticRgn(const TRect& rect);
+// A rectangle whose corners are quarter ellipses of the given size, pixel
+// centres tested as for ellipses.
+TRegion CreateRoundRectRgn(const TRect& rect, int cornerWidth, int cornerHeight);
 
 enum class TPenMode { pmCopy, pmNotXor, pmXor, pmNot };
 enum class TPenStyle { psSolid, psClear };
@@ -87,6 +104,18 @@ public:
     void Rectangle(const TRect& rect);
     void Ellipse(const TRect& rect);
     void RoundRect(const TRect& rect, int cornerWidth, int cornerHeight);
+    // Outline in the pen through the points and back to the first; the inside
+    // (pixel centres, alternate rule) in the brush unless bsClear.
+    void Polygon(const std::vector<TPoint>& points);
+
+    // The region's pixels in the brush colour.
+    void FillRgn(const TRegion& region);
+    // Region pixels with a 4-neighbour outside it, in the brush colour: a
+    // one-pixel frame just inside the region.
+    void FrameRgn(const TRegion& region);
+    // Surface fill: the brush colour over the 4-connected area whose pixels
+    // equal `color` exactly, starting at (x, y).
+    void FloodFill(int x, int y, TColor color);
 
     void MoveTo(int x, int y) { PenPos = {x, y}; }
     // Visits every point from the pen position up to, not including, (x, y);

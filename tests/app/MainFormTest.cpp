@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainForm.h"
 
+#include "editing/BitmapEditorWidget.h"
 #include "editing/EffectForm.h"
+#include "editing/GraphicsResourceForm.h"
 #include "editing/ResizeForm.h"
+#include "editing/TextEffectForm.h"
 #include "output/PreviewForm.h"
 #include "platform/Picture.h"
 #include "support/Fakes.h"
@@ -11,6 +14,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -253,6 +257,113 @@ TEST_F(MainFormTest, EffectApplyKeepsUndoAndCancelChangesNothing)
     EXPECT_TRUE(capture->Image().SameImage(original));
     form->Undo1Click();
     EXPECT_TRUE(capture->Image().SameImage(inverted)) << "the second Undo brings the effect back";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+void WhenTextDialogOpens(std::function<void(TTextEffectForm&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TTextEffectForm*>(w); d && d->isVisible())
+                act(*d);
+    });
+}
+
+TEST_F(MainFormTest, InsertTextApplyKeepsUndoAndCancelChangesNothing)
+{
+    auto form = Start();
+    EXPECT_FALSE(form->Action("InsertText1")->isEnabled());
+    Open(*form, "a.bmp");
+    EXPECT_TRUE(form->Action("InsertText1")->isEnabled());
+    TCaptureForm* capture = form->ActiveCaptureForm();
+    ASSERT_TRUE(capture);
+    const TBitmap original = capture->Image();
+    capture->SetModified(false);
+
+    WhenTextDialogOpens([](TTextEffectForm& d) {
+        d.TextEdit->setText("X");
+        d.CancelBtn->click();
+    });
+    form->Action("InsertText1")->trigger();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+    EXPECT_FALSE(capture->UndoBitmap());
+    EXPECT_FALSE(capture->Modified());
+
+    WhenTextDialogOpens([](TTextEffectForm& d) {
+        d.lblText->move(d.ProEffectImage()->pos());
+        d.ApplyBtn->click();
+    });
+    form->Action("InsertText1")->trigger();
+    EXPECT_FALSE(capture->Image().SameImage(original));
+    ASSERT_TRUE(capture->UndoBitmap());
+    EXPECT_TRUE(capture->UndoBitmap()->SameImage(original));
+    EXPECT_TRUE(capture->Modified());
+    EXPECT_TRUE(form->Action("Undo1")->isEnabled());
+    EXPECT_TRUE(form->Action("Undo2")->isEnabled());
+    form->Undo1Click();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+void WhenEditImageOpens(std::function<void(TfmGraphicsResource&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TfmGraphicsResource*>(w); d && d->isVisible())
+                act(*d);
+    });
+}
+
+TEST_F(MainFormTest, EditImageApplyKeepsUndoAndCloseChangesNothing)
+{
+    auto form = Start();
+    EXPECT_FALSE(form->Action("EditImage1")->isEnabled());
+    Open(*form, "a.bmp");
+    EXPECT_TRUE(form->Action("EditImage1")->isEnabled());
+    TCaptureForm* capture = form->ActiveCaptureForm();
+    ASSERT_TRUE(capture);
+    const TBitmap original = capture->Image();
+    capture->SetModified(false);
+
+    auto stroke = [](TfmGraphicsResource& d) {
+        TBitmapEditor& e = d.BitmapEditor1->Editor;
+        e.MouseDown(TMouseButton::Left, {2, 2});
+        e.MouseUp(TMouseButton::Left, {2, 2});
+    };
+    WhenEditImageOpens([&](TfmGraphicsResource& d) {
+        stroke(d);
+        d.Button2->click();
+    });
+    form->Action("EditImage1")->trigger();
+    EXPECT_TRUE(capture->Image().SameImage(original));
+    EXPECT_FALSE(capture->UndoBitmap());
+    EXPECT_FALSE(capture->Modified());
+
+    WhenEditImageOpens([&](TfmGraphicsResource& d) {
+        stroke(d);
+        d.WidthEdit->setValue(25);
+        d.PropertyChanged(0);
+        d.Button1->click();
+    });
+    form->Action("EditImage1")->trigger();
+    EXPECT_EQ(capture->Image().Width(), 25) << "a changed size goes into the capture";
+    EXPECT_EQ(capture->Image().Pixel(2, 2), clWhite);
+    ASSERT_TRUE(capture->UndoBitmap());
+    EXPECT_TRUE(capture->UndoBitmap()->SameImage(original));
+    EXPECT_TRUE(capture->Modified());
+    EXPECT_TRUE(form->Action("Undo2")->isEnabled());
+    form->Undo1Click();
+    EXPECT_TRUE(capture->Image().SameImage(original));
 }
 
 } // namespace
