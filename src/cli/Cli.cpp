@@ -13,6 +13,12 @@ namespace {
 const CliCommand kCommands[] = {
     {"convert", "IN OUT [--jpeg-quality N] [--grayscale] [--progressive]",
      "read any known picture and write it by OUT's extension", ConvertCommand},
+    {"slideshow",
+     "-o OUT.avi [--width W] [--height H] [--frame-time MS] [--pixel-format 1|4|8|24|32] "
+     "[--codec FOURCC|none] [--quality Q] [--no-stretch] [--compress-at-end] [--wave FILE.wav] IMAGE...",
+     "write the images as an AVI slideshow, one image per frame", SlideshowCommand},
+    {"codecs", "[--width W] [--height H] [--pixel-format 1|4|8|24|32]",
+     "list the video compressors that take frames of that size and format", CodecsCommand},
 };
 
 const CliCommand* FindCommand(const std::string& verb)

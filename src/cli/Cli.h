@@ -41,5 +41,7 @@ std::vector<int> ParseIntList(const std::string& text, const std::string& what, 
 
 // The verbs, one per file.
 int ConvertCommand(const std::vector<std::string>& args);
+int SlideshowCommand(const std::vector<std::string>& args);
+int CodecsCommand(const std::vector<std::string>& args);
 
 } // namespace orv
