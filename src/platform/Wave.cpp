@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Wave.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <new>
 #include <cstring>
 
 namespace orv {
@@ -83,11 +86,15 @@ avi::HResult OpenWaveFile(const std::string& path, WaveFile& out)
     if (!f)
         return avi::kErrFileOpen;
     auto bytes = std::make_shared<std::vector<uint8_t>>();
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    struct stat st {};
+    bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
-        bytes->resize(size_t(size));
+        try {
+            bytes->resize(size_t(st.st_size));
+        } catch (const std::bad_alloc&) {
+            std::fclose(f);
+            return avi::kErrMemory;
+        }
         ok = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
     }
     std::fclose(f);

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
+#include "platform/AvCodecs.h"
 #include "platform/QtTextRenderer.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <gtest/gtest.h>
 
-// A QGuiApplication for font and text tests; offscreen unless the caller picks a platform.
+// A QApplication for font, text and widget tests; offscreen unless the caller picks a platform.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     orv::InstallQtTextRenderer();
+    // The test programs carry the libavcodec compressors themselves.
+    orv::SetVideoCodecLoader([] {
+        for (auto& c : orv::MakeAvCompressors())
+            orv::RegisterVideoCompressor(std::move(c));
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
