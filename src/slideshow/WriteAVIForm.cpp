@@ -213,6 +213,7 @@ void TWriteForm::BuildPages()
     // 3: AVI Settings
     auto* page3 = new QWidget;
     auto* grid = new QGridLayout(page3);
+    grid->setVerticalSpacing(2); // the note must fit below the settings
     SpinEdit1 = AnyInteger(400);
     SpinEdit2 = AnyInteger(300);
     SpinEdit3 = AnyInteger(1000);
