@@ -226,9 +226,10 @@ std::vector<uint8_t> FileWriter::HeaderList() const
         if (!video && s->info_.fccType == kVids)
             video = s.get();
         maxChunk = std::max(maxChunk, s->maxChunk_);
+        // Video: its largest frame at the frame rate; sound: its byte rate.
+        uint64_t unit = s->info_.dwSampleSize ? s->info_.dwSampleSize : s->maxChunk_;
         if (s->info_.dwScale)
-            bytesPerSec += uint64_t(s->maxChunk_) * s->info_.dwRate / s->info_.dwScale /
-                           std::max<uint32_t>(1, s->info_.dwSampleSize);
+            bytesPerSec += unit * s->info_.dwRate / s->info_.dwScale;
     }
     std::vector<uint8_t> v;
     PutTag(v, "LIST");

@@ -76,6 +76,7 @@ TEST(AviFile, HeadersAndIndexFieldByField)
     EXPECT_EQ(Tag(b, 24), "avih");
     EXPECT_EQ(U32(b, 28), 56u);
     EXPECT_EQ(U32(b, 32), 40000u) << "microseconds per frame";
+    EXPECT_EQ(U32(b, 36), 24u * 25 + 8000) << "max bytes per second: largest frame at 25 fps, and the sound";
     EXPECT_EQ(U32(b, 44), 0x10u) << "AVIF_HASINDEX";
     EXPECT_EQ(U32(b, 48), 2u) << "total frames";
     EXPECT_EQ(U32(b, 56), 2u) << "streams";
