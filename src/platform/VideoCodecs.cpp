@@ -153,6 +153,7 @@ struct Registry {
     std::mutex mutex;
     std::vector<std::unique_ptr<IVideoCompressor>> compressors;
     std::function<void()> loader;
+    bool builtIn = false;
     bool loaded = false;
     CompressorDialog dialog;
 };
@@ -195,13 +196,19 @@ void SetVideoCodecLoader(std::function<void()> loader)
     TheRegistry().loader = std::move(loader);
 }
 
-const std::vector<std::unique_ptr<IVideoCompressor>>& VideoCompressors()
+namespace {
+
+// The built-in compressors always; the optional ones when `all`.
+const std::vector<std::unique_ptr<IVideoCompressor>>& Compressors(bool all)
 {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    if (!r.loaded) {
-        r.loaded = true;
+    if (!r.builtIn) {
+        r.builtIn = true;
         r.compressors.insert(r.compressors.begin(), std::make_unique<MjpegCompressor>());
+    }
+    if (all && !r.loaded) {
+        r.loaded = true;
         if (r.loader)
             r.loader();
         else
@@ -210,11 +217,17 @@ const std::vector<std::unique_ptr<IVideoCompressor>>& VideoCompressors()
     return r.compressors;
 }
 
+} // namespace
+
+const std::vector<std::unique_ptr<IVideoCompressor>>& VideoCompressors() { return Compressors(true); }
+
 IVideoCompressor* FindCompressor(uint32_t handler)
 {
-    for (const auto& c : VideoCompressors())
-        if (c->Handler() == handler)
-            return c.get();
+    // A built-in codec spares loading the codec libraries.
+    for (bool all : {false, true})
+        for (const auto& c : Compressors(all))
+            if (c->Handler() == handler)
+                return c.get();
     return nullptr;
 }
 
