@@ -4,28 +4,49 @@
 #include "platform/Error.h"
 #include "platform/Wave.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <QVideoWidget>
 
 namespace orv {
 
-QtMediaPlayer::QtMediaPlayer() : player_(std::make_unique<QMediaPlayer>()), audio_(std::make_unique<QAudioOutput>())
-{
-    player_->setAudioOutput(audio_.get());
-}
+QtMediaPlayer::QtMediaPlayer() = default;
 
 QtMediaPlayer::~QtMediaPlayer()
 {
-    Close();
-    player_->setVideoOutput(nullptr);
+    // The player goes first: it holds on to its outputs.
+    if (player_)
+        player_->stop();
+    player_.reset();
+}
+
+void QtMediaPlayer::EnsurePlayer()
+{
+    if (player_)
+        return;
+    // Qt's GStreamer back end crashes when GStreamer's plugins are missing;
+    // the FFmpeg one needs only the libraries the program already uses.
+    // The user's own choice stands.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    player_ = std::make_unique<QMediaPlayer>();
+    // Without a sound device Qt's FFmpeg back end crashes in its audio
+    // thread, so the sound output is attached only when there is one.
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        audio_ = std::make_unique<QAudioOutput>();
+        player_->setAudioOutput(audio_.get());
+    }
 }
 
 void QtMediaPlayer::Close()
 {
-    player_->stop();
-    player_->setSource(QUrl());
+    if (player_) {
+        player_->stop();
+        player_->setSource(QUrl());
+    }
     if (video_)
         video_->hide();
     fileName_.clear();
@@ -35,6 +56,7 @@ void QtMediaPlayer::Close()
 void QtMediaPlayer::Open(const std::string& fileName)
 {
     Close();
+    EnsurePlayer();
     fileName_ = fileName;
     // A wave file's length is known from its header without waiting for the
     // player to load it.
@@ -46,12 +68,11 @@ void QtMediaPlayer::Open(const std::string& fileName)
 
 void QtMediaPlayer::Play()
 {
-    if (fileName_.empty())
+    if (fileName_.empty() || !player_)
         return;
-    if (player_->hasVideo() || waveLengthMs_ < 0) {
+    if (waveLengthMs_ < 0) {
         if (!video_) {
             video_ = std::make_unique<QVideoWidget>();
-            video_->setWindowTitle("Orvandel");
             video_->resize(640, 480);
             player_->setVideoOutput(video_.get());
         }
@@ -61,15 +82,23 @@ void QtMediaPlayer::Play()
     player_->play();
 }
 
-void QtMediaPlayer::Pause() { player_->pause(); }
+void QtMediaPlayer::Pause()
+{
+    if (player_)
+        player_->pause();
+}
 
-void QtMediaPlayer::Stop() { player_->stop(); }
+void QtMediaPlayer::Stop()
+{
+    if (player_)
+        player_->stop();
+}
 
 double QtMediaPlayer::LengthMs() const
 {
     if (waveLengthMs_ >= 0)
         return waveLengthMs_;
-    return double(player_->duration());
+    return player_ ? double(player_->duration()) : 0.0;
 }
 
 } // namespace orv

@@ -25,9 +25,12 @@ public:
     double LengthMs() const override;
 
 private:
-    std::unique_ptr<QMediaPlayer> player_;
+    // Made on the first Open, so that showing the dialog starts no media back end.
+    void EnsurePlayer();
+
     std::unique_ptr<QAudioOutput> audio_;
     std::unique_ptr<QVideoWidget> video_;
+    std::unique_ptr<QMediaPlayer> player_; // last: destroyed before its outputs
     std::string fileName_;
     double waveLengthMs_ = -1; // known at once for wave files
 };
