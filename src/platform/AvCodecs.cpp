@@ -155,7 +155,8 @@ public:
             return false;
         return !spec_.evenSize || (w % 2 == 0 && h % 2 == 0);
     }
-    std::unique_ptr<IVideoEncoder> Open(const avi::BitmapInfoHeader& in, int quality, int keyFrameEvery) override
+    std::unique_ptr<IVideoEncoder> Open(const avi::BitmapInfoHeader& in, std::span<const uint8_t>, int quality,
+                                        int keyFrameEvery) override
     {
         if (!Query(in))
             throw Error(std::string(spec_.name) + " cannot compress these frames");

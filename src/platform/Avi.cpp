@@ -476,7 +476,7 @@ public:
             return kErrBadFormat;
         try {
             int every = (options_.dwFlags & kCompressKeyFrames) ? int(options_.dwKeyFrameEvery) : 0x7FFFFFFF;
-            encoder_ = codec_.Open(input_, int(options_.dwQuality), every);
+            encoder_ = codec_.Open(input_, format, int(options_.dwQuality), every);
         } catch (const std::exception&) {
             return kErrCompressor;
         }

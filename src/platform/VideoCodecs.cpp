@@ -137,7 +137,8 @@ public:
         return in.biCompression == 0 && (in.biBitCount == 24 || in.biBitCount == 32) && in.biWidth > 0 &&
                in.biWidth <= 65500 && in.biHeight != 0 && std::abs(in.biHeight) <= 65500;
     }
-    std::unique_ptr<IVideoEncoder> Open(const avi::BitmapInfoHeader& in, int quality, int) override
+    std::unique_ptr<IVideoEncoder> Open(const avi::BitmapInfoHeader& in, std::span<const uint8_t>, int quality,
+                                        int) override
     {
         if (!Query(in))
             throw Error("Motion JPEG cannot compress these frames");
@@ -147,6 +148,92 @@ public:
 
 private:
     std::vector<CodecOption> options_;
+};
+
+// 8-bit run-length encoding (BI_RLE8), as Windows' own codec writes it:
+// every frame whole, rows bottom-up, runs of one colour and literal stretches.
+class Rle8Encoder final : public IVideoEncoder {
+public:
+    Rle8Encoder(const avi::BitmapInfoHeader& in, std::span<const uint8_t> format)
+        : width_(in.biWidth), height_(std::abs(in.biHeight))
+    {
+        avi::BitmapInfoHeader h;
+        h.biWidth = width_;
+        h.biHeight = height_;
+        h.biBitCount = 8;
+        h.biCompression = 1; // BI_RLE8
+        format_.assign(40 + 1024, 0);
+        h.WriteTo(format_.data());
+        if (format.size() > 40)
+            std::copy(format.begin() + 40, format.begin() + std::min<size_t>(format.size(), 40 + 1024),
+                      format_.begin() + 40);
+    }
+
+    std::vector<uint8_t> OutputFormat() const override { return format_; }
+
+    std::span<const uint8_t> Encode(const uint8_t* topRow, ptrdiff_t stride, bool, bool& isKey) override
+    {
+        out_.clear();
+        for (int y = height_ - 1; y >= 0; --y) {
+            const uint8_t* p = topRow + ptrdiff_t(y) * stride;
+            int x = 0;
+            while (x < width_) {
+                int run = 1;
+                while (x + run < width_ && run < 255 && p[x + run] == p[x])
+                    ++run;
+                if (run >= 2) {
+                    out_.push_back(uint8_t(run));
+                    out_.push_back(p[x]);
+                    x += run;
+                    continue;
+                }
+                // A literal stretch ends before two equal pixels.
+                int n = 1;
+                while (x + n < width_ && n < 255 && !(x + n + 1 < width_ && p[x + n] == p[x + n + 1]))
+                    ++n;
+                if (n < 3) { // the literal form needs at least 3 pixels
+                    for (int i = 0; i < n; ++i) {
+                        out_.push_back(1);
+                        out_.push_back(p[x + i]);
+                    }
+                } else {
+                    out_.push_back(0);
+                    out_.push_back(uint8_t(n));
+                    out_.insert(out_.end(), p + x, p + x + n);
+                    if (n & 1)
+                        out_.push_back(0); // literal stretches end on a 16-bit boundary
+                }
+                x += n;
+            }
+            out_.push_back(0);
+            out_.push_back(y == 0 ? 1 : 0); // end of bitmap, or end of line
+        }
+        isKey = true;
+        return out_;
+    }
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> format_;
+    std::vector<uint8_t> out_;
+};
+
+class Rle8Compressor final : public IVideoCompressor {
+public:
+    uint32_t Handler() const override { return avi::FourCC('M', 'R', 'L', 'E'); }
+    std::string Name() const override { return "Run-length 8-bit"; }
+    std::string Description() const override { return "Run-length encoding of 8-bit frames"; }
+    bool Query(const avi::BitmapInfoHeader& in) const override
+    {
+        return in.biCompression == 0 && in.biBitCount == 8 && in.biWidth > 0 && in.biHeight > 0;
+    }
+    std::unique_ptr<IVideoEncoder> Open(const avi::BitmapInfoHeader& in, std::span<const uint8_t> format, int,
+                                        int) override
+    {
+        if (!Query(in))
+            throw Error("Run-length encoding takes 8-bit frames only");
+        return std::make_unique<Rle8Encoder>(in, format);
+    }
 };
 
 struct Registry {
@@ -205,6 +292,7 @@ const std::vector<std::unique_ptr<IVideoCompressor>>& Compressors(bool all)
     std::lock_guard lock(r.mutex);
     if (!r.builtIn) {
         r.builtIn = true;
+        r.compressors.insert(r.compressors.begin(), std::make_unique<Rle8Compressor>());
         r.compressors.insert(r.compressors.begin(), std::make_unique<MjpegCompressor>());
     }
     if (all && !r.loaded) {

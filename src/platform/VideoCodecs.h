@@ -45,10 +45,11 @@ public:
     virtual std::string Description() const = 0;
     // Whether frames of this format can be compressed (ICM_COMPRESS_QUERY).
     virtual bool Query(const avi::BitmapInfoHeader& input) const = 0;
+    // `format` is the whole input format (header and colour table);
     // `quality` 0 to 10000; a key frame every `keyFrameEvery` frames, every
     // frame for 0 or 1. Errors raise.
-    virtual std::unique_ptr<IVideoEncoder> Open(const avi::BitmapInfoHeader& input, int quality,
-                                                int keyFrameEvery) = 0;
+    virtual std::unique_ptr<IVideoEncoder> Open(const avi::BitmapInfoHeader& input, std::span<const uint8_t> format,
+                                                int quality, int keyFrameEvery) = 0;
     // The configurable settings, empty when the codec has none worth showing.
     // The codec remembers changes for the rest of the run.
     virtual std::vector<CodecOption>& Options() { return noOptions_; }
@@ -57,7 +58,8 @@ private:
     std::vector<CodecOption> noOptions_;
 };
 
-// The installed compressors in a fixed order (Motion JPEG first). The first
+// The installed compressors in a fixed order (the built-in Motion JPEG and
+// 8-bit run-length first). The first
 // call loads the optional ones.
 const std::vector<std::unique_ptr<IVideoCompressor>>& VideoCompressors();
 // ICLocate: the compressor with this handler that takes `input`, or null.

@@ -20,7 +20,8 @@ TEST(SlideshowCommand, CodecsListsNoCompressionFirst)
     std::string out = test::Capture(test::OrvandelBinary() + " codecs");
     EXPECT_TRUE(out.starts_with("No Compression\nMJPG Motion JPEG\n")) << out;
     EXPECT_NE(out.find("\nFMP4 "), std::string::npos) << "the codec module is loaded: " << out;
-    EXPECT_EQ(test::Capture(test::OrvandelBinary() + " codecs --pixel-format 8"), "No Compression\n");
+    EXPECT_EQ(test::Capture(test::OrvandelBinary() + " codecs --pixel-format 8"),
+              "No Compression\nMRLE Run-length 8-bit\n");
 }
 
 TEST(SlideshowCommand, WritesSlideshowsWithSound)

@@ -155,7 +155,8 @@ TEST(AviWriter_2, CompressorListAndChoice)
     EXPECT_TRUE(has("MJPG "));
     w.SetPixelFormat(PixelFormat::pf8bit);
     w.GetCompressorList(list);
-    EXPECT_EQ(list, std::vector<std::string>{"No Compression"}) << "no codec here takes 8-bit frames";
+    EXPECT_EQ(list, (std::vector<std::string>{"No Compression", "MRLE Run-length 8-bit"}))
+        << "only run-length encoding takes 8-bit frames";
 
     w.SetPixelFormat(PixelFormat::pf24bit);
     w.SetCompression("MJPG and more");
@@ -210,21 +211,51 @@ TEST(AviWriter_2, UncompressedFramesAreThePicturesDrawn)
     }
 }
 
+// Rows that exercise run-length encoding: a run longer than 255, literal
+// stretches of odd and even length, pairs, and noise.
+TBitmap RunsAndLiterals()
+{
+    TBitmap b(300, 6, PixelFormat::pf8bit);
+    uint32_t seed = 7;
+    for (int x = 0; x < 300; ++x) {
+        b.SetRawPixel(x, 0, 5);
+        b.SetRawPixel(x, 1, uint32_t(x % 7));
+        b.SetRawPixel(x, 2, uint32_t(x / 2 % 3 + 10));
+        b.SetRawPixel(x, 3, uint32_t(x % 5 < 2 ? 20 : x % 5 + 30));
+        b.SetRawPixel(x, 4, uint32_t(x < 3 ? x : 40));
+        seed = seed * 1103515245 + 12345;
+        b.SetRawPixel(x, 5, (seed >> 16) % 4 == 0 ? 50 : (seed >> 8) & 0xFF);
+    }
+    return b;
+}
+
 TEST(AviWriter_2, IndexedFramesKeepTheirPalette)
 {
     if (!test::HaveProgram("ffmpeg"))
         GTEST_SKIP() << "ffmpeg is not installed";
-    for (PixelFormat f : {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit}) {
-        SlideshowRun run;
-        run.writer.Width = 6;
-        run.writer.Height = 5;
-        run.writer.SetPixelFormat(f);
-        TBitmap picture = test::RedFOnBlue();
-        picture.SetPixelFormat(f);
-        run.Write({picture});
-        std::vector<TBitmap> frames = test::DecodeWithFfmpeg(run.writer.filename, run.dir.path().string());
-        ASSERT_EQ(frames.size(), 1u) << int(f);
-        EXPECT_EQ(test::MaxChannelDiff(frames[0], picture), 0) << int(f);
+    struct Case {
+        PixelFormat format;
+        const char* codec;
+    } cases[] = {{PixelFormat::pf1bit, ""},
+                 {PixelFormat::pf4bit, ""},
+                 {PixelFormat::pf8bit, ""},
+                 {PixelFormat::pf8bit, "MRLE"}};
+    for (const Case& c : cases) {
+        for (bool onTheFly : {true, false}) {
+            SlideshowRun run;
+            run.writer.Width = 300;
+            run.writer.Height = 6;
+            run.writer.SetPixelFormat(c.format);
+            run.writer.SetCompression(c.codec);
+            run.writer.OnTheFlyCompression = onTheFly;
+            TBitmap picture = RunsAndLiterals();
+            picture.SetPixelFormat(c.format);
+            run.Write({picture, picture});
+            std::string what = std::to_string(int(c.format)) + " bits " + c.codec + (onTheFly ? "" : " at the end");
+            std::vector<TBitmap> frames = test::DecodeWithFfmpeg(run.writer.filename, run.dir.path().string());
+            ASSERT_EQ(frames.size(), 2u) << what;
+            EXPECT_EQ(test::MaxChannelDiff(frames[1], picture), 0) << what;
+        }
     }
 }
 

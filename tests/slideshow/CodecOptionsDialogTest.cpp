@@ -35,7 +35,7 @@ TEST(CodecOptionsDialog, ShowsAndAppliesTheCodecSettings)
     in.biWidth = 32;
     in.biHeight = 32;
     in.biBitCount = 24;
-    auto encoder = mpeg4->Open(in, 8000, 1);
+    auto encoder = mpeg4->Open(in, {}, 8000, 1);
     std::vector<uint8_t> frame(32 * 32 * 3, 0x80);
     bool key = false;
     EXPECT_FALSE(encoder->Encode(frame.data(), 96, true, key).empty());
