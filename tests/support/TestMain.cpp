@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "platform/AvCodecs.h"
 #include "platform/QtTextRenderer.h"
 
 #include <QApplication>
@@ -11,11 +10,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     orv::InstallQtTextRenderer();
-    // The test programs carry the libavcodec compressors themselves.
-    orv::SetVideoCodecLoader([] {
-        for (auto& c : orv::MakeAvCompressors())
-            orv::RegisterVideoCompressor(std::move(c));
-    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
