@@ -27,6 +27,12 @@ const CliCommand kCommands[] = {
      }},
     {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT",
      "run one of the 21 image effects; --slider maps 0..100 as the effect browser does", EffectCommand},
+    {"slideshow",
+     "-o OUT.avi [--width W] [--height H] [--frame-time MS] [--pixel-format 1|4|8|24|32] "
+     "[--codec FOURCC|none] [--quality Q] [--no-stretch] [--compress-at-end] [--wave FILE.wav] IMAGE...",
+     "write the images as an AVI slideshow, one image per frame", SlideshowCommand},
+    {"codecs", "[--width W] [--height H] [--pixel-format 1|4|8|24|32]",
+     "list the video compressors that take frames of that size and format", CodecsCommand},
 };
 
 const CliCommand* FindCommand(const std::string& verb)

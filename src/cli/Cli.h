@@ -51,5 +51,7 @@ int ConvertCommand(const std::vector<std::string>& args);
 int ResizeCommand(const std::vector<std::string>& args);
 int CaptureCommand(const std::vector<std::string>& args);
 int EffectCommand(const std::vector<std::string>& args);
+int SlideshowCommand(const std::vector<std::string>& args);
+int CodecsCommand(const std::vector<std::string>& args);
 
 } // namespace orv

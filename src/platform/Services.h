@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -58,6 +59,13 @@ class IFileDialogs {
 public:
     virtual ~IFileDialogs() = default;
     virtual std::optional<FileDialogResult> OpenFile(const FileDialogRequest& request) = 0;
+    // Several existing files at once, in the dialog's order; empty when
+    // cancelled. Without an override it asks for one file.
+    virtual std::vector<std::string> OpenFiles(const FileDialogRequest& request)
+    {
+        std::optional<FileDialogResult> one = OpenFile(request);
+        return one ? std::vector<std::string>{one->fileName} : std::vector<std::string>{};
+    }
     virtual std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> SelectFolder(const std::string& title, const std::string& initialDir) = 0;
 };

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Avi.h"
+#include "platform/ByteSink.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+constexpr uint16_t kWaveFormatPcm = 1;
+constexpr uint16_t kWaveFormatFloat = 3;
+constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
+
+// A RIFF WAVE file's format and samples.
+struct WaveFile {
+    uint16_t formatTag = 0; // the real one, also behind WAVE_FORMAT_EXTENSIBLE
+    uint16_t channels = 0;
+    uint32_t samplesPerSec = 0;
+    uint32_t avgBytesPerSec = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+    std::vector<uint8_t> format;   // the "fmt " chunk as it stands (a WAVEFORMATEX)
+    std::span<const uint8_t> data; // whole blocks of the "data" chunk
+    std::shared_ptr<const std::vector<uint8_t>> owner; // what `data` points into
+
+    uint32_t Blocks() const { return blockAlign ? uint32_t(data.size() / blockAlign) : 0; }
+    // The length in milliseconds, exact to a fraction.
+    double LengthMs() const { return avgBytesPerSec ? 1000.0 * double(data.size()) / avgBytesPerSec : 0.0; }
+};
+
+// Reads PCM and IEEE float wave files (also in the extensible form).
+// kErrFileOpen: the file cannot be opened; kErrFileRead: it cannot be read;
+// kErrBadFormat: it is no valid wave file; kErrClassNotRegistered: it holds
+// another encoding.
+avi::HResult ParseWave(std::span<const uint8_t> bytes, WaveFile& out);
+avi::HResult OpenWaveFile(const std::string& path, WaveFile& out);
+
+} // namespace orv

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+#include "slideshow/QtMediaPlayer.h"
+
+#include "platform/Error.h"
+#include "platform/Wave.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoWidget>
+
+namespace orv {
+
+QtMediaPlayer::QtMediaPlayer() = default;
+
+QtMediaPlayer::~QtMediaPlayer()
+{
+    // The player goes first: it holds on to its outputs.
+    if (player_)
+        player_->stop();
+    player_.reset();
+}
+
+void QtMediaPlayer::EnsurePlayer()
+{
+    if (player_)
+        return;
+    // Qt's GStreamer back end crashes when GStreamer's plugins are missing;
+    // the FFmpeg one needs only the libraries the program already uses.
+    // The user's own choice stands.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    player_ = std::make_unique<QMediaPlayer>();
+    // Without a sound device Qt's FFmpeg back end crashes in its audio
+    // thread, so the sound output is attached only when there is one.
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        audio_ = std::make_unique<QAudioOutput>();
+        player_->setAudioOutput(audio_.get());
+    }
+}
+
+void QtMediaPlayer::Close()
+{
+    if (player_) {
+        player_->stop();
+        player_->setSource(QUrl());
+    }
+    if (video_)
+        video_->hide();
+    fileName_.clear();
+    waveLengthMs_ = -1;
+}
+
+void QtMediaPlayer::Open(const std::string& fileName)
+{
+    Close();
+    EnsurePlayer();
+    fileName_ = fileName;
+    // A wave file's length is known from its header without waiting for the
+    // player to load it.
+    WaveFile wave;
+    if (OpenWaveFile(fileName, wave) == avi::kOk)
+        waveLengthMs_ = wave.LengthMs();
+    player_->setSource(QUrl::fromLocalFile(QString::fromStdString(fileName)));
+}
+
+void QtMediaPlayer::Play()
+{
+    if (fileName_.empty() || !player_)
+        return;
+    if (waveLengthMs_ < 0) {
+        if (!video_) {
+            video_ = std::make_unique<QVideoWidget>();
+            video_->resize(640, 480);
+            player_->setVideoOutput(video_.get());
+        }
+        video_->setWindowTitle(QString::fromStdString(fileName_));
+        video_->show();
+    }
+    player_->play();
+}
+
+void QtMediaPlayer::Pause()
+{
+    if (player_)
+        player_->pause();
+}
+
+void QtMediaPlayer::Stop()
+{
+    if (player_)
+        player_->stop();
+}
+
+double QtMediaPlayer::LengthMs() const
+{
+    if (waveLengthMs_ >= 0)
+        return waveLengthMs_;
+    return player_ ? double(player_->duration()) : 0.0;
+}
+
+} // namespace orv

@@ -1,0 +1,503 @@
+// SPDX-License-Identifier: MIT
+#include "slideshow/WriteAVIForm.h"
+
+#include "platform/Error.h"
+#include "platform/Picture.h"
+#include "slideshow/CodecOptionsDialog.h"
+#include "slideshow/QtMediaPlayer.h"
+#include "slideshow/Slideshow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTitle = "Orvandel";
+
+TSize ScreenSize()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? TSize{s->size().width(), s->size().height()} : TSize{1920, 1080};
+}
+
+QPushButton* Bold(QPushButton* b)
+{
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
+QLabel* Wrapped(const char* text)
+{
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel* SmallPicture(QStyle::StandardPixmap which, QWidget* owner)
+{
+    auto* l = new QLabel;
+    l->setPixmap(owner->style()->standardIcon(which).pixmap(32, 32));
+    l->setAlignment(Qt::AlignTop);
+    return l;
+}
+
+QSpinBox* AnyInteger(int value)
+{
+    auto* s = new QSpinBox;
+    s->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    s->setValue(value);
+    return s;
+}
+
+// The file dialogs' filter of every picture format that can be read.
+std::string PictureFilter()
+{
+    std::string all, each;
+    for (const PictureFormat& f : PictureFormats()) {
+        if (!f.read)
+            continue;
+        all += (all.empty() ? "*." : ";*.") + f.extension;
+        each += "|" + f.description + " (*." + f.extension + ")|*." + f.extension;
+    }
+    return "All pictures|" + all + each;
+}
+
+} // namespace
+
+PixelFormat SlideshowPixelFormat(int index, PixelFormat current)
+{
+    static const PixelFormat formats[] = {PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit,
+                                          PixelFormat::pf24bit, PixelFormat::pf32bit};
+    return index >= 0 && index < 5 ? formats[index] : current;
+}
+
+int SlideshowQuality(int index)
+{
+    static const int values[] = {10000, 9000, 8000, 6000, 4000};
+    return index >= 1 && index <= 4 ? values[index] : 10000;
+}
+
+std::string LengthText(double milliseconds)
+{
+    // nearbyint rounds halves to the even number in the default mode.
+    return std::to_string(int64_t(std::nearbyint(milliseconds / 1000.0))) + " sec";
+}
+
+TWriteForm::TWriteForm(IMessageBoxes& messages, IFileDialogs& files, std::unique_ptr<IMediaPlayer> player,
+                       QWidget* parent)
+    : QDialog(parent), AviWriter(ScreenSize()), messages_(messages), files_(files), MediaPlayer1(std::move(player))
+{
+    if (!MediaPlayer1)
+        MediaPlayer1 = std::make_unique<QtMediaPlayer>();
+    InstallCodecOptionsDialog();
+    setObjectName("WriteForm");
+    setWindowTitle("Create Slideshow");
+    setFont(QFont("Verdana", 8));
+    resize(469, 452);
+    setMinimumSize(450, 260);
+
+    AviWriter.Width = 200;
+    AviWriter.Height = 150;
+    AviWriter.FrameTime = 100;
+    AviWriter.Stretch = true;
+    AviWriter.SetPixelFormat(PixelFormat::pf24bit);
+    AviWriter.OnProgress = [this](TAviWriter_2& sender, int frames, bool& abort) {
+        AviWriterProgress(sender, frames, abort);
+    };
+    BuildPages();
+    FormCreate();
+}
+
+TWriteForm::~TWriteForm() { MediaPlayer1->Close(); }
+
+void TWriteForm::BuildPages()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    auto* banner = new QLabel("  Create Slideshow");
+    banner->setFixedHeight(105);
+    banner->setStyleSheet("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1d3b6e, stop:1 #6f9fd8);"
+                          "color: white; font-size: 18pt; font-weight: bold;");
+    layout->addWidget(banner);
+    PageControl1 = new QTabWidget;
+    layout->addWidget(PageControl1, 1);
+
+    // 1: Images
+    auto* page1 = new QWidget;
+    auto* p1 = new QVBoxLayout(page1);
+    auto* intro1 = new QHBoxLayout;
+    intro1->addWidget(SmallPicture(QStyle::SP_FileDialogContentsView, this));
+    intro1->addWidget(Wrapped("We will start by adding the images that will comprise our slideshow. To add an image, "
+                              "click the Add button below. Once you are ready, you can go to step 2 of the process."),
+                      1);
+    p1->addLayout(intro1);
+    ListBox1 = new QListWidget;
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* deleteSelected = new QAction("Delete Selected from List", ListBox1);
+    ListBox1->addAction(deleteSelected);
+    connect(deleteSelected, &QAction::triggered, this, [this] { DeleteSelectedfromList1Click(); });
+    p1->addWidget(ListBox1, 1);
+    auto* row1 = new QHBoxLayout;
+    Button1 = Bold(new QPushButton("Add Image File(s)"));
+    Button4 = new QPushButton("Clear List");
+    row1->addWidget(Button1);
+    row1->addWidget(Button4);
+    row1->addStretch();
+    p1->addLayout(row1);
+    PageControl1->addTab(page1, "1: Images");
+
+    // 2: Wave File
+    auto* page2 = new QWidget;
+    auto* p2 = new QVBoxLayout(page2);
+    auto* intro2 = new QHBoxLayout;
+    intro2->addWidget(SmallPicture(QStyle::SP_MediaVolume, this));
+    intro2->addWidget(Wrapped("Next, let's add the wavefile for our video."), 1);
+    p2->addLayout(intro2);
+    auto* waveRow = new QHBoxLayout;
+    auto* waveLabel = new QLabel("Wave File: ");
+    QFont bold = waveLabel->font();
+    bold.setBold(true);
+    waveLabel->setFont(bold);
+    Label9 = new QLabel("None");
+    Label9->setStyleSheet("background: white; color: black; padding: 2px;");
+    Label9->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    waveRow->addWidget(waveLabel);
+    waveRow->addWidget(Label9, 1);
+    p2->addLayout(waveRow);
+    auto* row2 = new QHBoxLayout;
+    Button2 = Bold(new QPushButton("Browse"));
+    Button8 = new QPushButton("Clear");
+    row2->addWidget(Button2);
+    row2->addWidget(Button8);
+    row2->addStretch();
+    p2->addLayout(row2);
+    auto* playerRow = new QHBoxLayout;
+    PlayButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), "Play");
+    PauseButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaPause), "Pause");
+    StopButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), "Stop");
+    Label2 = new QLabel("0 sec");
+    playerRow->addWidget(PlayButton);
+    playerRow->addWidget(PauseButton);
+    playerRow->addWidget(StopButton);
+    playerRow->addWidget(Label2);
+    playerRow->addStretch();
+    p2->addLayout(playerRow);
+    p2->addStretch();
+    PageControl1->addTab(page2, "2: Wave File");
+
+    // 3: AVI Settings
+    auto* page3 = new QWidget;
+    auto* grid = new QGridLayout(page3);
+    grid->setVerticalSpacing(2); // the note must fit below the settings
+    SpinEdit1 = AnyInteger(400);
+    SpinEdit2 = AnyInteger(300);
+    SpinEdit3 = AnyInteger(1000);
+    ComboBox1 = new QComboBox;
+    ComboBox1->addItems({"  1 Bit ", "  4 Bit  ", "  8 Bit", "24 Bit", "32 Bit"});
+    ComboBox1->setCurrentIndex(3);
+    ComboBox2 = new QComboBox;
+    ComboBox3 = new QComboBox;
+    ComboBox3->addItems({"Highest", "Very High", "High", "Medium", "Low"});
+    ComboBox3->setCurrentIndex(2);
+    Button3 = new QPushButton("Compress Options (if available)");
+    CheckBox2 = new QCheckBox("On-the-fly compression");
+    CheckBox2->setChecked(true);
+    CheckBox1 = new QCheckBox("Stretch Images");
+    CheckBox1->setChecked(true);
+    int r = 0;
+    grid->addWidget(new QLabel("Frame Width"), r, 0);
+    grid->addWidget(SpinEdit1, r++, 1);
+    grid->addWidget(new QLabel("Frame Height"), r, 0);
+    grid->addWidget(SpinEdit2, r++, 1);
+    grid->addWidget(new QLabel("Frame Time [ms]"), r, 0);
+    grid->addWidget(SpinEdit3, r++, 1);
+    grid->addWidget(new QLabel("Pixel Format"), r, 0);
+    grid->addWidget(ComboBox1, r++, 1);
+    grid->addWidget(new QLabel("Compression"), r, 0);
+    grid->addWidget(ComboBox2, r++, 1);
+    grid->addWidget(Button3, r++, 1);
+    grid->addWidget(new QLabel("Quality"), r, 0);
+    grid->addWidget(ComboBox3, r++, 1);
+    grid->addWidget(CheckBox2, r++, 1);
+    grid->addWidget(CheckBox1, r++, 1);
+    grid->addWidget(Wrapped("Note: Some Codecs, like MS-RLE do not support compression on-the-fly. Others, like DivX, "
+                            "give an exception if the frames are too different (?), others, like Indeo5 want the "
+                            "frame sizes to be a factor of 4. "),
+                    r++, 0, 1, 2);
+    grid->setRowStretch(r, 1);
+    PageControl1->addTab(page3, "3: AVI Settings");
+
+    // 4: Write
+    auto* page4 = new QWidget;
+    auto* p4 = new QVBoxLayout(page4);
+    Label10 = new QLabel("No File");
+    QFont italic = Label10->font();
+    italic.setItalic(true);
+    Label10->setFont(italic);
+    p4->addWidget(Label10);
+    ProgressBar1 = new QProgressBar;
+    ProgressBar1->setValue(0);
+    p4->addWidget(ProgressBar1);
+    auto* statusRow = new QHBoxLayout;
+    Image4 = SmallPicture(QStyle::SP_DialogApplyButton, this);
+    Image4->hide();
+    Label11 = new QLabel("");
+    Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusRow->addWidget(Image4);
+    statusRow->addWidget(Label11, 1);
+    p4->addLayout(statusRow);
+    auto* row4 = new QHBoxLayout;
+    Button5 = new QPushButton("Choose Output AVI Filename");
+    Button6 = Bold(new QPushButton("Write"));
+    row4->addWidget(Button5);
+    row4->addWidget(Button6);
+    row4->addStretch();
+    p4->addLayout(row4);
+    p4->addStretch();
+    PageControl1->addTab(page4, "4: Write");
+
+    // 5: Watch
+    auto* page5 = new QWidget;
+    auto* p5 = new QVBoxLayout(page5);
+    Button7 = new QPushButton("Preview In Media Player");
+    Button7->setEnabled(false);
+    p5->addWidget(Button7);
+    p5->addStretch();
+    PageControl1->addTab(page5, "5: Watch");
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(6, 0, 6, 0);
+    bottom->addStretch();
+    Button9 = new QPushButton("Close");
+    bottom->addWidget(Button9);
+    layout->addLayout(bottom);
+
+    auto on = [this](QPushButton* b, void (TWriteForm::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    };
+    on(Button1, &TWriteForm::Button1Click);
+    on(Button4, &TWriteForm::Button4Click);
+    on(Button2, &TWriteForm::Button2Click);
+    on(Button8, &TWriteForm::Button8Click);
+    on(Button3, &TWriteForm::Button3Click);
+    on(Button5, &TWriteForm::Button5Click);
+    on(Button6, &TWriteForm::Button6Click);
+    on(Button7, &TWriteForm::Button7Click);
+    on(Button9, &TWriteForm::Button9Click);
+    connect(PlayButton, &QPushButton::clicked, this, [this] { Guard([this] { MediaPlayer1->Play(); }); });
+    connect(PauseButton, &QPushButton::clicked, this, [this] { MediaPlayer1->Pause(); });
+    connect(StopButton, &QPushButton::clicked, this, [this] { MediaPlayer1->Stop(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { Guard([this] { ComboBox1Change(); }); });
+    connect(ComboBox2, &QComboBox::activated, this, [this] { Guard([this] { ComboBox2Change(); }); });
+    connect(ComboBox3, &QComboBox::activated, this, [this] { Guard([this] { ComboBox3Change(); }); });
+}
+
+void TWriteForm::Guard(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        messages_.Show("Error", e.what(), MsgIcon::Error);
+    }
+}
+
+void TWriteForm::FormCreate()
+{
+    RefreshCompressorList();
+    AviWriter.SetCompressionQuality(SlideshowQuality(ComboBox3->currentIndex()));
+}
+
+void TWriteForm::RefreshCompressorList()
+{
+    // The list is kept on the codec shown, by its text, and the writer is
+    // given that same choice, so what is shown is what gets written.
+    QString shown = ComboBox2->currentText();
+    int index = ComboBox2->currentIndex();
+    std::vector<std::string> list;
+    AviWriter.GetCompressorList(list);
+    ComboBox2->blockSignals(true);
+    ComboBox2->clear();
+    for (const std::string& line : list)
+        ComboBox2->addItem(QString::fromStdString(line));
+    int again = ComboBox2->findText(shown);
+    if (again < 0)
+        again = index >= 0 && index < ComboBox2->count() && shown.isEmpty() ? index : 0;
+    ComboBox2->setCurrentIndex(again);
+    ComboBox2->blockSignals(false);
+    if (!shown.isEmpty())
+        ComboBox2Change();
+}
+
+void TWriteForm::Button1Click()
+{
+    FileDialogRequest request;
+    request.title = "Add Image File(s)";
+    request.filter = PictureFilter();
+    for (const std::string& name : files_.OpenFiles(request))
+        ListBox1->addItem(QString::fromStdString(name));
+}
+
+void TWriteForm::Button4Click() { ListBox1->clear(); }
+
+void TWriteForm::DeleteSelectedfromList1Click()
+{
+    for (int i = ListBox1->count() - 1; i >= 0; --i)
+        if (ListBox1->item(i)->isSelected())
+            delete ListBox1->takeItem(i);
+}
+
+void TWriteForm::Button2Click()
+{
+    FileDialogRequest request;
+    request.filter = "Wave Files|*.wav";
+    std::optional<FileDialogResult> chosen = files_.OpenFile(request);
+    if (!chosen)
+        return;
+    Label9->setText(QString::fromStdString(chosen->fileName));
+    MediaPlayer1->Close();
+    MediaPlayer1->Open(Label9->text().toStdString());
+    Label2->setText(QString::fromStdString(LengthText(MediaPlayer1->LengthMs())));
+}
+
+void TWriteForm::Button8Click()
+{
+    Label9->setText("None");
+    MediaPlayer1->Close();
+}
+
+void TWriteForm::ComboBox1Change()
+{
+    AviWriter.SetPixelFormat(SlideshowPixelFormat(ComboBox1->currentIndex(), AviWriter.GetPixelFormat()));
+    RefreshCompressorList();
+}
+
+void TWriteForm::ComboBox2Change()
+{
+    int index = ComboBox2->currentIndex();
+    if (index <= 0)
+        AviWriter.SetCompression("");
+    else
+        AviWriter.SetCompression(ComboBox2->currentText().left(4).toStdString());
+}
+
+void TWriteForm::Button3Click()
+{
+    if (ComboBox2->currentIndex() > 0)
+        AviWriter.ShowCompressorDialog(this);
+}
+
+void TWriteForm::ComboBox3Change() { AviWriter.SetCompressionQuality(SlideshowQuality(ComboBox3->currentIndex())); }
+
+void TWriteForm::Button5Click()
+{
+    FileDialogRequest request;
+    request.defaultExt = "avi";
+    request.filter = "Avi-Files|*.avi";
+    std::optional<FileDialogResult> chosen = files_.SaveFile(request);
+    if (!chosen)
+        return;
+    AviWriter.filename = chosen->fileName;
+    AviWriter.TempFileName = SlideshowTempFileName(chosen->fileName);
+    Label10->setText(QString::fromStdString(fs::path(chosen->fileName).filename().string()));
+}
+
+void TWriteForm::SetStatus(const char* text)
+{
+    Label11->setText(text);
+    Label11->repaint();
+}
+
+void TWriteForm::Button6Click()
+{
+    if (writing_)
+        return;
+    Image4->hide();
+    if (AviWriter.filename.empty()) {
+        messages_.Show(kTitle, "Choose an output file name first!", MsgIcon::None);
+        return;
+    }
+    if (ListBox1->count() == 0) {
+        messages_.Show(kTitle, "No images selected.", MsgIcon::None);
+        return;
+    }
+    if (fs::exists(AviWriter.filename) &&
+        messages_.Show("Warning", "File exists, overwrite?", MsgIcon::Warning, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+
+    MediaPlayer1->Close();
+    AviWriter.Width = SpinEdit1->value();
+    AviWriter.Height = SpinEdit2->value();
+    AviWriter.FrameTime = SpinEdit3->value();
+    AviWriter.SetWavFileName(Label9->text() == "None" ? "" : Label9->text().toStdString());
+    AviWriter.Stretch = CheckBox1->isChecked();
+    AviWriter.OnTheFlyCompression = CheckBox2->isChecked();
+    ProgressBar1->setMaximum(ListBox1->count());
+    ProgressBar1->setValue(0);
+
+    // The window repaints while the frames are written but takes no input,
+    // so that nothing can start a second run or close the dialog under it.
+    writing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{writing_};
+    SetStatus("... Initializing Video");
+    AviWriter.InitVideo();
+    SetStatus("... Adding Video Frames");
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        AddPictureFrame(AviWriter, ListBox1->item(i)->text().toStdString());
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    AviWriter.FinalizeVideo();
+    SetStatus("... Writing Final File");
+    AviWriter.WriteAvi();
+    Label11->setText("... Done");
+    Image4->show();
+    Button7->setEnabled(true);
+}
+
+void TWriteForm::AviWriterProgress(TAviWriter_2&, int FrameCount, bool&)
+{
+    ProgressBar1->setValue(std::min(FrameCount, ProgressBar1->maximum()));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TWriteForm::Button7Click()
+{
+    MediaPlayer1->Close();
+    if (AviWriter.filename.empty() || !fs::exists(AviWriter.filename)) {
+        messages_.Show(kTitle, "AVI file not found!", MsgIcon::None);
+        return;
+    }
+    MediaPlayer1->Open(AviWriter.filename);
+    MediaPlayer1->Play();
+}
+
+void TWriteForm::Button9Click() { close(); }
+
+} // namespace orv

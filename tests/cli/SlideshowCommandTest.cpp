@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Picture.h"
+#include "support/AviSupport.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace orv {
+namespace {
+
+int Orvandel(const std::string& args)
+{
+    return test::RunShell(test::OrvandelBinary() + " " + args + " 2>/dev/null >/dev/null");
+}
+
+TEST(SlideshowCommand, CodecsListsNoCompressionFirst)
+{
+    std::string out = test::Capture(test::OrvandelBinary() + " codecs");
+    EXPECT_TRUE(out.starts_with("No Compression\nMJPG Motion JPEG\n")) << out;
+    EXPECT_NE(out.find("\nFMP4 "), std::string::npos) << "the codec module is loaded: " << out;
+    EXPECT_EQ(test::Capture(test::OrvandelBinary() + " codecs --pixel-format 8"),
+              "No Compression\nMRLE Run-length 8-bit\n");
+}
+
+TEST(SlideshowCommand, WritesSlideshowsWithSound)
+{
+    if (!test::HaveProgram("ffprobe"))
+        GTEST_SKIP() << "ffprobe is not installed";
+    test::TempDir dir;
+    SavePicture(test::Gradient(80, 60), dir / "a.bmp");
+    SavePicture(test::RedFOnBlue(), dir / "b.jpg");
+    test::WriteWave(dir / "s.wav", 8000, 2, 16, 8000 * 3);
+    for (const char* codec : {"none", "MJPG", "FMP4"}) {
+        for (const char* mode : {"", " --compress-at-end"}) {
+            std::string out = dir / "show.avi";
+            ASSERT_EQ(Orvandel("slideshow -o " + out + " --width 40 --height 30 --frame-time 500 --codec " + codec +
+                               mode + " --wave " + (dir / "s.wav") + " " + (dir / "a.bmp") + " " + (dir / "b.jpg") +
+                               " " + (dir / "a.bmp")),
+                      0)
+                << codec << mode;
+            std::string probed = test::ProbeStreams(out);
+            EXPECT_NE(probed.find("width=40|height=30|r_frame_rate=2/1|nb_read_frames=3"), std::string::npos)
+                << codec << mode << "\n"
+                << probed;
+            EXPECT_NE(probed.find("codec_type=audio|sample_rate=8000|channels=2"), std::string::npos) << probed;
+            EXPECT_FALSE(std::filesystem::exists(dir / "~AWTempshow.avi"));
+        }
+    }
+}
+
+TEST(SlideshowCommand, ExitStatuses)
+{
+    test::TempDir dir;
+    SavePicture(test::RedFOnBlue(), dir / "a.bmp");
+    std::string out = " -o " + (dir / "o.avi") + " ";
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+    } cases[] = {
+        {"no output", "slideshow " + (dir / "a.bmp"), 2},
+        {"no images", "slideshow" + out, 2},
+        {"bad pixel format", "slideshow" + out + "--pixel-format 16 " + (dir / "a.bmp"), 2},
+        {"quality out of range", "slideshow" + out + "--quality 10001 " + (dir / "a.bmp"), 2},
+        {"unknown option", "slideshow" + out + "--fast " + (dir / "a.bmp"), 2},
+        {"wave without .wav", "slideshow" + out + "--wave x.mp3 " + (dir / "a.bmp"), 1},
+        {"unknown codec", "slideshow" + out + "--codec QQQQ " + (dir / "a.bmp"), 1},
+        {"missing image", "slideshow" + out + (dir / "nope.bmp"), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Orvandel(c.args), c.status) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "o.avi")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "~AWTempo.avi")) << c.name;
+    }
+}
+
+} // namespace
+} // namespace orv
