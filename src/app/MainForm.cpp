@@ -11,6 +11,7 @@
 #include "editing/EffectTable.h"
 #include "editing/GraphicsResourceForm.h"
 #include "editing/Resample.h"
+#include "slideshow/WriteAVIForm.h"
 #include "editing/ResizeForm.h"
 #include "editing/TextEffectForm.h"
 #include "output/PreviewForm.h"
@@ -212,7 +213,12 @@ void TMainForm::CreateOutputActions()
 void TMainForm::CreateOptionsActions()
 {
     QMenu* m = menuBar()->addMenu("Optio&ns");
-    AddAction(m, "BuildSlideshow1", "Build &Slideshow...")->setEnabled(false);
+    connect(AddAction(m, "BuildSlideshow1", "Build &Slideshow..."), &QAction::triggered, this, [this] {
+        Guard([this] {
+            TWriteForm form(services_.messages, services_.dialogs, nullptr, this);
+            form.exec();
+        });
+    });
     connect(AddAction(m, "ProgramPreferences1", "&Program Preferences..."), &QAction::triggered, this,
             &TMainForm::ProgramPreferences1Click);
     m->addSeparator();

@@ -95,6 +95,19 @@ std::optional<FileDialogResult> QtFileDialogs::OpenFile(const FileDialogRequest&
     return Run(request, QFileDialog::AcceptOpen);
 }
 
+std::vector<std::string> QtFileDialogs::OpenFiles(const FileDialogRequest& request)
+{
+    QStringList filters = QtNameFilters(request.filter);
+    QString chosenFilter = filters.value(request.filterIndex - 1);
+    QStringList names = QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString::fromStdString(request.title),
+                                                      QString::fromStdString(request.initialDir), filters.join(";;"),
+                                                      &chosenFilter);
+    std::vector<std::string> files;
+    for (const QString& n : names)
+        files.push_back(n.toStdString());
+    return files;
+}
+
 std::optional<FileDialogResult> QtFileDialogs::SaveFile(const FileDialogRequest& request)
 {
     return Run(request, QFileDialog::AcceptSave);

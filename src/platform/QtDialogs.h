@@ -17,6 +17,7 @@ public:
 class QtFileDialogs final : public IFileDialogs {
 public:
     std::optional<FileDialogResult> OpenFile(const FileDialogRequest& request) override;
+    std::vector<std::string> OpenFiles(const FileDialogRequest& request) override;
     std::optional<FileDialogResult> SaveFile(const FileDialogRequest& request) override;
     std::optional<std::string> SelectFolder(const std::string& title, const std::string& initialDir) override;
 };
