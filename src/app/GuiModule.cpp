@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The entry point of orvandel-gui.so: the windowed program, or a command-line
-// verb that needs Qt (the clipboard).
+// verb that needs Qt (the clipboard, selecting on the screen, printing).
 #include "app/GuiMain.h"
 #include "cli/Cli.h"
 #include "cli/ClipboardServer.h"
+#include "cli/GuiVerbs.h"
 #include "formats/QtImage.h"
 
+#include <QApplication>
+
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,5 +23,18 @@ extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, cha
     if (argc == 5 && std::string(argv[1]) == "capture" && std::string(argv[2]) == "--clipboard-owner")
         return orv::RunClipboardOwner(std::atoi(argv[3]), std::atoi(argv[4]));
     orv::SetClipboardServer(orv::ServeClipboard);
-    return orv::RunCli(std::vector<std::string>(argv + 1, argv + argc));
+    orv::SetAreaSelector(orv::SelectOnScreen);
+    orv::SetImagePrinter(orv::PrintOnePage);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // Selecting and printing need a Qt application on the X11 display; the
+    // clipboard owner starts its own process instead.
+    std::unique_ptr<QApplication> app;
+    for (const std::string& a : args)
+        if (a == "--area" || a == "--object" || a == "--print") {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "xcb");
+            app = std::make_unique<QApplication>(argc, argv);
+            break;
+        }
+    return orv::RunCli(args);
 }

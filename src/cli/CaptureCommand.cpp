@@ -10,7 +10,7 @@ namespace orv {
 
 namespace {
 
-enum class Source { Desktop, ActiveWindow, Region };
+enum class Source { Desktop, ActiveWindow, Region, Area, Object };
 
 } // namespace
 
@@ -20,10 +20,10 @@ int CaptureCommand(const std::vector<std::string>& args)
     std::vector<int> region;
     int delay = 0;
     std::string output;
-    bool toClipboard = false;
+    bool toClipboard = false, toPrinter = false, printDialog = false;
     auto pickSource = [&](Source s) {
         if (source)
-            throw UsageError("give only one of --desktop, --active-window and --region");
+            throw UsageError("give only one of --desktop, --active-window, --region, --area and --object");
         source = s;
     };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -42,6 +42,14 @@ int CaptureCommand(const std::vector<std::string>& args)
             region = ParseIntList(value(), "--region", 4);
             if (region[2] <= 0 || region[3] <= 0)
                 throw UsageError("--region needs a positive width and height");
+        } else if (a == "--area") {
+            pickSource(Source::Area);
+        } else if (a == "--object") {
+            pickSource(Source::Object);
+        } else if (a == "--print") {
+            toPrinter = true;
+        } else if (a == "--print-dialog") {
+            printDialog = true;
         } else if (a == "--delay") {
             delay = ParseIntArg(value(), "--delay", 0, 86400000);
         } else if (a == "-o" || a == "--output") {
@@ -52,8 +60,10 @@ int CaptureCommand(const std::vector<std::string>& args)
             throw UsageError("unknown argument " + a);
         }
     }
-    if (output.empty() == !toClipboard)
-        throw UsageError("give either -o FILE or --clipboard");
+    if (int(!output.empty()) + int(toClipboard) + int(toPrinter) != 1)
+        throw UsageError("give one of -o FILE, --clipboard and --print");
+    if (printDialog && !toPrinter)
+        throw UsageError("--print-dialog goes with --print");
     if (!output.empty()) {
         const PictureFormat* format = FindPictureFormat(ExtensionOf(output));
         if (!format || !format->write)
@@ -63,7 +73,14 @@ int CaptureCommand(const std::vector<std::string>& args)
     if (delay)
         SystemClock().Sleep(uint32_t(delay));
     TBitmap image;
-    {
+    if (source == Source::Area || source == Source::Object) {
+        if (!GetAreaSelector())
+            throw Error("Selecting on the screen needs the graphical environment");
+        std::optional<TBitmap> selected = GetAreaSelector()(source == Source::Object);
+        if (!selected || selected->Empty())
+            throw Error("Nothing was selected");
+        image = std::move(*selected);
+    } else {
         X11Display display;
         X11Screen screen(display);
         TRect r;
@@ -71,13 +88,18 @@ int CaptureCommand(const std::vector<std::string>& args)
         case Source::Desktop: r = screen.WindowRect(screen.DesktopWindow()); break;
         case Source::ActiveWindow: r = screen.WindowRect(screen.ForegroundWindow()); break;
         case Source::Region: r = {region[0], region[1], region[0] + region[2], region[1] + region[3]}; break;
+        default: break;
         }
         if (r.Width() <= 0 || r.Height() <= 0)
             throw Error("Nothing to capture: the window has no area");
         image = TBitmap(r.Width(), r.Height(), PixelFormat::pf24bit);
         screen.CopyRect(r.Left, r.Top, image);
     }
-    if (toClipboard) {
+    if (toPrinter) {
+        if (!GetImagePrinter())
+            throw Error("Printing needs the graphical environment");
+        GetImagePrinter()(image, printDialog);
+    } else if (toClipboard) {
         if (!GetClipboardServer())
             throw Error("The clipboard needs the graphical environment");
         GetClipboardServer()(image);

@@ -20,10 +20,16 @@ const CliCommand kCommands[] = {
     {"resize", "IN OUT (--percent P | --width W | --height H | --width W --height H [--no-keep-ratio]) "
                "[--filter box|triangle|hermite|bell|spline|lanczos3|mitchell] [--radius R] [--jpeg-quality N]",
      "resample a picture to a new size (32 bits per pixel, like the Resize command)", ResizeCommand},
-    {"capture", "[--desktop | --active-window | --region X,Y,W,H] [--delay MS] (-o FILE | --clipboard)",
-     "grab the screen once and write the file by its extension or serve it on the clipboard", CaptureCommand,
+    {"capture",
+     "[--desktop | --active-window | --region X,Y,W,H | --area | --object] [--delay MS] "
+     "(-o FILE | --clipboard | --print [--print-dialog])",
+     "grab the screen once (or let the user drag an area or click a window) and write the file by its "
+     "extension, serve it on the clipboard or print it",
+     CaptureCommand,
      [](const std::vector<std::string>& a) {
-         return std::any_of(a.begin(), a.end(), [](const std::string& s) { return s.starts_with("--clipboard"); });
+         return std::any_of(a.begin(), a.end(), [](const std::string& s) {
+             return s.starts_with("--clipboard") || s == "--area" || s == "--object" || s == "--print";
+         });
      }},
     {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT",
      "run one of the 21 image effects; --slider maps 0..100 as the effect browser does", EffectCommand},
@@ -57,9 +63,15 @@ void PrintHelp(std::ostream& out)
 
 namespace {
 ClipboardServer gClipboardServer = nullptr;
+AreaSelector gAreaSelector = nullptr;
+ImagePrinter gImagePrinter = nullptr;
 } // namespace
 
 void SetClipboardServer(ClipboardServer server) { gClipboardServer = server; }
+void SetAreaSelector(AreaSelector selector) { gAreaSelector = selector; }
+AreaSelector GetAreaSelector() { return gAreaSelector; }
+void SetImagePrinter(ImagePrinter printer) { gImagePrinter = printer; }
+ImagePrinter GetImagePrinter() { return gImagePrinter; }
 ClipboardServer GetClipboardServer() { return gClipboardServer; }
 
 bool CliNeedsGui(const std::vector<std::string>& args)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/Bitmap.h"
 #include "platform/Error.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +43,18 @@ std::vector<int> ParseIntList(const std::string& text, const std::string& what, 
 
 // Serves an image on the clipboard after the command ends; installed by the
 // windowed program's module, which runs the verbs that need it.
-class TBitmap;
 using ClipboardServer = void (*)(const TBitmap& image);
 void SetClipboardServer(ClipboardServer server);
 ClipboardServer GetClipboardServer();
+// The area (object false) or window (object true) selector; none when the
+// selection was not completed. Also installed by the module.
+using AreaSelector = std::optional<TBitmap> (*)(bool object);
+void SetAreaSelector(AreaSelector selector);
+AreaSelector GetAreaSelector();
+// Prints one page; false when the user cancelled the print dialog.
+using ImagePrinter = bool (*)(const TBitmap& image, bool showDialog);
+void SetImagePrinter(ImagePrinter printer);
+ImagePrinter GetImagePrinter();
 
 // The verbs, one per file.
 int ConvertCommand(const std::vector<std::string>& args);

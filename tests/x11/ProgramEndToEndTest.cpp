@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// The real program on a private X server, driven by XTest key and pointer
+// events as a person would drive it.
+#include "platform/Picture.h"
+#include "support/TestSupport.h"
+#include "x11/X11Support.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The program under test, started with its own settings file.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& display, const std::string& settings)
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("ORVANDEL_CONFIG", settings.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            std::string bin = test::OrvandelBinary();
+            execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~RunningProgram()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s)
+{
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return done();
+}
+
+class ProgramEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!test::HaveProgram("xdotool"))
+            GTEST_SKIP() << "needs xdotool";
+        ASSERT_TRUE(server.Ok());
+    }
+    // Settings for an automatic file delivery into the test folder.
+    void WriteSettings(const std::string& inputExtra)
+    {
+        std::ofstream(settings) << "[Software\\Orvandel\\Orvandel\\Input]\nHideOnCapture=1\nRepaintTime=100\n"
+                                << inputExtra << "\n[Software\\Orvandel\\Orvandel\\Output]\nAskImageName=0\n"
+                                << "AutoImageName=1\nOutputFolder=" << dir.path().string() << "/\nPrefix=T-\n"
+                                << "[Software\\Orvandel\\Orvandel\\General]\nPreview=0\nAutoSave=1\n";
+    }
+    int Xdo(const std::string& args) { return test::RunShell("DISPLAY=" + server.Name() + " xdotool " + args); }
+    bool MainWindowVisible() { return Xdo("search --onlyvisible --name '^Orvandel$' >/dev/null 2>&1") == 0; }
+    std::vector<fs::path> Captures()
+    {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename().string().starts_with("T-"))
+                files.push_back(e.path());
+        return files;
+    }
+
+    test::PrivateXServer server{"640x480x24"};
+    test::TempDir dir;
+    std::string settings = dir / "settings.ini";
+};
+
+TEST_F(ProgramEndToEndTest, CaptureHotKeyWritesTheScreenToTheNextAutomaticName)
+{
+    test::Client client(server.Name());
+    TBitmap picture = test::Gradient(47, 33);
+    // Away from the main window, which this test window would not repaint after.
+    test::TestWindow window(client, TRect{5, 5, 52, 38}, picture);
+    ASSERT_TRUE(window.ShowAndDraw());
+    WriteSettings("Desktop=1");
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); })) << "the main window never showed";
+
+    Xdo("key alt+F12");
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() == 1; })) << "no capture file appeared";
+    std::this_thread::sleep_for(300ms);
+    fs::path file = Captures()[0];
+    EXPECT_EQ(file.filename().string(), "T-0001.BMP");
+    TBitmap shot = LoadPicture(file.string());
+    ASSERT_EQ(shot.Width(), 640);
+    ASSERT_EQ(shot.Height(), 480);
+    EXPECT_EQ(shot.Format(), PixelFormat::pf24bit);
+    for (int y = 0; y < 33; ++y)
+        for (int x = 0; x < 47; ++x)
+            ASSERT_EQ(shot.Pixel(5 + x, 5 + y), picture.Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(shot.Pixel(5, 470), clBlack) << "the program hid itself before the grab";
+}
+
+TEST_F(ProgramEndToEndTest, DraggedAreaGivesThatRectangle)
+{
+    WriteSettings("Desktop=0\nArea=1");
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    Xdo("key alt+F12");
+    // The overlay covers the screen once the selector's delay has passed.
+    ASSERT_TRUE(WaitFor([&] { return Xdo("search --onlyvisible --name '^CaptureRectForm$' >/dev/null 2>&1") == 0; }));
+    std::this_thread::sleep_for(300ms);
+    Xdo("mousemove 300 200 mousedown 1 mousemove 250 150 mousemove 200 160 mouseup 1");
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() == 1; }));
+    std::this_thread::sleep_for(300ms);
+    TBitmap shot = LoadPicture(Captures()[0].string());
+    EXPECT_EQ(shot.Width(), 100);
+    EXPECT_EQ(shot.Height(), 40);
+}
+
+TEST_F(ProgramEndToEndTest, HideHotKeyHidesAndShowsTheProgram)
+{
+    WriteSettings("Desktop=1");
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    Xdo("key alt+F11");
+    EXPECT_TRUE(WaitFor([&] { return !MainWindowVisible(); }));
+    Xdo("key alt+F11");
+    EXPECT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+}
+
+} // namespace
+} // namespace orv
