@@ -262,6 +262,20 @@ void TMainForm::CreateEffectActions()
     }
 }
 
+// The editing protocol: the old image becomes the undo copy, the result the
+// image, and the window is marked modified.
+void TMainForm::ApplyEdit(TCaptureForm& form, TBitmap result)
+{
+    if (!form.UndoBitmap())
+        form.UndoBitmap() = std::make_unique<TBitmap>();
+    *form.UndoBitmap() = std::move(form.Image());
+    form.Image() = std::move(result);
+    form.ImageChanged();
+    form.SetModified(true);
+    SetUndoEnabled(true);
+    ShowImageStatus(form.Image().Width(), form.Image().Height());
+}
+
 void TMainForm::EffectClick(int kind)
 {
     TCaptureForm* form = ActiveCaptureForm();
@@ -270,15 +284,8 @@ void TMainForm::EffectClick(int kind)
     Guard([&] {
         TEffectForm dialog(form->Image(), kind, services_.settingsPath, this);
         dialog.exec();
-        if (!dialog.Applied())
-            return;
-        if (!form->UndoBitmap())
-            form->UndoBitmap() = std::make_unique<TBitmap>();
-        *form->UndoBitmap() = form->Image();
-        form->Image() = dialog.Preview();
-        form->ImageChanged();
-        SetUndoEnabled(true);
-        form->SetModified(true);
+        if (dialog.Applied())
+            ApplyEdit(*form, dialog.Preview());
     });
 }
 
@@ -290,15 +297,8 @@ void TMainForm::InsertTextClick()
     Guard([&] {
         TTextEffectForm dialog(form->Image(), services_.settingsPath, this);
         dialog.exec();
-        if (!dialog.Applied())
-            return;
-        if (!form->UndoBitmap())
-            form->UndoBitmap() = std::make_unique<TBitmap>();
-        *form->UndoBitmap() = form->Image();
-        form->Image() = dialog.Preview();
-        form->ImageChanged();
-        SetUndoEnabled(true);
-        form->SetModified(true);
+        if (dialog.Applied())
+            ApplyEdit(*form, dialog.Preview());
     });
 }
 
@@ -310,17 +310,9 @@ void TMainForm::InsertImage1Click()
     Guard([&] {
         TfmGraphicsResource window(form->Image(), &services_.clipboard, this);
         window.exec();
-        if (!window.Applied())
-            return;
-        if (!form->UndoBitmap())
-            form->UndoBitmap() = std::make_unique<TBitmap>();
-        *form->UndoBitmap() = form->Image();
         // Size and pixel format changes go into the capture as they are.
-        form->Image() = window.Result();
-        form->ImageChanged();
-        SetUndoEnabled(true);
-        form->SetModified(true);
-        ShowImageStatus(form->Image().Width(), form->Image().Height());
+        if (window.Applied())
+            ApplyEdit(*form, window.Result());
     });
 }
 
@@ -734,15 +726,9 @@ void TMainForm::Resize1Click()
         if (!dialog.Accepted())
             return;
         const ResizeModel& m = dialog.Model();
-        if (!form->UndoBitmap())
-            form->UndoBitmap() = std::make_unique<TBitmap>();
-        *form->UndoBitmap() = form->Image();
-        TBitmap copy = form->Image();
-        ResampleBitmap(m.Width(), m.Height(), m.Filter(), form->Image(), copy, float(m.Radius()));
-        form->ImageChanged();
-        form->SetModified(true);
-        SetUndoEnabled(true);
-        ShowImageStatus(form->Image().Width(), form->Image().Height());
+        TBitmap resized;
+        ResampleBitmap(m.Width(), m.Height(), m.Filter(), resized, form->Image(), float(m.Radius()));
+        ApplyEdit(*form, std::move(resized));
     });
 }
 

@@ -159,6 +159,7 @@ private:
     void CreateStatusBar();
     void CreateTray();
     QAction* AddAction(QMenu* menu, const QString& objectName, const QString& text, const QString& shortcut = {});
+    void ApplyEdit(TCaptureForm& form, TBitmap result);
     // Runs a command; an error no command handles goes to the error dialog.
     void Guard(const std::function<void()>& command);
     void OpenUrl(const QString& url);

@@ -225,7 +225,9 @@ std::optional<TBitmap> TASGScreenCapture::Finish()
     return result;
 }
 
-std::optional<TBitmap> TASGScreenCapture::AreaCapture()
+// Minimizes the application, waits, runs the selection, and restores the
+// application whatever happened.
+std::optional<TBitmap> TASGScreenCapture::Select(const std::function<std::optional<TBitmap>()>& select)
 {
     struct Restore {
         TASGScreenCapture& c;
@@ -238,36 +240,37 @@ std::optional<TBitmap> TASGScreenCapture::AreaCapture()
     if (Minimize && MinimizeApplication)
         MinimizeApplication();
     clock_.Sleep(uint32_t(std::max(Delay, 0)));
-    TCaptureRectForm overlay(screen_);
-    if (overlay.exec() != QDialog::Accepted)
+    std::optional<TBitmap> picked = select();
+    if (!picked)
         return std::nullopt;
-    clock_.Sleep(uint32_t(std::max(Delay, 0)));
-    bitmap_ = overlay.Selection();
+    bitmap_ = std::move(*picked);
     return Finish();
+}
+
+std::optional<TBitmap> TASGScreenCapture::AreaCapture()
+{
+    return Select([this]() -> std::optional<TBitmap> {
+        TCaptureRectForm overlay(screen_);
+        if (overlay.exec() != QDialog::Accepted)
+            return std::nullopt;
+        clock_.Sleep(uint32_t(std::max(Delay, 0)));
+        return overlay.Selection();
+    });
 }
 
 std::optional<TBitmap> TASGScreenCapture::ObjectCapture()
 {
-    struct Restore {
-        TASGScreenCapture& c;
-        ~Restore()
+    return Select([this]() -> std::optional<TBitmap> {
         {
-            if (c.Minimize && c.RestoreApplication)
-                c.RestoreApplication();
+            TCaptureObjectForm overlay(screen_);
+            if (overlay.exec() != QDialog::Accepted)
+                return std::nullopt;
         }
-    } restore{*this};
-    if (Minimize && MinimizeApplication)
-        MinimizeApplication();
-    clock_.Sleep(uint32_t(std::max(Delay, 0)));
-    {
-        TCaptureObjectForm overlay(screen_);
-        if (overlay.exec() != QDialog::Accepted)
-            return std::nullopt;
-    }
-    clock_.Sleep(uint32_t(std::max(Delay, 0)));
-    TRect r = screen_.WindowRect(screen_.WindowFromPoint(screen_.CursorPos()));
-    bitmap_ = GrabScreen(screen_, r);
-    return Finish();
+        // The overlay is gone; the windows below repaint before the grab.
+        clock_.Sleep(uint32_t(std::max(Delay, 0)));
+        TRect r = screen_.WindowRect(screen_.WindowFromPoint(screen_.CursorPos()));
+        return GrabScreen(screen_, r);
+    });
 }
 
 } // namespace orv

@@ -85,6 +85,7 @@ public:
     std::optional<TBitmap> ObjectCapture() override;
 
 private:
+    std::optional<TBitmap> Select(const std::function<std::optional<TBitmap>()>& select);
     std::optional<TBitmap> Finish();
 
     IScreen& screen_;

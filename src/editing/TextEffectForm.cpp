@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editing/TextEffectForm.h"
 
+#include "platform/QtTextRenderer.h"
+
 #include "output/CaptureForm.h"
 #include "output/PreviewForm.h"
 #include "output/QtImage.h"
@@ -31,19 +33,6 @@ const std::string kPlacementKey = SettingsKeyPath + "\\Effects";
 const char kInitialText[] = "Place Your Text Here";
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-// The same pixel size the canvas's text renderer uses, so the label on screen
-// and the drawn text match.
-QFont ToQFont(const TFont& f)
-{
-    QFont font(QString::fromStdString(f.Name));
-    font.setPixelSize(std::max(1, (f.Size * 96 + 36) / 72));
-    font.setBold(f.Style & fsBold);
-    font.setItalic(f.Style & fsItalic);
-    font.setUnderline(f.Style & fsUnderline);
-    font.setStrikeOut(f.Style & fsStrikeOut);
-    return font;
-}
 
 void SetSwatch(QFrame* swatch, TColor c)
 {

@@ -16,17 +16,6 @@ namespace {
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-QFont ToQFont(const TFont& f)
-{
-    QFont font(QString::fromStdString(f.Name));
-    // Point sizes are taken at 96 dots per inch, as on the screens the program grabs.
-    font.setPixelSize(std::max(1, (f.Size * 96 + 36) / 72));
-    font.setBold(f.Style & fsBold);
-    font.setItalic(f.Style & fsItalic);
-    font.setUnderline(f.Style & fsUnderline);
-    font.setStrikeOut(f.Style & fsStrikeOut);
-    return font;
-}
 
 class QtTextRenderer final : public ITextRenderer {
 public:
@@ -72,6 +61,18 @@ public:
 };
 
 } // namespace
+
+QFont ToQFont(const TFont& f)
+{
+    QFont font(QString::fromStdString(f.Name));
+    // Point sizes are taken at 96 dots per inch, as on the screens the program grabs.
+    font.setPixelSize(std::max(1, (f.Size * 96 + 36) / 72));
+    font.setBold(f.Style & fsBold);
+    font.setItalic(f.Style & fsItalic);
+    font.setUnderline(f.Style & fsUnderline);
+    font.setStrikeOut(f.Style & fsStrikeOut);
+    return font;
+}
 
 void InstallQtTextRenderer()
 {
