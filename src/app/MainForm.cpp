@@ -254,9 +254,9 @@ void TMainForm::CreateEffectActions()
         submenus[title] = effectsMenu_->addMenu(title);
     static const int order[] = {7, 9, 10, 11, 0, 1, 4, 5, 3, 2, 6, 8, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     for (int kind : order) {
-        const EffectSpec& spec = EffectTable()[size_t(kind)];
-        QMenu* menu = spec.submenu ? submenus[spec.submenu] : effectsMenu_;
-        QAction* a = menu->addAction(spec.menuText);
+        const EffectSpec& entry = EffectTable()[size_t(kind)];
+        QMenu* menu = entry.submenu ? submenus[entry.submenu] : effectsMenu_;
+        QAction* a = menu->addAction(entry.menuText);
         a->setObjectName(QString("Effect%1").arg(kind));
         connect(a, &QAction::triggered, this, [this, kind] { EffectClick(kind); });
     }

@@ -141,13 +141,13 @@ const HotKeySpec kHotKeys[] = {
 
 // A stored text that names no key converts to 0 without complaint; only a
 // failed read (a value of non-text type) falls back with a message.
-void ReadHotKey(SettingsStore& store, CaptureSettings& s, const HotKeySpec& spec, IMessageBoxes& messages)
+void ReadHotKey(SettingsStore& store, CaptureSettings& s, const HotKeySpec& entry, IMessageBoxes& messages)
 {
     try {
-        s.*spec.field = TextToHotKey(store.ReadString("General", spec.name, spec.defText));
+        s.*entry.field = TextToHotKey(store.ReadString("General", entry.name, entry.defText));
     } catch (const Error&) {
-        s.*spec.field = TextToHotKey(spec.defText);
-        messages.Show("Registry Error", spec.message, MsgIcon::Error);
+        s.*entry.field = TextToHotKey(entry.defText);
+        messages.Show("Registry Error", entry.message, MsgIcon::Error);
     }
 }
 

@@ -26,8 +26,8 @@ const std::string kPlacementKey = SettingsKeyPath + "\\Effects";
 TEffectForm::TEffectForm(const TBitmap& source, int effectKind, std::string settingsPath, QWidget* parent)
     : QDialog(parent), source_(source), effectKind_(effectKind), settingsPath_(std::move(settingsPath))
 {
-    const EffectSpec& spec = EffectTable().at(size_t(effectKind));
-    setWindowTitle(spec.caption);
+    const EffectSpec& entry = EffectTable().at(size_t(effectKind));
+    setWindowTitle(entry.caption);
     QFont font("Verdana");
     font.setPointSize(8);
     setFont(font);
@@ -82,7 +82,7 @@ TEffectForm::TEffectForm(const TBitmap& source, int effectKind, std::string sett
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     // Grayscale and Invert open with the finished preview and no slider.
-    if (!spec.takesAmount) {
+    if (!entry.takesAmount) {
         TrackBar->hide();
         lblPos->hide();
         TrackBar->setValue(100);

@@ -251,18 +251,18 @@ QWidget* TfmGraphicsResource::CreateToolPalette()
     ToolButtons = new QButtonGroup(panel);
     ToolButtons->setExclusive(true);
     int i = 0;
-    for (const ToolButtonSpec& spec : kToolButtons) {
+    for (const ToolButtonSpec& entry : kToolButtons) {
         auto* b = new QToolButton(panel);
         b->setCheckable(true);
         b->setAutoRaise(true);
-        b->setToolTip(spec.hint);
-        b->setStatusTip(spec.hint);
+        b->setToolTip(entry.hint);
+        b->setStatusTip(entry.hint);
         b->setFixedSize(23, 26);
-        if (spec.text)
-            b->setText(spec.text);
+        if (entry.text)
+            b->setText(entry.text);
         else
-            b->setIcon(ToolIcon(spec.tool));
-        ToolButtons->addButton(b, int(spec.tool));
+            b->setIcon(ToolIcon(entry.tool));
+        ToolButtons->addButton(b, int(entry.tool));
         grid->addWidget(b, i / 3, i % 3);
         ++i;
     }

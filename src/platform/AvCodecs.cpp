@@ -42,13 +42,13 @@ struct AvCodecSpec {
 
 class AvEncoder final : public IVideoEncoder {
 public:
-    AvEncoder(const AvCodecSpec& spec, const avi::BitmapInfoHeader& in, const std::vector<CodecOption>& options,
+    AvEncoder(const AvCodecSpec& entry, const avi::BitmapInfoHeader& in, const std::vector<CodecOption>& options,
               int quality, int keyFrameEvery)
-        : handler_(spec.handler), width_(in.biWidth), height_(std::abs(in.biHeight))
+        : handler_(entry.handler), width_(in.biWidth), height_(std::abs(in.biHeight))
     {
-        const AVCodec* codec = avcodec_find_encoder_by_name(spec.encoder);
+        const AVCodec* codec = avcodec_find_encoder_by_name(entry.encoder);
         if (!codec)
-            throw Error(std::string("The ") + spec.name + " encoder is not installed");
+            throw Error(std::string("The ") + entry.name + " encoder is not installed");
         ctx_ = avcodec_alloc_context3(codec);
         frame_ = av_frame_alloc();
         packet_ = av_packet_alloc();
@@ -56,20 +56,20 @@ public:
             throw Error("Out of memory for the video encoder");
         ctx_->width = width_;
         ctx_->height = height_;
-        ctx_->pix_fmt = spec.pixelFormat(in.biBitCount);
+        ctx_->pix_fmt = entry.pixelFormat(in.biBitCount);
         ctx_->time_base = AVRational{1, 25};
         ctx_->gop_size = std::max(1, keyFrameEvery);
         ctx_->max_b_frames = 0; // one packet out for every frame in
         ctx_->thread_count = 1;
-        if (spec.usesQuality) {
+        if (entry.usesQuality) {
             // 10000 is the finest quantiser (2), 0 the coarsest (31).
             int q = int(std::lround(2 + (10000 - std::clamp(quality, 0, 10000)) * 29.0 / 10000));
             ctx_->flags |= AV_CODEC_FLAG_QSCALE;
             ctx_->global_quality = FF_QP2LAMBDA * q;
         }
-        spec.configure(ctx_, options);
+        entry.configure(ctx_, options);
         if (int err = avcodec_open2(ctx_, codec, nullptr); err < 0)
-            throw Error(std::string("Cannot start the ") + spec.name + " encoder: " + AvMessage(err));
+            throw Error(std::string("Cannot start the ") + entry.name + " encoder: " + AvMessage(err));
         frame_->format = ctx_->pix_fmt;
         frame_->width = width_;
         frame_->height = height_;
@@ -79,7 +79,7 @@ public:
         sws_ = sws_getContext(width_, height_, src, width_, height_, ctx_->pix_fmt, SWS_POINT, nullptr, nullptr,
                               nullptr);
         if (!sws_)
-            throw Error(std::string("Cannot convert frames for the ") + spec.name + " encoder");
+            throw Error(std::string("Cannot convert frames for the ") + entry.name + " encoder");
         format_.resize(40);
         avi::BitmapInfoHeader h;
         h.biSize = uint32_t(40 + ctx_->extradata_size);
@@ -142,7 +142,7 @@ private:
 
 class AvCompressor final : public IVideoCompressor {
 public:
-    explicit AvCompressor(AvCodecSpec spec) : spec_(std::move(spec)) {}
+    explicit AvCompressor(AvCodecSpec entry) : spec_(std::move(entry)) {}
     uint32_t Handler() const override { return spec_.handler; }
     std::string Name() const override { return spec_.name; }
     std::string Description() const override { return spec_.description; }
