@@ -3,14 +3,18 @@
 
 #include "dialogs/DialogRules.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleOption>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -109,6 +113,25 @@ void UseRedCheckMarks(QWidget* root)
     style->setParent(root);
     for (QRadioButton* radio : root->findChildren<QRadioButton*>())
         radio->setStyle(style);
+}
+
+DialogButtons LayOutPagesAndButtons(QDialog& dialog, QWidget* pages)
+{
+    DialogButtons b{new QPushButton("OK"), new QPushButton("Cancel"), new QPushButton("&Apply")};
+    b.ok->setObjectName("OKBtn");
+    b.ok->setDefault(true);
+    b.cancel->setObjectName("CancelBtn");
+    b.apply->setObjectName("ApplyBtn");
+    b.apply->setEnabled(false);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(b.ok);
+    row->addWidget(b.cancel);
+    row->addWidget(b.apply);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(pages);
+    layout->addLayout(row);
+    return b;
 }
 
 } // namespace orv

@@ -3,7 +3,9 @@
 
 #include <functional>
 
+class QDialog;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace orv {
@@ -12,6 +14,15 @@ namespace orv {
 void InstallDigitFilter(QLineEdit* edit);
 // Makes an emptied edit read "0" when it loses the focus, then calls `after`.
 void OnLeave(QLineEdit* edit, std::function<void()> after);
+// The preference dialogs' frame: the pages above a row of OK (the default),
+// Cancel and Apply (disabled until something changes).
+struct DialogButtons {
+    QPushButton* ok;
+    QPushButton* cancel;
+    QPushButton* apply;
+};
+DialogButtons LayOutPagesAndButtons(QDialog& dialog, QWidget* pages);
+
 // Draws the radio buttons under `root` with a red check mark.
 void UseRedCheckMarks(QWidget* root);
 

@@ -110,22 +110,8 @@ TInputForm::TInputForm(TMainForm& owner)
     pages->addTab(fixed, "Fixed Region");
     OnLeave(captureTime_, {});
 
-    auto* ok = new QPushButton("OK");
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel");
-    cancel->setObjectName("CancelBtn");
-    applyBtn_ = new QPushButton("&Apply");
-    applyBtn_->setObjectName("ApplyBtn");
-    applyBtn_->setEnabled(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(applyBtn_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addLayout(buttons);
+    auto [ok, cancel, apply] = LayOutPagesAndButtons(*this, pages);
+    applyBtn_ = apply;
     resize(296, 253);
 
     connect(hideOnCapture_, &QCheckBox::clicked, this, &TInputForm::InputChanged);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/Options.h"
 
+#include "dialogs/DialogKit.h"
 #include "app/MainForm.h"
 
 #include <QCheckBox>
@@ -94,25 +95,11 @@ TOptionsForm::TOptionsForm(TMainForm& owner)
     connect(autoSave_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
     connect(useTrayIcon_, &QCheckBox::clicked, this, &TOptionsForm::UseTrayIconClick);
 
-    auto* ok = new QPushButton("OK");
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel");
-    cancel->setObjectName("CancelBtn");
-    applyBtn_ = new QPushButton("&Apply");
-    applyBtn_->setObjectName("ApplyBtn");
+    auto [ok, cancel, apply] = LayOutPagesAndButtons(*this, pages);
+    applyBtn_ = apply;
     connect(ok, &QPushButton::clicked, this, &TOptionsForm::OKBtnClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(applyBtn_, &QPushButton::clicked, this, &TOptionsForm::ApplyBtnClick);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(applyBtn_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addLayout(buttons);
     resize(305, 321);
     groups_[0].box[0]->setFocus();
     FormCreate();

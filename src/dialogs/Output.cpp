@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/Output.h"
 
+#include "dialogs/DialogKit.h"
 #include "app/MainForm.h"
 #include "dialogs/DialogRules.h"
 #include "dialogs/JPEGProp.h"
@@ -153,22 +154,8 @@ TOutputForm::TOutputForm(TMainForm& owner)
     catalogLayout->addStretch();
     pages->addTab(catalog, "Catalog");
 
-    auto* ok = new QPushButton("OK");
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel");
-    cancel->setObjectName("CancelBtn");
-    applyBtn_ = new QPushButton("&Apply");
-    applyBtn_->setObjectName("ApplyBtn");
-    applyBtn_->setEnabled(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(applyBtn_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addLayout(buttons);
+    auto [ok, cancel, apply] = LayOutPagesAndButtons(*this, pages);
+    applyBtn_ = apply;
     resize(439, 287);
 
     for (QCheckBox* c : { beepOnFinish_, showPrintDialog_ })
