@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The in-memory grab of the whole screen against the raw MIT-SHM limit.
 #include "capture/SCapture.h"
-#include "platform/X11Screen.h"
+#include "x11/X11Screen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
 #include "formats/Tiff.h"
-#include "platform/Bitmap.h"
-#include "platform/ByteSink.h"
+#include "image/Bitmap.h"
+#include "base/ByteSink.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/AvCodecs.h"
+#include "avcodec/AvCodecs.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/VideoCodecs.h"
+#include "video/VideoCodecs.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/ByteSink.h"
+#include "base/ByteSink.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

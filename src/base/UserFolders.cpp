@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/UserFolders.h"
+#include "base/UserFolders.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -2,8 +2,8 @@
 #include "capture/CapturePipeline.h"
 
 #include "capture/HKHandler.h"
-#include "platform/Canvas.h"
-#include "platform/SettingsStore.h"
+#include "image/Canvas.h"
+#include "settings/SettingsStore.h"
 
 #include <chrono>
 #include <clocale>

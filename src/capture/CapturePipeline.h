@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "capture/SCapture.h"
-#include "platform/Bitmap.h"
-#include "platform/ProgramWindows.h"
-#include "platform/Screen.h"
-#include "platform/Services.h"
+#include "image/Bitmap.h"
+#include "services/ProgramWindows.h"
+#include "services/Screen.h"
+#include "services/Services.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "capture/HotKeyComponent.h"
-#include "platform/ProgramWindows.h"
+#include "services/ProgramWindows.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/HotKeys.h"
-#include "platform/HotKeyService.h"
-#include "platform/Services.h"
+#include "settings/HotKeys.h"
+#include "services/HotKeyService.h"
+#include "services/Services.h"
 
 #include <string>
 

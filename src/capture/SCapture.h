@@ -2,7 +2,7 @@
 #pragma once
 
 #include "capture/HotKeyComponent.h"
-#include "platform/Screen.h"
+#include "services/Screen.h"
 
 #include <functional>
 

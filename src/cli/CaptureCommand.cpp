@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
-#include "platform/Picture.h"
-#include "platform/SystemClock.h"
-#include "platform/X11Screen.h"
+#include "formats/Picture.h"
+#include "services/SystemClock.h"
+#include "x11/X11Screen.h"
 
 #include <optional>
 

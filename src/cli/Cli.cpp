@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
 
-#include "formats/QtImage.h"
-#include "platform/Picture.h"
+#include "formats/FormatTable.h"
+#include "formats/Picture.h"
 
 #include <algorithm>
 #include <charconv>

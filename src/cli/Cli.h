@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Error.h"
+#include "image/Bitmap.h"
+#include "base/Error.h"
 
 #include <optional>
 #include <string>

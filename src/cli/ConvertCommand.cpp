@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 
 namespace orv {
 

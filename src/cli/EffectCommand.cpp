@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
 #include "editing/EffectTable.h"
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editing/BitmapEditor.h"
 
-#include "platform/Error.h"
-#include "platform/Services.h"
+#include "base/Error.h"
+#include "services/Services.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editing/EffectsCommon.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 
 namespace orv {
 

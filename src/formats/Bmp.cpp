@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Bmp.h"
 
-#include "platform/Dib.h"
-#include "platform/Error.h"
+#include "image/Dib.h"
+#include "base/Error.h"
 
 namespace orv {
 

@@ -5,7 +5,6 @@
 #include "formats/Jpeg.h"
 #include "formats/Pcx.h"
 #include "formats/QtFormatList.h"
-#include "formats/QtImage.h"
 #include "formats/Tiff.h"
 
 namespace orv {

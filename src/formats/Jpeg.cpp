@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Jpeg.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <algorithm>
 #include <csetjmp>

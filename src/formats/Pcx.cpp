@@ -2,8 +2,8 @@
 #include "formats/Pcx.h"
 
 #include "formats/Bmp.h"
-#include "platform/Canvas.h"
-#include "platform/Error.h"
+#include "image/Canvas.h"
+#include "base/Error.h"
 
 #include <algorithm>
 #include <cstring>

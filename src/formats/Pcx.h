@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/ByteSink.h"
+#include "image/Bitmap.h"
+#include "base/ByteSink.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 
 #include "formats/FormatTable.h"
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Tiff.h"
 
-#include "platform/Dib.h"
-#include "platform/Error.h"
+#include "image/Dib.h"
+#include "base/Error.h"
 
 #include <algorithm>
 #include <cstring>

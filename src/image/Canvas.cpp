@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Canvas.h"
+#include "image/Canvas.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "formats/Tiff.h"
 #include "output/Naming.h"
 #include "output/PrintLayout.h"
-#include "platform/ByteSink.h"
-#include "platform/Error.h"
+#include "base/ByteSink.h"
+#include "base/Error.h"
 
 #include <sys/stat.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "output/Naming.h"
 
-#include "platform/UserFolders.h"
+#include "base/UserFolders.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 
 
 #include <fcntl.h>

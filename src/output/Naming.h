@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <optional>
 #include <string>

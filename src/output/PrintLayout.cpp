@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "output/PrintLayout.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Canvas.h"
+#include "image/Canvas.h"
 
 namespace orv {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/FormPlacement.h"
+#include "qt/FormPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/QtDialogs.h"
+#include "qt/QtDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "output/QtImage.h"
+#include "qt/QtImage.h"
 
 #include "formats/Bmp.h"
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "formats/QtImage.h"
+#include "qt/QtImageFormats.h"
 
 #include "formats/QtFormatList.h"
-#include "platform/Error.h"
-#include "platform/Picture.h"
+#include "base/Error.h"
+#include "formats/Picture.h"
 
 #include <QBuffer>
 #include <QByteArray>

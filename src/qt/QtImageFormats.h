@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "image/Bitmap.h"
 
 #include <span>
 #include <string>
@@ -13,9 +13,6 @@ namespace orv {
 // white. `format` is Qt's name for the reader, `kind` names it in errors.
 TBitmap ReadQtImage(std::span<const uint8_t> data, const std::string& name, const char* format, const char* kind);
 
-// The extensions ReadQtImage serves: the command line passes files with
-// these to the windowed program's module, where Qt is loaded.
-bool IsQtImageExtension(const std::string& extension);
 // Adds those formats to the picture layer; needs no QGuiApplication.
 void RegisterQtPictureFormats();
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/QtPrinter.h"
+#include "qt/QtPrinter.h"
 
-#include "output/QtImage.h"
-#include "platform/Error.h"
+#include "qt/QtImage.h"
+#include "base/Error.h"
 
 #include <QApplication>
 #include <QPainter>

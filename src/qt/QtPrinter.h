@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Printer.h"
+#include "services/Printer.h"
 
 #include <QPrinter>
 

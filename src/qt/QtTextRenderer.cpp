@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/QtTextRenderer.h"
+#include "qt/QtTextRenderer.h"
 
-#include "platform/Canvas.h"
+#include "image/Canvas.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/X11HotKeys.h"
+#include "qt/X11HotKeys.h"
 
-#include "platform/KeyNames.h"
+#include "settings/KeyNames.h"
 
 #include <QMetaObject>
 #include <QSocketNotifier>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/HotKeyService.h"
-#include "platform/X11Display.h"
+#include "services/HotKeyService.h"
+#include "x11/X11Display.h"
 
 #include <cstdint>
 #include <map>

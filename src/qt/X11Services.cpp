@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "platform/X11Services.h"
+#include "qt/X11Services.h"
 
 #include "formats/Bmp.h"
-#include "platform/ByteSink.h"
-#include "platform/Error.h"
+#include "base/ByteSink.h"
+#include "base/Error.h"
 
 #include <QApplication>
 #include <QClipboard>

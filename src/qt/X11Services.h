@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/ProgramWindows.h"
-#include "platform/Services.h"
-#include "platform/X11Display.h"
+#include "services/ProgramWindows.h"
+#include "services/Services.h"
+#include "x11/X11Display.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "image/Bitmap.h"
+#include "image/Canvas.h"
 
 #include <functional>
 #include <string>

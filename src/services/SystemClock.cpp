@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/SystemClock.h"
+#include "services/SystemClock.h"
 
 #include <cerrno>
 #include <ctime>

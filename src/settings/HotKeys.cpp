@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/HotKeys.h"
+#include "settings/HotKeys.h"
 
-#include "platform/KeyNames.h"
+#include "settings/KeyNames.h"
 
 #include <algorithm>
 #include <cctype>

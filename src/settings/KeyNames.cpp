@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/KeyNames.h"
+#include "settings/KeyNames.h"
 
 namespace orv {
 

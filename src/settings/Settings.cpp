@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
-#include "platform/Error.h"
-#include "platform/SettingsStore.h"
+#include "base/Error.h"
+#include "settings/SettingsStore.h"
 
 #include <array>
 #include <span>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/HotKeys.h"
-#include "platform/Services.h"
+#include "settings/HotKeys.h"
+#include "services/Services.h"
 
 #include <cstdint>
 #include <string>

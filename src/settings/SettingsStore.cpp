@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
-#include "platform/ByteSink.h"
-#include "platform/Error.h"
+#include "base/ByteSink.h"
+#include "base/Error.h"
 
 #include <unistd.h>
 

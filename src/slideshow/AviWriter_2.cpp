@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "slideshow/AviWriter_2.h"
 
-#include "platform/Error.h"
-#include "platform/VideoCodecs.h"
-#include "platform/Wave.h"
+#include "base/Error.h"
+#include "video/VideoCodecs.h"
+#include "video/Wave.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Avi.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "video/Avi.h"
+#include "image/Bitmap.h"
+#include "image/Canvas.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "slideshow/Slideshow.h"
 
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Avi.h"
+#include "video/Avi.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <algorithm>
 #include <cstdio>

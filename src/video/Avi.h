@@ -6,7 +6,7 @@
 // file through a compressor. Calls answer result codes in the AVIERR scheme,
 // because callers report them as such.
 
-#include "platform/ByteSink.h"
+#include "base/ByteSink.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Avi.h"
+#include "video/Avi.h"
 
 #include <algorithm>
 #include <cstring>

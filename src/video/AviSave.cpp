@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The compressing stream and the save pass that rewrites a file through it.
-#include "platform/Avi.h"
+#include "video/Avi.h"
 
-#include "platform/VideoCodecs.h"
-#include "platform/Wave.h"
+#include "video/VideoCodecs.h"
+#include "video/Wave.h"
 
 #include <algorithm>
 #include <cstdlib>

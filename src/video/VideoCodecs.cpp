@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/VideoCodecs.h"
+#include "video/VideoCodecs.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <dlfcn.h>
 

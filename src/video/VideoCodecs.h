@@ -5,7 +5,7 @@
 // its four-character code, asked whether they take a frame format, and
 // opened to encode frames.
 
-#include "platform/Avi.h"
+#include "video/Avi.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Wave.h"
+#include "video/Wave.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Avi.h"
-#include "platform/ByteSink.h"
+#include "video/Avi.h"
+#include "base/ByteSink.h"
 
 #include <cstdint>
 #include <memory>

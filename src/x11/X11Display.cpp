@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/X11Display.h"
+#include "x11/X11Display.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <X11/Xlib.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/X11Screen.h"
+#include "x11/X11Screen.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Screen.h"
-#include "platform/ServerPixels.h"
-#include "platform/X11Display.h"
+#include "services/Screen.h"
+#include "x11/ServerPixels.h"
+#include "x11/X11Display.h"
 
 #include <cstdint>
 #include <memory>

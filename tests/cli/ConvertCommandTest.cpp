@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 #include "support/TestSupport.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editing/BitmapEditor.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 #include "support/ScreenFakes.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "editing/EffectsCommon.h"
-#include "platform/Bitmap.h"
+#include "image/Bitmap.h"
 
 #include <cmath>
 #include <cstdint>

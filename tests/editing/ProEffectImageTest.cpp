@@ -3,7 +3,7 @@
 
 #include "editing/EffectReference.h"
 #include "editing/EffectsCommon.h"
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

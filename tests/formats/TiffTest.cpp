@@ -2,9 +2,9 @@
 #include "formats/Tiff.h"
 
 #include "formats/Bmp.h"
-#include "platform/Dib.h"
-#include "platform/Error.h"
-#include "platform/Picture.h"
+#include "image/Dib.h"
+#include "base/Error.h"
+#include "formats/Picture.h"
 #include "support/TestSupport.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Bmp.h"
-#include "platform/Error.h"
+#include "base/Error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

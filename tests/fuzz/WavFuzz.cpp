@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Wave.h"
+#include "video/Wave.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

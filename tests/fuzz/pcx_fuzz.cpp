@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Fuzz entry for the PCX reader: whatever it reads must round-trip.
 #include "formats/Pcx.h"
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Bitmap.h"
+#include "image/Bitmap.h"
 
-#include "platform/Error.h"
+#include "base/Error.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

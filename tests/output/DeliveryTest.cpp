@@ -4,8 +4,8 @@
 #include "formats/Bmp.h"
 #include "formats/Tiff.h"
 #include "output/Naming.h"
-#include "platform/ByteSink.h"
-#include "platform/Error.h"
+#include "base/ByteSink.h"
+#include "base/Error.h"
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
 

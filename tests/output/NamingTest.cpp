@@ -2,7 +2,7 @@
 #include "output/Naming.h"
 
 #include "output/PrintLayout.h"
-#include "platform/Error.h"
+#include "base/Error.h"
 #include "support/TestSupport.h"
 
 #include <unistd.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "formats/QtImage.h"
+#include "qt/QtImageFormats.h"
 
-#include "platform/Error.h"
-#include "platform/Picture.h"
+#include "base/Error.h"
+#include "formats/Picture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

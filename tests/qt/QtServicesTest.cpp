@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "output/PrintLayout.h"
-#include "platform/QtDialogs.h"
-#include "platform/QtPrinter.h"
+#include "qt/QtDialogs.h"
+#include "qt/QtPrinter.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/HotKeys.h"
+#include "settings/HotKeys.h"
 
 #include <gtest/gtest.h>
 

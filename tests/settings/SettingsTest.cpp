@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
-#include "platform/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "slideshow/AviWriter_2.h"
 
-#include "platform/Avi.h"
-#include "platform/Error.h"
+#include "video/Avi.h"
+#include "base/Error.h"
 #include "slideshow/Slideshow.h"
 #include "support/AviSupport.h"
 #include "support/TestSupport.h"

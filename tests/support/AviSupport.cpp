@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/AviSupport.h"
 
-#include "platform/ByteSink.h"
+#include "base/ByteSink.h"
 #include "support/TestSupport.h"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/Settings.h"
-#include "platform/Error.h"
-#include "platform/Printer.h"
-#include "platform/Services.h"
+#include "settings/Settings.h"
+#include "base/Error.h"
+#include "services/Printer.h"
+#include "services/Services.h"
 
 #include <array>
 #include <deque>

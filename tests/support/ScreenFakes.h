@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/HotKeyService.h"
-#include "platform/ProgramWindows.h"
-#include "platform/Screen.h"
-#include "platform/Services.h"
+#include "services/HotKeyService.h"
+#include "services/ProgramWindows.h"
+#include "services/Screen.h"
+#include "services/Services.h"
 
 #include <map>
 #include <set>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "slideshow/MediaPlayer.h"
 
 #include <deque>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "formats/QtImage.h"
-#include "platform/QtTextRenderer.h"
+#include "qt/QtImageFormats.h"
+#include "qt/QtTextRenderer.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/TestSupport.h"
 
-#include "platform/ByteSink.h"
+#include "base/ByteSink.h"
 
 #include <algorithm>
 #include <cstdlib>

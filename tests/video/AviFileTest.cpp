@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Avi.h"
-#include "platform/Wave.h"
+#include "video/Avi.h"
+#include "video/Wave.h"
 #include "support/AviSupport.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Picture.h"
-#include "platform/X11Screen.h"
-#include "platform/X11Services.h"
+#include "formats/Picture.h"
+#include "x11/X11Screen.h"
+#include "qt/X11Services.h"
 
 #include "support/TestSupport.h"
 #include "x11/X11Support.h"

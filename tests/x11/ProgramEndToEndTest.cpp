@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real program on a private X server, driven by XTest key and pointer
 // events as a person would drive it.
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 #include "support/TestSupport.h"
 #include "x11/X11Support.h"
 

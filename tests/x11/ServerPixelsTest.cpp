@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/ServerPixels.h"
+#include "x11/ServerPixels.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "capture/FormHider.h"
 #include "capture/HKHandler.h"
 #include "capture/SCapture.h"
-#include "platform/X11HotKeys.h"
-#include "platform/X11Screen.h"
-#include "platform/X11Services.h"
+#include "qt/X11HotKeys.h"
+#include "x11/X11Screen.h"
+#include "qt/X11Services.h"
 
 #include "support/Fakes.h"
 #include "support/ScreenFakes.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Picture.h"
-#include "platform/X11Screen.h"
+#include "formats/Picture.h"
+#include "x11/X11Screen.h"
 
 #include "support/TestSupport.h"
 #include "x11/X11Support.h"

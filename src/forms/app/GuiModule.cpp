@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The entry point of orvandel-gui.so: the windowed program, or a command-line
 // verb that needs Qt (the clipboard, selecting on the screen, printing).
-#include "app/GuiMain.h"
+#include "forms/app/GuiMain.h"
 #include "cli/Cli.h"
-#include "cli/ClipboardServer.h"
-#include "cli/GuiVerbs.h"
-#include "formats/QtImage.h"
+#include "forms/cli/ClipboardServer.h"
+#include "forms/cli/GuiVerbs.h"
+#include "qt/QtImageFormats.h"
 
 #include <QApplication>
 

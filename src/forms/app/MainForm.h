@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/Settings.h"
-#include "capture/CaptureOverlays.h"
+#include "forms/dialogs/DialogOwner.h"
+#include "services/AppServices.h"
+#include "settings/Settings.h"
+#include "forms/capture/CaptureOverlays.h"
 #include "capture/CapturePipeline.h"
 #include "capture/FormHider.h"
 #include "capture/HKHandler.h"
 #include "capture/SCapture.h"
-#include "output/CaptureForm.h"
+#include "forms/output/CaptureForm.h"
 #include "output/CaptureHost.h"
 #include "output/Delivery.h"
 
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 class QAction;
 class QLabel;
@@ -29,21 +32,6 @@ namespace orv {
 
 class TPreviewForm;
 
-// Every service the windowed program calls, chosen once in RunGui.
-struct AppServices {
-    IMessageBoxes& messages;
-    IFileDialogs& dialogs;
-    ISound& sound;
-    IClock& clock;
-    IClipboard& clipboard;
-    IPrinter& printer;
-    IScreen& screen;
-    IHotKeys& hotKeys;
-    IProgramWindows& windows;
-    std::string settingsPath;
-    std::string programFolder;
-};
-
 // The program's frame: the document area with the capture windows, the
 // menus, tool bar, status bar and tray icon, and the components that
 // capture, hide and repeat.
@@ -51,7 +39,8 @@ class TMainForm final : public QMainWindow,
                         public ISettingsHost,
                         public IPipelineWindow,
                         public ICaptureHost,
-                        public ICaptureAcceptor {
+                        public ICaptureAcceptor,
+                        public IDialogOwner {
     Q_OBJECT
 public:
     explicit TMainForm(AppServices services, QWidget* parent = nullptr);
@@ -60,18 +49,20 @@ public:
     // The preview window is created after the main window.
     void SetPreviewForm(TPreviewForm* preview) { preview_ = preview; }
 
-    CaptureSettings& Settings() { return settings_; }
-    AppServices& Services() { return services_; }
+    // IDialogOwner
+    QWidget& Window() override { return *this; }
+    CaptureSettings& Settings() override { return settings_; }
+    AppServices& Services() override { return services_; }
     // Whether the tray icon is switched on; it shows where the desktop has a tray.
     bool TrayIconWanted() const { return trayWanted_; }
-    TScreenCapture& ScreenCapture() { return screenCapture_; }
-    TFormHider& FormHider() { return formHider_; }
-    TFormHotKeyHandler& FormHotKeyHandler() { return formHotKeyHandler_; }
+    TScreenCapture& ScreenCapture() override { return screenCapture_; }
+    TFormHider& FormHider() override { return formHider_; }
+    TFormHotKeyHandler& FormHotKeyHandler() override { return formHotKeyHandler_; }
     CapturePipeline& Pipeline() { return pipeline_; }
     QMdiArea* MdiArea() const { return mdi_; }
     TCaptureForm* ActiveCaptureForm() const;
     QString StatusPanel(int panel) const;
-    QAction* Action(const QString& objectName) const;
+    QAction* Action(const QString& objectName) const override;
 
     // ISettingsHost
     bool InputChecked(InputKind kind) const override;
@@ -113,7 +104,7 @@ public:
 
     void LoadSettings();
     void SaveSettings();
-    void ShowHint(const QString& hint = {});
+    void ShowHint(const QString& hint = {}) override;
     void EnableImageCommands();
     void EnableEffectCommands();
     void DisableEffectCommands();
@@ -141,6 +132,8 @@ public slots:
     void ProgramPreferences1Click();
     void WizardBtnClick();
     void QuickHelp1Click();
+    void HomePageClick();
+    void SupportPageClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -158,6 +151,17 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreateTray();
+    // One plain menu command; a null objectName is a separator.
+    struct MenuCommand {
+        const char* objectName;
+        const char* text = "";
+        const char* shortcut = "";
+        void (TMainForm::*slot)() = nullptr;
+        // Enabled only while a capture window exists.
+        bool imageCommand = false;
+        const char* statusTip = nullptr;
+    };
+    void AddCommands(QMenu* menu, std::span<const MenuCommand> commands);
     QAction* AddAction(QMenu* menu, const QString& objectName, const QString& text, const QString& shortcut = {});
     void ApplyEdit(TCaptureForm& form, TBitmap result);
     // Runs a command; an error no command handles goes to the error dialog.

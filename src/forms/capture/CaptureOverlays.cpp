@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "capture/CaptureOverlays.h"
+#include "forms/capture/CaptureOverlays.h"
 
-#include "output/QtImage.h"
+#include "qt/QtImage.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,7 +3,7 @@
 
 #include "capture/AreaSelection.h"
 #include "capture/CapturePipeline.h"
-#include "platform/Screen.h"
+#include "services/Screen.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "cli/ClipboardServer.h"
+#include "forms/cli/ClipboardServer.h"
 
 #include "formats/Bmp.h"
-#include "platform/ByteSink.h"
-#include "platform/Error.h"
-#include "platform/X11Services.h"
+#include "base/ByteSink.h"
+#include "base/Error.h"
+#include "qt/X11Services.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "cli/GuiVerbs.h"
+#include "forms/cli/GuiVerbs.h"
 
-#include "capture/CaptureOverlays.h"
+#include "forms/capture/CaptureOverlays.h"
 #include "output/Delivery.h"
-#include "platform/QtPrinter.h"
-#include "platform/SystemClock.h"
-#include "platform/X11Display.h"
-#include "platform/X11Screen.h"
-#include "platform/X11Services.h"
+#include "qt/QtPrinter.h"
+#include "services/SystemClock.h"
+#include "x11/X11Display.h"
+#include "x11/X11Screen.h"
+#include "qt/X11Services.h"
 
 
 namespace orv {

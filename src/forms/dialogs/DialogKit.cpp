@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/DialogKit.h"
+#include "forms/dialogs/DialogKit.h"
 
 #include "dialogs/DialogRules.h"
 

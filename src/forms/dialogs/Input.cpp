@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/Input.h"
+#include "forms/dialogs/Input.h"
 
-#include "app/MainForm.h"
-#include "dialogs/DialogKit.h"
+#include "forms/dialogs/DialogOwner.h"
+#include "forms/dialogs/DialogKit.h"
 #include "dialogs/DialogRules.h"
 
 #include <QCheckBox>
@@ -18,8 +18,8 @@
 
 namespace orv {
 
-TInputForm::TInputForm(TMainForm& owner)
-    : QDialog(&owner)
+TInputForm::TInputForm(IDialogOwner& owner)
+    : QDialog(&owner.Window())
     , owner_(owner)
 {
     setWindowTitle("Input Properties");

@@ -11,13 +11,13 @@ class QRadioButton;
 
 namespace orv {
 
-class TMainForm;
+class IDialogOwner;
 
 // "Input Properties": capture options, repaint wait, timer and fixed region.
 class TInputForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit TInputForm(TMainForm& owner);
+    explicit TInputForm(IDialogOwner& owner);
 
     // Writes the controls into the settings. Every number is checked first:
     // a field without a whole number is reported, focused, and nothing is
@@ -36,7 +36,7 @@ public slots:
 private:
     void FormCreate();
 
-    TMainForm& owner_;
+    IDialogOwner& owner_;
     QCheckBox* hideOnCapture_;
     QCheckBox* beepOnCapture_;
     QLineEdit* repaintTime_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/JPEGProp.h"
+#include "forms/dialogs/JPEGProp.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/Options.h"
+#include "forms/dialogs/Options.h"
 
-#include "dialogs/DialogKit.h"
-#include "app/MainForm.h"
+#include "forms/dialogs/DialogKit.h"
+#include "forms/dialogs/DialogOwner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +16,8 @@
 
 namespace orv {
 
-TOptionsForm::TOptionsForm(TMainForm& owner)
-    : QDialog(&owner)
+TOptionsForm::TOptionsForm(IDialogOwner& owner)
+    : QDialog(&owner.Window())
     , owner_(owner)
 {
     setWindowTitle("Program Preferences");

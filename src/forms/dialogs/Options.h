@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/HotKeys.h"
+#include "settings/HotKeys.h"
 
 #include <QDialog>
 
@@ -12,14 +12,14 @@ class QPushButton;
 
 namespace orv {
 
-class TMainForm;
+class IDialogOwner;
 
 // "Program Preferences": the three hotkeys and the general options. Applying
 // hands each hotkey to its component, which reports its own refusals.
 class TOptionsForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit TOptionsForm(TMainForm& owner);
+    explicit TOptionsForm(IDialogOwner& owner);
 
     // Sets hotkey group `group` (1 to 3) from a code.
     void HotKeyTo(int group, TShortCut code);
@@ -42,7 +42,7 @@ private:
     void Write(int group, const HotKeyGroup& state);
     void FormCreate();
 
-    TMainForm& owner_;
+    IDialogOwner& owner_;
     Group groups_[3];
     QCheckBox* alwaysSaveSettings_;
     QCheckBox* useTrayIcon_;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/Output.h"
+#include "forms/dialogs/Output.h"
 
-#include "dialogs/DialogKit.h"
-#include "app/MainForm.h"
+#include "forms/dialogs/DialogKit.h"
+#include "forms/dialogs/DialogOwner.h"
 #include "dialogs/DialogRules.h"
-#include "dialogs/JPEGProp.h"
+#include "forms/dialogs/JPEGProp.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,8 +22,8 @@
 
 namespace orv {
 
-TOutputForm::TOutputForm(TMainForm& owner)
-    : QDialog(&owner)
+TOutputForm::TOutputForm(IDialogOwner& owner)
+    : QDialog(&owner.Window())
     , owner_(owner)
 {
     setWindowTitle("Output Properties");

@@ -12,7 +12,7 @@ class QRadioButton;
 
 namespace orv {
 
-class TMainForm;
+class IDialogOwner;
 
 // "Output Properties": print options, file format and naming, output and
 // catalog folders. Offers to create a missing folder and stays open while a
@@ -20,7 +20,7 @@ class TMainForm;
 class TOutputForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit TOutputForm(TMainForm& owner);
+    explicit TOutputForm(IDialogOwner& owner);
 
     void ApplyChanges();
     bool CloseAllowed() const { return closeAllowed_; }
@@ -43,7 +43,7 @@ private:
     // False when the folder is missing and is not created.
     bool FolderStep(const QLineEdit* folder, const char* question, const char* failure);
 
-    TMainForm& owner_;
+    IDialogOwner& owner_;
     bool closeAllowed_ = true;
     QCheckBox* beepOnFinish_;
     QCheckBox* showPrintDialog_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/QHelp.h"
+#include "forms/dialogs/QHelp.h"
 
-#include "app/MainForm.h"
+#include "forms/dialogs/DialogOwner.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -14,8 +14,8 @@
 
 namespace orv {
 
-TQuickHelpForm::TQuickHelpForm(TMainForm& owner)
-    : QDialog(&owner)
+TQuickHelpForm::TQuickHelpForm(IDialogOwner& owner)
+    : QDialog(&owner.Window())
 {
     setWindowTitle("Quick Help");
     setObjectName("QuickHelpForm");

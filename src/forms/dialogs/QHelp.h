@@ -5,13 +5,13 @@
 
 namespace orv {
 
-class TMainForm;
+class IDialogOwner;
 
 // "Quick Help": three steps, the third naming the capture hotkey at creation.
 class TQuickHelpForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit TQuickHelpForm(TMainForm& owner);
+    explicit TQuickHelpForm(IDialogOwner& owner);
 };
 
 } // namespace orv

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/Wizard.h"
+#include "forms/dialogs/Wizard.h"
 
-#include "app/MainForm.h"
-#include "dialogs/DialogKit.h"
-#include "dialogs/Options.h"
+#include "forms/dialogs/DialogOwner.h"
+#include "forms/dialogs/DialogKit.h"
+#include "forms/dialogs/Options.h"
 
 #include <QAction>
 #include <QFrame>
@@ -58,8 +58,8 @@ QRadioButton* Radio(const char* object, const char* text)
 
 } // namespace
 
-TWizardForm::TWizardForm(TMainForm& owner)
-    : QDialog(&owner)
+TWizardForm::TWizardForm(IDialogOwner& owner)
+    : QDialog(&owner.Window())
     , owner_(owner)
 {
     setWindowTitle("Capture Wizard");

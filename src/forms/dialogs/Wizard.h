@@ -10,14 +10,14 @@ class QStackedWidget;
 
 namespace orv {
 
-class TMainForm;
+class IDialogOwner;
 
 // "Capture Wizard": five pages that pick an input and an output for the main
 // window's menus and show the capture hotkey.
 class TWizardForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit TWizardForm(TMainForm& owner);
+    explicit TWizardForm(IDialogOwner& owner);
 
     int Page() const;
 
@@ -31,7 +31,7 @@ private:
     void ShowHotKey();
     void Finish();
 
-    TMainForm& owner_;
+    IDialogOwner& owner_;
     QStackedWidget* notebook_;
     QPushButton* backBtn_;
     QPushButton* nextBtn_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "editing/BitmapEditorWidget.h"
+#include "forms/editing/BitmapEditorWidget.h"
 
-#include "output/QtImage.h"
+#include "qt/QtImage.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "editing/ColorSelector.h"
+#include "forms/editing/ColorSelector.h"
 
 #include "editing/ColorModel.h"
-#include "output/QtImage.h"
+#include "qt/QtImage.h"
 
 #include <QMouseEvent>
 #include <QPainter>

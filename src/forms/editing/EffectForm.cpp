@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "editing/EffectForm.h"
+#include "forms/editing/EffectForm.h"
 
 #include "editing/EffectTable.h"
-#include "output/CaptureForm.h"
-#include "output/PreviewForm.h"
-#include "output/QtImage.h"
-#include "platform/Error.h"
-#include "platform/FormPlacement.h"
-#include "platform/SettingsStore.h"
+#include "forms/output/CaptureForm.h"
+#include "forms/output/PreviewForm.h"
+#include "qt/QtImage.h"
+#include "base/Error.h"
+#include "qt/FormPlacement.h"
+#include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QFrame>

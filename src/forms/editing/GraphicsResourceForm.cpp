@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "editing/GraphicsResourceForm.h"
+#include "forms/editing/GraphicsResourceForm.h"
 
-#include "editing/BitmapEditorWidget.h"
+#include "forms/editing/BitmapEditorWidget.h"
 #include "editing/ColorModel.h"
-#include "editing/ColorSelector.h"
-#include "output/CaptureForm.h"
-#include "output/QtImage.h"
+#include "forms/editing/ColorSelector.h"
+#include "forms/output/CaptureForm.h"
+#include "qt/QtImage.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "editing/ResizeModel.h"
-#include "platform/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <QDialog>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "editing/TextEffectForm.h"
+#include "forms/editing/TextEffectForm.h"
 
-#include "platform/QtTextRenderer.h"
+#include "qt/QtTextRenderer.h"
 
-#include "output/CaptureForm.h"
-#include "output/PreviewForm.h"
-#include "output/QtImage.h"
-#include "platform/Error.h"
-#include "platform/FormPlacement.h"
-#include "platform/SettingsStore.h"
+#include "forms/output/CaptureForm.h"
+#include "forms/output/PreviewForm.h"
+#include "qt/QtImage.h"
+#include "base/Error.h"
+#include "qt/FormPlacement.h"
+#include "settings/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

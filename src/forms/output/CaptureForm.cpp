@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "output/CaptureForm.h"
+#include "forms/output/CaptureForm.h"
 
-#include "output/QtImage.h"
+#include "qt/QtImage.h"
 #include "output/WindowLayout.h"
-#include "platform/Error.h"
+#include "base/Error.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "output/PreviewForm.h"
+#include "forms/output/PreviewForm.h"
 
-#include "output/QtImage.h"
+#include "qt/QtImage.h"
 #include "output/WindowLayout.h"
-#include "platform/FormPlacement.h"
+#include "qt/FormPlacement.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "output/CaptureForm.h"
+#include "forms/output/CaptureForm.h"
 #include "output/CaptureHost.h"
-#include "platform/Bitmap.h"
-#include "platform/SettingsStore.h"
+#include "image/Bitmap.h"
+#include "settings/SettingsStore.h"
 
 #include <QImage>
 #include <QMainWindow>

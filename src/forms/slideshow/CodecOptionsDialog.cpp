@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "slideshow/CodecOptionsDialog.h"
+#include "forms/slideshow/CodecOptionsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

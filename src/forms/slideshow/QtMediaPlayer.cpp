@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "slideshow/QtMediaPlayer.h"
+#include "forms/slideshow/QtMediaPlayer.h"
 
-#include "platform/Error.h"
-#include "platform/Wave.h"
+#include "base/Error.h"
+#include "video/Wave.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

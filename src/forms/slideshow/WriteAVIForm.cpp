@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "slideshow/WriteAVIForm.h"
+#include "forms/slideshow/WriteAVIForm.h"
 
-#include "platform/Error.h"
-#include "platform/Picture.h"
-#include "slideshow/CodecOptionsDialog.h"
-#include "slideshow/QtMediaPlayer.h"
+#include "base/Error.h"
+#include "formats/Picture.h"
+#include "forms/slideshow/CodecOptionsDialog.h"
+#include "forms/slideshow/QtMediaPlayer.h"
 #include "slideshow/Slideshow.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Services.h"
+#include "services/Services.h"
 #include "slideshow/AviWriter_2.h"
 #include "slideshow/MediaPlayer.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "capture/CaptureOverlays.h"
+#include "forms/capture/CaptureOverlays.h"
 
 #include "support/ScreenFakes.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/Input.h"
+#include "forms/dialogs/Input.h"
 
 #include "DialogFixture.h"
 

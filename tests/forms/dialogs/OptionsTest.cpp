@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/Options.h"
+#include "forms/dialogs/Options.h"
 
 #include "DialogFixture.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/Output.h"
-#include "dialogs/JPEGProp.h"
+#include "forms/dialogs/Output.h"
+#include "forms/dialogs/JPEGProp.h"
 
 #include "DialogFixture.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/Wizard.h"
-#include "dialogs/Input.h"
-#include "dialogs/Options.h"
-#include "dialogs/Output.h"
-#include "dialogs/QHelp.h"
+#include "forms/dialogs/Wizard.h"
+#include "forms/dialogs/Input.h"
+#include "forms/dialogs/Options.h"
+#include "forms/dialogs/Output.h"
+#include "forms/dialogs/QHelp.h"
 
 #include "DialogFixture.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "editing/BitmapEditorWidget.h"
+#include "forms/editing/BitmapEditorWidget.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "editing/EffectForm.h"
+#include "forms/editing/EffectForm.h"
 
 #include "editing/EffectTable.h"
 #include "support/TestSupport.h"

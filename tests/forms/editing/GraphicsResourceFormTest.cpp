@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "editing/GraphicsResourceForm.h"
+#include "forms/editing/GraphicsResourceForm.h"
 
-#include "editing/BitmapEditorWidget.h"
-#include "editing/ColorSelector.h"
+#include "forms/editing/BitmapEditorWidget.h"
+#include "forms/editing/ColorSelector.h"
 #include "support/ScreenFakes.h"
 #include "support/TestSupport.h"
 

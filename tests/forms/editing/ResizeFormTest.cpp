@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "editing/ResizeForm.h"
+#include "forms/editing/ResizeForm.h"
 
 #include "support/TestSupport.h"
 

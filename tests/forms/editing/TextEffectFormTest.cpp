@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "editing/TextEffectForm.h"
+#include "forms/editing/TextEffectForm.h"
 
-#include "output/CaptureForm.h"
-#include "output/PreviewForm.h"
+#include "forms/output/CaptureForm.h"
+#include "forms/output/PreviewForm.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

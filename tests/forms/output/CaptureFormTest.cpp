@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "output/CaptureForm.h"
+#include "forms/output/CaptureForm.h"
 
 #include "output/Naming.h"
-#include "output/QtImage.h"
+#include "qt/QtImage.h"
 #include "output/WindowLayout.h"
-#include "platform/ByteSink.h"
-#include "platform/Error.h"
+#include "base/ByteSink.h"
+#include "base/Error.h"
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "output/PreviewForm.h"
+#include "forms/output/PreviewForm.h"
 
 #include "output/WindowLayout.h"
-#include "platform/ByteSink.h"
-#include "platform/SettingsStore.h"
+#include "base/ByteSink.h"
+#include "settings/SettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "slideshow/CodecOptionsDialog.h"
+#include "forms/slideshow/CodecOptionsDialog.h"
 
-#include "platform/Avi.h"
-#include "platform/VideoCodecs.h"
+#include "video/Avi.h"
+#include "video/VideoCodecs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

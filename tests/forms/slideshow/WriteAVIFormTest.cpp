@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "slideshow/WriteAVIForm.h"
+#include "forms/slideshow/WriteAVIForm.h"
 
-#include "platform/Error.h"
-#include "platform/Picture.h"
+#include "base/Error.h"
+#include "formats/Picture.h"
 #include "support/AviSupport.h"
 #include "support/Fakes.h"
 #include "support/SlideshowFakes.h"

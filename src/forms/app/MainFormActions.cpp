@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+#include "forms/app/MainForm.h"
+
+#include "editing/EffectTable.h"
+#include "forms/slideshow/WriteAVIForm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <map>
+
+namespace orv {
+
+QAction* TMainForm::AddAction(QMenu* menu, const QString& objectName, const QString& text, const QString& shortcut)
+{
+    auto* a = new QAction(text, this);
+    a->setObjectName(objectName);
+    if (!shortcut.isEmpty())
+        a->setShortcut(QKeySequence(shortcut));
+    menu->addAction(a);
+    return a;
+}
+
+QAction* TMainForm::Action(const QString& objectName) const { return findChild<QAction*>(objectName); }
+
+void TMainForm::AddCommands(QMenu* menu, std::span<const MenuCommand> commands)
+{
+    for (const MenuCommand& c : commands) {
+        if (!c.objectName) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = AddAction(menu, c.objectName, c.text, c.shortcut);
+        if (c.statusTip)
+            a->setStatusTip(c.statusTip);
+        connect(a, &QAction::triggered, this, c.slot);
+        if (c.imageCommand)
+            imageCommands_.push_back(a);
+    }
+}
+
+void TMainForm::CreateInputActions()
+{
+    QMenu* m = menuBar()->addMenu("&Input");
+    connect(AddAction(m, "OpenImage1", "&Open Image", "Ctrl+O"), &QAction::triggered, this, &TMainForm::OpenImage1Click);
+    QAction* save = AddAction(m, "SaveImage1", "Sa&ve Image", "Ctrl+S");
+    connect(save, &QAction::triggered, this, &TMainForm::SaveBtn2Click);
+    imageCommands_.push_back(save);
+    m->addSeparator();
+    const char* names[5] = {"&Desktop", "&Active Window", "&Fixed Region", "&Area", "&Object"};
+    const char* objects[5] = {"Desktop1", "ActiveWindow1", "FixedRegion1", "Area1", "Object1"};
+    for (int k = 0; k < 5; ++k) {
+        inputActions_[k] = AddAction(m, objects[k], names[k]);
+        inputActions_[k]->setCheckable(true);
+        connect(inputActions_[k], &QAction::triggered, this, [this, k] {
+            pipeline_.InputClick(InputKind(k));
+            ShowHint();
+        });
+    }
+    inputActions_[0]->setChecked(true);
+    m->addSeparator();
+    hotKeyIsActive1_ = AddAction(m, "HotKeyIsActive1", "&HotKey Is Active");
+    hotKeyIsActive1_->setCheckable(true);
+    hotKeyIsActive1_->setChecked(true);
+    connect(hotKeyIsActive1_, &QAction::triggered, this, &TMainForm::HotKeyIsActive1Click);
+    showLastCapture1_ = AddAction(m, "ShowLastCapture1", "&Show Last Capture");
+    connect(showLastCapture1_, &QAction::triggered, this, [this] { Guard([this] { pipeline_.ShowLastCapture1Click(); }); });
+    m->addSeparator();
+    connect(AddAction(m, "InputProperties1", "&Properties"), &QAction::triggered, this,
+            &TMainForm::InputProperties1Click);
+}
+
+void TMainForm::CreateOutputActions()
+{
+    QMenu* m = menuBar()->addMenu("&Output");
+    const char* names[4] = {"&File", "&Printer", "&Clipboard", "&Catalog"};
+    const char* objects[4] = {"File1", "Printer1", "Clipboard1", "Catalog1"};
+    for (int k = 0; k < 4; ++k) {
+        outputActions_[k] = AddAction(m, objects[k], names[k]);
+        outputActions_[k]->setCheckable(true);
+        connect(outputActions_[k], &QAction::triggered, this, [this, k] { ApplyOutputOption(*this, k); });
+    }
+    outputActions_[0]->setChecked(true);
+    m->addSeparator();
+    previewWindow1_ = AddAction(m, "PreviewWindow1", "Pre&view Window");
+    previewWindow1_->setCheckable(true);
+    previewWindow1_->setChecked(true);
+    connect(previewWindow1_, &QAction::triggered, this, &TMainForm::PreviewWindow1Click);
+    m->addSeparator();
+    connect(AddAction(m, "OutputProperties1", "&Properties"), &QAction::triggered, this,
+            &TMainForm::OutputProperties1Click);
+}
+
+void TMainForm::CreateOptionsActions()
+{
+    QMenu* m = menuBar()->addMenu("Optio&ns");
+    connect(AddAction(m, "BuildSlideshow1", "Build &Slideshow..."), &QAction::triggered, this, [this] {
+        Guard([this] {
+            TWriteForm form(services_.messages, services_.dialogs, nullptr, this);
+            form.exec();
+        });
+    });
+    static const MenuCommand commands[] = {
+        {"ProgramPreferences1", "&Program Preferences...", "", &TMainForm::ProgramPreferences1Click},
+        {nullptr},
+        {"SaveAllSettingsNow1", "&Save All Settings Now", "", &TMainForm::SaveSettings},
+    };
+    AddCommands(m, commands);
+}
+
+void TMainForm::CreateImageActions()
+{
+    QMenu* m = menuBar()->addMenu("I&mage");
+    static const MenuCommand commands[] = {
+        {"InsertText1", "Insert &Text...", "", &TMainForm::InsertTextClick, true, "Inserts text on the captured image"},
+        {"EditImage1", "Edit &Image...", "", &TMainForm::InsertImage1Click, true,
+         "Edit the image using various drawing tools"},
+        {nullptr},
+        {"Undo1", "&Undo Last Operation", "Ctrl+Z", &TMainForm::Undo1Click},
+        {"Resize1", "&Resize", "Shift+S", &TMainForm::Resize1Click, true},
+    };
+    AddCommands(m, commands);
+    undo1_ = Action("Undo1");
+}
+
+void TMainForm::CreateEffectActions()
+{
+    effectsMenu_ = menuBar()->addMenu("&Effects");
+    // The submenus come first, in the menu's order, then the plain items.
+    std::map<std::string, QMenu*> submenus;
+    for (const char* title : {"A&djust...", "&Blur...", "Add &Noise...", "&Light..."})
+        submenus[title] = effectsMenu_->addMenu(title);
+    static const int order[] = {7, 9, 10, 11, 0, 1, 4, 5, 3, 2, 6, 8, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    for (int kind : order) {
+        const EffectSpec& entry = EffectTable()[size_t(kind)];
+        QMenu* menu = entry.submenu ? submenus[entry.submenu] : effectsMenu_;
+        QAction* a = menu->addAction(entry.menuText);
+        a->setObjectName(QString("Effect%1").arg(kind));
+        connect(a, &QAction::triggered, this, [this, kind] { EffectClick(kind); });
+    }
+}
+
+void TMainForm::CreateHelpActions()
+{
+    QMenu* m = menuBar()->addMenu("&Help");
+    static const MenuCommand commands[] = {
+        {"HelpContents1", "&Help Contents", "", &TMainForm::HelpContents1Click},
+        {"HomePage1", "Home Page", "", &TMainForm::HomePageClick},
+        {"TechnicalSupport1", "Technical Support", "", &TMainForm::SupportPageClick},
+        {"CustomerService1", "Customer Service", "", &TMainForm::SupportPageClick},
+        {nullptr},
+        {"QuickHelp1", "&Quick Help", "F1", &TMainForm::QuickHelp1Click},
+        {"About1", "&About...", "Alt+F1", &TMainForm::About1Click},
+    };
+    AddCommands(m, commands);
+}
+
+void TMainForm::CreateToolBar()
+{
+    toolBar_ = addToolBar("Toolbar");
+    toolBar_->setObjectName("TBToolbar1");
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    auto button = [&](const char* object, const QString& hint, QStyle::StandardPixmap icon) {
+        auto* a = new QAction(this);
+        a->setObjectName(object);
+        QStringList parts = hint.split('|');
+        a->setText(parts.value(0));
+        a->setToolTip(parts.value(0));
+        a->setStatusTip(parts.value(1));
+        a->setIcon(style()->standardIcon(icon));
+        toolBar_->addAction(a);
+        toolBar_->addSeparator();
+        return a;
+    };
+    QAction* save = button("SaveBtn", "Save|Saves the current image", QStyle::SP_DialogSaveButton);
+    connect(save, &QAction::triggered, this, &TMainForm::SaveBtn2Click);
+    QAction* close = button("CloseBtn", "Close|Closes the current image", QStyle::SP_DialogCloseButton);
+    connect(close, &QAction::triggered, this, &TMainForm::CloseBtnClick);
+    imageCommands_.push_back(save);
+    imageCommands_.push_back(close);
+    connect(button("SaveSettingsBtn", "Save Settings|Saves the program settings", QStyle::SP_DriveHDIcon),
+            &QAction::triggered, this, &TMainForm::SaveSettings);
+    hotKeyBtn_ = button("HotKeyBtn", "Hotkey|Determines whether the hotkey is active or not", QStyle::SP_MediaPlay);
+    hotKeyBtn_->setCheckable(true);
+    connect(hotKeyBtn_, &QAction::triggered, this, [this] {
+        hotKeyIsActive1_->setChecked(hotKeyBtn_->isChecked());
+        screenCapture_.SetActive(hotKeyBtn_->isChecked());
+        ShowHint();
+    });
+    previewBtn_ = button("PreviewBtn", "Preview|Preview the image before accepting capture",
+                         QStyle::SP_FileDialogContentsView);
+    previewBtn_->setCheckable(true);
+    connect(previewBtn_, &QAction::triggered, this, [this] { previewWindow1_->setChecked(previewBtn_->isChecked()); });
+    undo2_ = button("Undo2", "Undo|Undoes the last operation", QStyle::SP_ArrowBack);
+    connect(undo2_, &QAction::triggered, this, &TMainForm::Undo1Click);
+    connect(button("WizardBtn", "Wizard|Starts the capture wizard", QStyle::SP_FileDialogStart), &QAction::triggered,
+            this, &TMainForm::WizardBtnClick);
+    connect(button("HelpBtn", "Help|Quick help", QStyle::SP_DialogHelpButton), &QAction::triggered, this,
+            &TMainForm::QuickHelp1Click);
+    connect(button("ExitBtn", "Exit|Closes the program", QStyle::SP_DialogCancelButton), &QAction::triggered, this,
+            &QWidget::close);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    for (int i = 0; i < 2; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setFrameShape(QFrame::Panel);
+        panels_[i]->setFrameShadow(QFrame::Sunken);
+    }
+    panels_[0]->setFixedWidth(220);
+    panels_[0]->setText("No Image");
+    statusBar()->addWidget(panels_[0]);
+    statusBar()->addWidget(panels_[1], 1);
+}
+
+} // namespace orv

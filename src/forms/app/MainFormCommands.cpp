@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: MIT
+#include "forms/app/MainForm.h"
+
+#include "base/Product.h"
+#include "editing/Resample.h"
+#include "formats/Picture.h"
+#include "forms/dialogs/Input.h"
+#include "forms/dialogs/Options.h"
+#include "forms/dialogs/Output.h"
+#include "forms/dialogs/QHelp.h"
+#include "forms/dialogs/Wizard.h"
+#include "forms/editing/EffectForm.h"
+#include "forms/editing/GraphicsResourceForm.h"
+#include "forms/editing/ResizeForm.h"
+#include "forms/editing/TextEffectForm.h"
+#include "qt/QtImage.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace orv {
+
+// The editing protocol: the old image becomes the undo copy, the result the
+// image, and the window is marked modified.
+void TMainForm::ApplyEdit(TCaptureForm& form, TBitmap result)
+{
+    if (!form.UndoBitmap())
+        form.UndoBitmap() = std::make_unique<TBitmap>();
+    *form.UndoBitmap() = std::move(form.Image());
+    form.Image() = std::move(result);
+    form.ImageChanged();
+    form.SetModified(true);
+    SetUndoEnabled(true);
+    ShowImageStatus(form.Image().Width(), form.Image().Height());
+}
+
+void TMainForm::EffectClick(int kind)
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form)
+        return;
+    Guard([&] {
+        TEffectForm dialog(form->Image(), kind, services_.settingsPath, this);
+        dialog.exec();
+        if (dialog.Applied())
+            ApplyEdit(*form, dialog.Preview());
+    });
+}
+
+void TMainForm::InsertTextClick()
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form)
+        return;
+    Guard([&] {
+        TTextEffectForm dialog(form->Image(), services_.settingsPath, this);
+        dialog.exec();
+        if (dialog.Applied())
+            ApplyEdit(*form, dialog.Preview());
+    });
+}
+
+void TMainForm::InsertImage1Click()
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form)
+        return;
+    Guard([&] {
+        TfmGraphicsResource window(form->Image(), &services_.clipboard, this);
+        window.exec();
+        // Size and pixel format changes go into the capture as they are.
+        if (window.Applied())
+            ApplyEdit(*form, window.Result());
+    });
+}
+
+void TMainForm::OpenImage1Click()
+{
+    Guard([this] {
+        FileDialogRequest request;
+        request.title = "Open Image";
+        request.filter = "Bitmaps (*.bmp)|*.bmp";
+        std::optional<FileDialogResult> chosen = services_.dialogs.OpenFile(request);
+        if (!chosen)
+            return;
+        std::string title = "Untitled" + std::to_string(pipeline_.NextCaptureNumber());
+        auto* form = new TCaptureForm(*this, settings_, services_.messages, delivery_, title);
+        QMdiSubWindow* sub = mdi_->addSubWindow(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        // A file the reader rejects leaves the new window open and empty.
+        TBitmap image = LoadPicture(chosen->fileName);
+        image.SetPixelFormat(PixelFormat::pf24bit);
+        form->Image() = std::move(image);
+        form->ImageChanged();
+        ShowImageStatus(form->Image().Width(), form->Image().Height());
+        EnableImageCommands();
+        EnableEffectCommands();
+    });
+}
+
+void TMainForm::SaveBtn2Click()
+{
+    if (TCaptureForm* form = ActiveCaptureForm())
+        Guard([&] { form->WMSavePicture(CheckedOutputKind(*this)); });
+}
+
+void TMainForm::HotKeyIsActive1Click()
+{
+    hotKeyBtn_->setChecked(hotKeyIsActive1_->isChecked());
+    screenCapture_.SetActive(hotKeyIsActive1_->isChecked());
+    ShowHint();
+}
+
+void TMainForm::PreviewWindow1Click() { previewBtn_->setChecked(previewWindow1_->isChecked()); }
+
+void TMainForm::Undo1Click()
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form || !form->UndoBitmap())
+        return;
+    // Image and UndoBitmap change places, so a second Undo redoes.
+    std::swap(form->Image(), *form->UndoBitmap());
+    form->ImageChanged();
+    form->SetModified(true);
+    ShowImageStatus(form->Image().Width(), form->Image().Height());
+}
+
+void TMainForm::Resize1Click()
+{
+    TCaptureForm* form = ActiveCaptureForm();
+    if (!form)
+        return;
+    Guard([&] {
+        TResizeForm dialog(form->Image().Width(), form->Image().Height(), services_.settingsPath, this);
+        dialog.exec();
+        if (!dialog.Accepted())
+            return;
+        const ResizeModel& m = dialog.Model();
+        TBitmap resized;
+        ResampleBitmap(m.Width(), m.Height(), m.Filter(), resized, form->Image(), float(m.Radius()));
+        ApplyEdit(*form, std::move(resized));
+    });
+}
+
+void TMainForm::HelpContents1Click()
+{
+    std::error_code ec;
+    auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    QString path = QString::fromStdString((dir / product::kHelpFile).string());
+    // Started with an argument vector: the path never passes through a shell.
+    QProcess::startDetached("xdg-open", {path});
+}
+
+void TMainForm::OpenUrl(const QString& url) { QProcess::startDetached("xdg-open", {url}); }
+
+void TMainForm::HomePageClick() { OpenUrl(product::kHomePage); }
+
+void TMainForm::SupportPageClick() { OpenUrl(product::kSupportPage); }
+
+void TMainForm::About1Click()
+{
+    QDialog about(this);
+    about.setWindowTitle(product::kTitle);
+    auto* layout = new QVBoxLayout(&about);
+    auto* picture = new QLabel(&about);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
+    auto* name = new QLabel(QString("<b>%1</b>").arg(product::kTitle), &about);
+    name->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+    auto* version = new QLabel(product::kVersionText, &about);
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(version);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
+    connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
+    layout->addWidget(buttons);
+    about.exec();
+}
+
+void TMainForm::InputProperties1Click()
+{
+    Guard([this] {
+        TInputForm dialog(*this);
+        dialog.exec();
+    });
+    // Whatever closed the dialog, the hint and the timer follow the settings.
+    ShowHint();
+    StartTimedCapture(settings_, *this, services_.sound);
+}
+
+void TMainForm::OutputProperties1Click()
+{
+    Guard([this] {
+        TOutputForm dialog(*this);
+        dialog.exec();
+    });
+}
+
+void TMainForm::ProgramPreferences1Click()
+{
+    Guard([this] {
+        TOptionsForm dialog(*this);
+        dialog.exec();
+    });
+}
+
+void TMainForm::WizardBtnClick()
+{
+    Guard([this] {
+        TWizardForm dialog(*this);
+        dialog.exec();
+    });
+}
+
+void TMainForm::QuickHelp1Click()
+{
+    Guard([this] {
+        TQuickHelpForm dialog(*this);
+        dialog.exec();
+    });
+}
+
+} // namespace orv

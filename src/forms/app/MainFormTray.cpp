@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "forms/app/MainForm.h"
+
+#include "base/Product.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QSystemTrayIcon>
+
+namespace orv {
+
+void TMainForm::CreateTray()
+{
+    tray_ = new QSystemTrayIcon(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon(),
+                                this);
+    tray_->setToolTip(product::kTitle);
+    auto* menu = new QMenu(this);
+    QAction* restore = menu->addAction("&Restore");
+    menu->setDefaultAction(restore);
+    connect(restore, &QAction::triggered, this, &TMainForm::Restore1Click);
+    QAction* about = menu->addAction("&About...");
+    about->setShortcut(QKeySequence("Alt+F1"));
+    connect(about, &QAction::triggered, this, &TMainForm::About1Click);
+    QAction* exit = menu->addAction("E&xit");
+    exit->setShortcut(QKeySequence("Alt+F4"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    tray_->setContextMenu(menu);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick)
+            Restore1Click();
+    });
+}
+
+void TMainForm::SetTrayIconVisible(bool visible)
+{
+    trayWanted_ = visible;
+    if (tray_)
+        tray_->setVisible(visible && QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void TMainForm::changeEvent(QEvent* e)
+{
+    // Minimized with the tray icon shown, the program lives only in the tray.
+    if (e->type() == QEvent::WindowStateChange && isMinimized() && tray_ && tray_->isVisible())
+        QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
+    QMainWindow::changeEvent(e);
+}
+
+void TMainForm::Restore1Click()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+} // namespace orv

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "services/HotKeyService.h"
+#include "services/Printer.h"
+#include "services/ProgramWindows.h"
+#include "services/Screen.h"
+#include "services/Services.h"
+
+#include <string>
+
+namespace orv {
+
+// Every service the windowed program calls, chosen once in RunGui.
+struct AppServices {
+    IMessageBoxes& messages;
+    IFileDialogs& dialogs;
+    ISound& sound;
+    IClock& clock;
+    IClipboard& clipboard;
+    IPrinter& printer;
+    IScreen& screen;
+    IHotKeys& hotKeys;
+    IProgramWindows& windows;
+    std::string settingsPath;
+    std::string programFolder;
+};
+
+} // namespace orv
