@@ -9,7 +9,7 @@ namespace orv {
 
 bool DigitKeyAllowed(char32_t ch)
 {
-    return (ch >= U'0' && ch <= U'9') || ch == 8;
+    return (ch >= U'0' && ch <= U'9') || ch < 0x20 || ch == 0x7f;
 }
 
 std::optional<int32_t> WholeNumber(const std::string& text)

@@ -7,7 +7,9 @@
 
 namespace orv {
 
-// Numeric edit fields take only digits and backspace from the keyboard.
+// Numeric edit fields drop typed printable characters other than digits.
+// Control characters pass: backspace, and the Tab, Return, Esc, Delete and
+// Ctrl keys the field or the dialog must still see.
 bool DigitKeyAllowed(char32_t ch);
 
 // A whole number as the fields hold it: an optional sign, then digits, in

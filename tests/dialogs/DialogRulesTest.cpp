@@ -35,12 +35,13 @@ TEST(DialogRulesTest, RangeWarningAcceptsTheLimitItself)
     EXPECT_EQ(RangeWarning("x", 1024), std::nullopt);
 }
 
-TEST(DialogRulesTest, OnlyDigitsAndBackspacePassTheKeyFilter)
+TEST(DialogRulesTest, KeyFilterDropsPrintableNonDigitsOnly)
 {
-    for (char32_t c : { U'0', U'5', U'9', char32_t(8) })
-        EXPECT_TRUE(DigitKeyAllowed(c));
-    for (char32_t c : { U'a', U'-', U'+', U' ', U'.', char32_t(22), U'\u0663' })
-        EXPECT_FALSE(DigitKeyAllowed(c));
+    // Backspace, Tab, Return, Esc, Delete and Ctrl+V (22) are keys, not typing.
+    for (char32_t c : { U'0', U'5', U'9', char32_t(8), U'\t', U'\r', char32_t(27), char32_t(127), char32_t(22) })
+        EXPECT_TRUE(DigitKeyAllowed(c)) << unsigned(c);
+    for (char32_t c : { U'a', U'-', U'+', U' ', U'.', U'\u0663' })
+        EXPECT_FALSE(DigitKeyAllowed(c)) << unsigned(c);
 }
 
 } // namespace

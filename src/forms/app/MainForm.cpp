@@ -87,6 +87,7 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     DisableEffectCommands();
     for (QAction* a : imageCommands_)
         a->setEnabled(false);
+    SetUndoEnabled(false);
     showLastCapture1_->setEnabled(false);
     // The components register their codes once the window has been built,
     // before the settings hand them the stored ones.

@@ -29,9 +29,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            // Keys without a character (arrows, Home, Delete) are no typing.
-            if (!text.isEmpty() && !DigitKeyAllowed(text.at(0).unicode()))
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Keys without a character (arrows, Home) and Ctrl or Alt
+            // combinations (shortcuts, accelerators) are no typing.
+            const bool typing = !key->text().isEmpty()
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (typing && !DigitKeyAllowed(key->text().at(0).unicode()))
                 return true;
         }
         return QObject::eventFilter(watched, event);

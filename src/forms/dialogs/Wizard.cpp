@@ -111,7 +111,7 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
     QVBoxLayout* output = page("Select Output");
     output->addWidget(Text("Next, select what you want to do with the capture:"));
     output->addWidget(Text("I want to send my capture to a"));
-    printer1_ = Radio("Printer1", "Printer - default Windows printer");
+    printer1_ = Radio("Printer1", "Printer - the default printer");
     graphicsFile1_ = Radio("GraphicsFile1", "Graphics file - save capture as BMP, JPEG or TIF image");
     catalogFolder1_ = Radio("CatalogFolder1", "Catalog folder - store capture for later viewing and management");
     printer1_->setChecked(true);
