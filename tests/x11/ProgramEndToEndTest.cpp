@@ -68,12 +68,35 @@ protected:
         ASSERT_TRUE(server.Ok());
     }
     // Settings for an automatic file delivery into the test folder.
-    void WriteSettings(const std::string& inputExtra)
+    void WriteSettings(const std::string& inputExtra, bool preview = false, bool hide = true)
     {
-        std::ofstream(settings) << "[Software\\Orvandel\\Orvandel\\Input]\nHideOnCapture=1\nRepaintTime=100\n"
+        std::ofstream(settings) << "[Software\\Orvandel\\Orvandel\\Input]\nHideOnCapture=" << hide
+                                << "\nRepaintTime=100\n"
                                 << inputExtra << "\n[Software\\Orvandel\\Orvandel\\Output]\nAskImageName=0\n"
                                 << "AutoImageName=1\nOutputFolder=" << dir.path().string() << "/\nPrefix=T-\n"
-                                << "[Software\\Orvandel\\Orvandel\\General]\nPreview=0\nAutoSave=1\n";
+                                << "[Software\\Orvandel\\Orvandel\\General]\nPreview=" << preview << "\nAutoSave=1\n";
+    }
+    bool Visible(const std::string& title)
+    {
+        return Xdo("search --onlyvisible --name '^" + title + "$' >/dev/null 2>&1") == 0;
+    }
+    // The window manager's answer: `title` has the focus and is on top.
+    bool ActiveAndOnTop(const std::string& title)
+    {
+        const std::string d = "DISPLAY=" + server.Name() + " ";
+        return test::RunShell("w=$(" + d + "xdotool search --onlyvisible --name '^" + title + "$' | head -1); "
+                              "[ -n \"$w\" ] || exit 1; "
+                              "a=$(" + d + "xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'); "
+                              "t=$(" + d + "xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //'); "
+                              "[ $((a)) -eq $w ] && [ $((t)) -eq $w ]")
+            == 0;
+    }
+    // Starts a drag selection with the capture hotkey once the overlay is up.
+    void StartAreaCapture()
+    {
+        Xdo("key alt+F12");
+        ASSERT_TRUE(WaitFor([&] { return Visible("CaptureRectForm"); })) << "no overlay";
+        std::this_thread::sleep_for(300ms);
     }
     int Xdo(const std::string& args) { return test::RunShell("DISPLAY=" + server.Name() + " xdotool " + args); }
     bool MainWindowVisible() { return Xdo("search --onlyvisible --name '^Orvandel$' >/dev/null 2>&1") == 0; }
@@ -143,6 +166,65 @@ TEST_F(ProgramEndToEndTest, HideHotKeyHidesAndShowsTheProgram)
     EXPECT_TRUE(WaitFor([&] { return !MainWindowVisible(); }));
     Xdo("key alt+F11");
     EXPECT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+}
+
+// Under a window manager, as users run the program.
+class ManagedProgramTest : public ProgramEndToEndTest {
+protected:
+    void SetUp() override
+    {
+        ProgramEndToEndTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (!test::HaveProgram("openbox") || !test::HaveProgram("xprop"))
+            GTEST_SKIP() << "needs openbox and xprop";
+        ASSERT_TRUE(server.StartWindowManager());
+    }
+};
+
+TEST_F(ManagedProgramTest, AreaCapturePreviewComesToTheFrontWithFocus)
+{
+    WriteSettings("Desktop=0\nArea=1", true);
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    StartAreaCapture();
+    Xdo("mousemove 300 200 mousedown 1 mousemove 250 150 mousemove 200 160 mouseup 1");
+    ASSERT_TRUE(WaitFor([&] { return Visible("Preview Output"); })) << "no preview";
+    EXPECT_TRUE(WaitFor([&] { return ActiveAndOnTop("Preview Output"); }, 3s)) << "the preview is behind or unfocused";
+}
+
+// The main window is minimized, not hidden, before the overlay freezes the
+// screen; the frozen copy must not hold it. The root window is black.
+TEST_F(ManagedProgramTest, FrozenScreenHoldsNoPixelOfTheMainWindow)
+{
+    WriteSettings("Desktop=0\nArea=1", false, false);
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    StartAreaCapture();
+    Xdo("mousemove 0 0 mousedown 1 mousemove 320 240 mousemove 639 479 mouseup 1");
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() == 1; }));
+    std::this_thread::sleep_for(300ms);
+    TBitmap shot = LoadPicture(Captures()[0].string());
+    ASSERT_GT(shot.Width(), 600);
+    int stray = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            stray += shot.Pixel(x, y) != clBlack;
+    EXPECT_EQ(stray, 0) << "pixels of the program in the frozen copy";
+}
+
+TEST_F(ManagedProgramTest, EscOnTheOverlayDeliversNothing)
+{
+    WriteSettings("Desktop=0\nArea=1", true);
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    StartAreaCapture();
+    Xdo("key Escape");
+    ASSERT_TRUE(WaitFor([&] { return !Visible("CaptureRectForm"); })) << "Esc left the overlay open";
+    EXPECT_TRUE(WaitFor([&] { return MainWindowVisible(); })) << "the program came back";
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(Visible("Preview Output")) << "an empty preview";
+    EXPECT_TRUE(Captures().empty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "forms/output/PreviewForm.h"
 #include "qt/FormPlacement.h"
 #include "qt/QtImage.h"
+#include "qt/X11Services.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -19,7 +20,10 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QSystemTrayIcon>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 namespace orv {
 
@@ -61,8 +65,17 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     screenCapture_.OnBeforeCapture = [this](TScreenCapture&) { Guard([this] { pipeline_.ScreenCaptureBeforeCapture(); }); };
     screenCapture_.OnCapture = [this](TScreenCapture&) { Guard([this] { pipeline_.ScreenCaptureCapture(); }); };
     vorScreenCapture_.Auto = false;
-    vorScreenCapture_.MinimizeApplication = [this] { showMinimized(); };
-    vorScreenCapture_.RestoreApplication = [this] { showNormal(); };
+    // The window manager minimizes and restores in its own time: the overlay
+    // must not freeze the window half-gone, nor a restore land on top of the
+    // preview shown after it.
+    vorScreenCapture_.MinimizeApplication = [this] {
+        showMinimized();
+        WaitForWindowManager([this] { return WindowOffScreen(*this); });
+    };
+    vorScreenCapture_.RestoreApplication = [this] {
+        showNormal();
+        WaitForWindowManager([this] { return windowHandle() && windowHandle()->isExposed(); });
+    };
     formHider_.OnAfterAction = [this](TFormHider&) {
         if (settings_.SoundOnHideUnhide)
             services_.sound.Beep();
@@ -105,6 +118,19 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::WaitForWindowManager(const std::function<bool()>& done)
+{
+    // Offscreen there is no window manager, and nothing to wait for.
+    if (QGuiApplication::platformName() != "xcb")
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < kWindowManagerWaitMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
 
 
 void TMainForm::Guard(const std::function<void()>& command)
@@ -198,6 +224,7 @@ void TMainForm::ShowPreview(const TBitmap& image, const std::string* captureTime
         preview_->SetCaptureTime(*captureTime);
     preview_->show();
     preview_->raise();
+    preview_->activateWindow();
 }
 
 void TMainForm::SaveNewCapture(int outputKind)
