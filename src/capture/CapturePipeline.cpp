@@ -199,6 +199,7 @@ void CapturePipeline::ScreenCaptureCapture()
             host_.InputChecked(InputKind::Area) ? area_.AreaCapture() : area_.ObjectCapture();
         // A selection cancelled (Esc) delivers nothing; the last capture stays.
         if (!picked) {
+            image = lastImage_;
             if (!window_.CaptureTimerRunning())
                 BringProgramBack();
             return;
@@ -208,6 +209,7 @@ void CapturePipeline::ScreenCaptureCapture()
         CaptureFixedRegion();
     }
     Annotate(image);
+    lastImage_ = image;
     if (!window_.CaptureTimerRunning())
         BringProgramBack();
     if (host_.PreviewButtonDown()) {
