@@ -41,7 +41,12 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
 {
     setWindowTitle(product::kTitle);
     setMinimumSize(350, 200);
-    resize(483, 358);
+    // Wide enough for the status bar's texts at the user's font: the image
+    // size of a large capture and the longest capture hint.
+    const QFontMetrics fm = fontMetrics();
+    const int statusWidth = fm.horizontalAdvance(QString::fromStdString(ImageStatusText(9999, 9999)))
+        + fm.horizontalAdvance("Press Shift+Ctrl+Alt+Scroll Lock to capture the desktop object") + 40;
+    resize(std::max(483, statusWidth), 358);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -222,7 +227,12 @@ void TMainForm::ShowPreview(const TBitmap& image, const std::string* captureTime
     preview_->SetPreviewImage(image);
     if (captureTime)
         preview_->SetCaptureTime(*captureTime);
+    // The main window, just shown again, is mapped and focused by the window
+    // manager in its own time; the preview goes on top only after that.
+    auto exposed = [](QWidget& w) { return w.isHidden() || (w.windowHandle() && w.windowHandle()->isExposed()); };
+    WaitForWindowManager([&] { return exposed(*this); });
     preview_->show();
+    WaitForWindowManager([&] { return exposed(*preview_); });
     preview_->raise();
     preview_->activateWindow();
 }
@@ -239,12 +249,14 @@ void TMainForm::SetUndoEnabled(bool enabled)
     undo2_->setEnabled(enabled);
 }
 
-void TMainForm::ShowImageStatus(int width, int height)
-{
-    panels_[0]->setText(QString::fromStdString(ImageStatusText(width, height)));
-}
+void TMainForm::ShowImageStatus(int width, int height) { SetStatusText(ImageStatusText(width, height)); }
 
-void TMainForm::SetStatusText(const std::string& text) { panels_[0]->setText(QString::fromStdString(text)); }
+void TMainForm::SetStatusText(const std::string& text)
+{
+    // At least 220 pixels, and as wide as the text.
+    panels_[0]->setText(QString::fromStdString(text));
+    panels_[0]->setMinimumWidth(std::max(220, panels_[0]->sizeHint().width()));
+}
 
 QString TMainForm::StatusPanel(int panel) const { return panels_[panel]->text(); }
 

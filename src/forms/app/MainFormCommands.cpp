@@ -13,6 +13,7 @@
 #include "forms/editing/GraphicsResourceForm.h"
 #include "forms/editing/ResizeForm.h"
 #include "forms/editing/TextEffectForm.h"
+#include "qt/Icons.h"
 #include "qt/QtImage.h"
 
 #include <QAction>
@@ -197,7 +198,7 @@ void TMainForm::About1Click()
     about.setWindowTitle(product::kTitle);
     auto* layout = new QVBoxLayout(&about);
     auto* picture = new QLabel(&about);
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    picture->setPixmap(ProgramIcon().pixmap(64, 64));
     picture->setAlignment(Qt::AlignCenter);
     layout->addWidget(picture);
     auto* name = new QLabel(QString("<b>%1</b>").arg(product::kTitle), &about);

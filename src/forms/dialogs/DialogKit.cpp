@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleOption>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -131,6 +132,9 @@ DialogButtons LayOutPagesAndButtons(QDialog& dialog, QWidget* pages)
     row->addWidget(b.ok);
     row->addWidget(b.cancel);
     row->addWidget(b.apply);
+    // Every page's tab shows whole: the dialog widens rather than scroll tabs.
+    if (auto* tabs = qobject_cast<QTabWidget*>(pages))
+        tabs->setUsesScrollButtons(false);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(pages);
     layout->addLayout(row);
