@@ -21,6 +21,10 @@ std::string NotAWholeNumberText(const std::string& text);
 // when the value is within 0..limit (or is no number: that has its own error).
 std::optional<std::string> RangeWarning(const std::string& text, int limit);
 
+// Why `code` can never fire as a hotkey, or nullopt when it can: the X
+// server keeps Ctrl+Alt+F1 to F12 for switching to the text consoles.
+std::optional<std::string> UnusableHotKeyReason(uint16_t code);
+
 // "BMP", "JPG" or "TIF" for the file format list position 0, 1 or 2.
 std::string FormatExtension(int position);
 

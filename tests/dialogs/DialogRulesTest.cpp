@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/DialogRules.h"
+#include "settings/HotKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,14 @@ TEST(DialogRulesTest, RangeWarningAcceptsTheLimitItself)
     EXPECT_EQ(RangeWarning("1024", 1024), std::nullopt);
     EXPECT_EQ(RangeWarning("1025", 1024), "You must enter a value between 0-1024!");
     EXPECT_EQ(RangeWarning("x", 1024), std::nullopt);
+}
+
+TEST(DialogRulesTest, OnlyConsoleSwitchKeysAreUnusableHotKeys)
+{
+    for (const char* key : { "Ctrl+Alt+F1", "Ctrl+Alt+F7", "Ctrl+Alt+F12" })
+        EXPECT_TRUE(UnusableHotKeyReason(TextToHotKey(key))) << key;
+    for (const char* key : { "Alt+F12", "Ctrl+F1", "Shift+Ctrl+Alt+F1", "Ctrl+Alt+F13", "Ctrl+Alt+A", "" })
+        EXPECT_FALSE(UnusableHotKeyReason(TextToHotKey(key))) << key;
 }
 
 TEST(DialogRulesTest, KeyFilterDropsPrintableNonDigitsOnly)
