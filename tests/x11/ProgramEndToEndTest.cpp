@@ -2,6 +2,7 @@
 // The real program on a private X server, driven by XTest key and pointer
 // events as a person would drive it.
 #include "formats/Picture.h"
+#include "image/Canvas.h"
 #include "support/TestSupport.h"
 #include "x11/X11Support.h"
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace orv {
@@ -225,6 +227,51 @@ TEST_F(ManagedProgramTest, EscOnTheOverlayDeliversNothing)
     std::this_thread::sleep_for(1s);
     EXPECT_FALSE(Visible("Preview Output")) << "an empty preview";
     EXPECT_TRUE(Captures().empty());
+}
+
+// The preview paints at once and, for a capture larger than the window,
+// shows all of it: a green patch at the screen's far corner must be in view.
+TEST_F(ManagedProgramTest, PreviewPaintsTheWholeCapture)
+{
+    if (!test::HaveProgram("import"))
+        GTEST_SKIP() << "needs ImageMagick's import";
+    test::Client client(server.Name());
+    TBitmap green(47, 33);
+    {
+        TCanvas c(green);
+        c.Brush.Color = RGB(0, 200, 0);
+        c.FillRect({0, 0, 47, 33});
+    }
+    test::TestWindow corner(client, TRect{588, 442, 635, 475}, green);
+    ASSERT_TRUE(corner.ShowAndDraw());
+    WriteSettings("Desktop=1", true);
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    Xdo("key alt+F12");
+    ASSERT_TRUE(WaitFor([&] { return Visible("Preview Output"); }));
+    std::this_thread::sleep_for(700ms);
+
+    const std::string d = "DISPLAY=" + server.Name() + " ";
+    ASSERT_EQ(test::RunShell(d + "xdotool search --onlyvisible --name '^Preview Output$' getwindowgeometry --shell > "
+                             + (dir / "geometry") + " && " + d + "import -window root bmp3:" + (dir / "screen.bmp")),
+              0);
+    std::map<std::string, int> g;
+    std::ifstream in(dir / "geometry");
+    for (std::string line; std::getline(in, line);)
+        if (auto eq = line.find('='); eq != std::string::npos && line.substr(0, eq) != "SCREEN")
+            g[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    TBitmap screen = LoadPicture(dir / "screen.bmp");
+    int black = 0, green_ = 0, total = 0;
+    for (int y = g["Y"]; y < g["Y"] + g["HEIGHT"] && y < screen.Height(); ++y)
+        for (int x = g["X"]; x < g["X"] + g["WIDTH"] && x < screen.Width(); ++x) {
+            const TColor c = screen.Pixel(x, y);
+            ++total;
+            black += c == clBlack;
+            green_ += GetRValue(c) < 30 && GetGValue(c) > 170 && GetBValue(c) < 30;
+        }
+    ASSERT_GT(total, 10000);
+    EXPECT_LT(black, total * 9 / 10) << "the preview window is not painted";
+    EXPECT_GT(green_, 100) << "the far corner of the capture is not in view";
 }
 
 } // namespace
