@@ -46,7 +46,10 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     const QFontMetrics fm = fontMetrics();
     const int statusWidth = fm.horizontalAdvance(QString::fromStdString(ImageStatusText(9999, 9999)))
         + fm.horizontalAdvance("Press Shift+Ctrl+Alt+Scroll Lock to capture the desktop object") + 40;
-    resize(std::max(483, statusWidth), 358);
+    QSize size(std::max(483, statusWidth), 358);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
