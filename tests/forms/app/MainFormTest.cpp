@@ -171,6 +171,22 @@ TEST_F(MainFormTest, SaveImageToTheClipboardRetitlesTheWindow)
     EXPECT_EQ(form->MdiArea()->subWindowList()[0]->windowTitle(), "Saved to Clipboard");
 }
 
+TEST_F(MainFormTest, AFailedPrintJobIsReportedAndTheNextOnePrints)
+{
+    auto form = Start();
+    Open(*form, "a.bmp");
+    form->Action("Printer1")->trigger();
+    printer.fail = true;
+    form->Action("SaveImage1")->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Error");
+    EXPECT_EQ(form->MdiArea()->subWindowList()[0]->windowTitle(), "Untitled1");
+    printer.fail = false;
+    form->Action("SaveImage1")->trigger();
+    EXPECT_EQ(printer.jobs, 1);
+    EXPECT_EQ(form->MdiArea()->subWindowList()[0]->windowTitle(), "Image Sent to Printer");
+}
+
 TEST_F(MainFormTest, OpenImageRejectsABrokenFileButKeepsTheWindow)
 {
     auto form = Start();
