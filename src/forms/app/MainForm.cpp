@@ -236,6 +236,8 @@ void TMainForm::ShowPreview(const TBitmap& image, const std::string* captureTime
     WaitForWindowManager([&] { return exposed(*this); });
     preview_->show();
     WaitForWindowManager([&] { return exposed(*preview_); });
+    // Painted now, tool bar and status bar included, not at the next event.
+    preview_->repaint();
     preview_->raise();
     preview_->activateWindow();
 }

@@ -10,6 +10,7 @@
 #include "DialogFixture.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabBar>
@@ -80,6 +81,17 @@ TEST_F(TextFitTest, PreferenceDialogsShowWholeTexts)
     {
         TOptionsForm form(*main);
         EXPECT_EQ(ClippedOnEveryPage(form), std::vector<std::string>{}) << "Program Preferences";
+    }
+    {
+        TWizardForm form(*main);
+        std::vector<std::string> clipped = ClippedOnEveryPage(form);
+        for (int page = 1; page < 5; ++page) {
+            Child<QPushButton>(form, "NextBtn")->click();
+            QApplication::processEvents();
+            for (std::string& t : ClippedTexts(form))
+                clipped.push_back(std::move(t));
+        }
+        EXPECT_EQ(clipped, std::vector<std::string>{}) << "Capture Wizard";
     }
 }
 
