@@ -5,6 +5,7 @@
 #include "forms/dialogs/Options.h"
 #include "forms/dialogs/Output.h"
 #include "forms/dialogs/Wizard.h"
+#include "forms/slideshow/WriteAVIForm.h"
 #include "capture/CapturePipeline.h"
 
 #include "DialogFixture.h"
@@ -93,6 +94,12 @@ TEST_F(TextFitTest, PreferenceDialogsShowWholeTexts)
         }
         EXPECT_EQ(clipped, std::vector<std::string>{}) << "Capture Wizard";
     }
+}
+
+TEST_F(TextFitTest, SlideshowDialogShowsWholeTexts)
+{
+    TWriteForm form(messages, dialogs, nullptr, main.get());
+    EXPECT_EQ(ClippedOnEveryPage(form), std::vector<std::string>{});
 }
 
 TEST_F(TextFitTest, MainStatusBarShowsTheImageSize)
