@@ -213,6 +213,7 @@ TEST_F(ManagedProgramTest, FrozenScreenHoldsNoPixelOfTheMainWindow)
         for (int x = 0; x < shot.Width(); ++x)
             stray += shot.Pixel(x, y) != clBlack;
     EXPECT_EQ(stray, 0) << "pixels of the program in the frozen copy";
+    EXPECT_TRUE(WaitFor([&] { return ActiveAndOnTop("Orvandel"); }, 3s)) << "the new capture window is not in front";
 }
 
 TEST_F(ManagedProgramTest, EscOnTheOverlayDeliversNothing)
