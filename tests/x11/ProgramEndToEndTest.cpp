@@ -27,10 +27,12 @@ using namespace std::chrono_literals;
 // The program under test, started with its own settings file.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& display, const std::string& settings)
+    RunningProgram(const std::string& display, const std::string& settings, const char* scale = nullptr)
     {
         pid_ = fork();
         if (pid_ == 0) {
+            if (scale)
+                setenv("QT_SCALE_FACTOR", scale, 1);
             setenv("DISPLAY", display.c_str(), 1);
             setenv("ORVANDEL_CONFIG", settings.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -63,6 +65,7 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 
 class ProgramEndToEndTest : public ::testing::Test {
 protected:
+    explicit ProgramEndToEndTest(const char* screen = "640x480x24") : server(screen) {}
     void SetUp() override
     {
         if (!test::HaveProgram("xdotool"))
@@ -111,7 +114,7 @@ protected:
         return files;
     }
 
-    test::PrivateXServer server{"640x480x24"};
+    test::PrivateXServer server;
     test::TempDir dir;
     std::string settings = dir / "settings.ini";
 };
@@ -168,6 +171,49 @@ TEST_F(ProgramEndToEndTest, HideHotKeyHidesAndShowsTheProgram)
     EXPECT_TRUE(WaitFor([&] { return !MainWindowVisible(); }));
     Xdo("key alt+F11");
     EXPECT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+}
+
+// On a display scaled by 2 a capture window still shows one image pixel on
+// one screen pixel: the captured picture's rows appear on the screen unchanged.
+// Room for the program's windows at twice their size.
+class ScaledProgramTest : public ProgramEndToEndTest {
+protected:
+    ScaledProgramTest() : ProgramEndToEndTest("1280x960x24") {}
+};
+
+TEST_F(ScaledProgramTest, CaptureWindowShowsThePicturePixelForPixel)
+{
+    if (!test::HaveProgram("import"))
+        GTEST_SKIP() << "needs ImageMagick's import";
+    test::Client client(server.Name());
+    TBitmap picture = test::Gradient(47, 33);
+    test::TestWindow window(client, TRect{5, 5, 52, 38}, picture);
+    ASSERT_TRUE(window.ShowAndDraw());
+    std::ofstream(settings) << "[Software\\Orvandel\\Orvandel\\Input]\nHideOnCapture=1\nRepaintTime=100\nDesktop=1\n"
+                            << "[Software\\Orvandel\\Orvandel\\General]\nPreview=0\nAutoSave=0\n";
+    RunningProgram program(server.Name(), settings, "2");
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    Xdo("key alt+F12");
+    ASSERT_TRUE(WaitFor([&] { return Visible("Untitled1") || MainWindowVisible(); }));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(test::RunShell("DISPLAY=" + server.Name() + " import -window root bmp3:" + (dir / "screen.bmp")), 0);
+    TBitmap screen = LoadPicture(dir / "screen.bmp");
+    // The test window itself sits at (5, 5); look for a second, exact copy.
+    int found = 0;
+    for (int y = 0; y + 33 <= screen.Height() && !found; ++y)
+        for (int x = 0; x + 47 <= screen.Width(); ++x) {
+            if (x == 5 && y == 5)
+                continue;
+            bool same = true;
+            for (int r = 0; r < 33 && same; r += 8)
+                for (int c = 0; c < 47 && same; ++c)
+                    same = screen.Pixel(x + c, y + r) == picture.Pixel(c, r);
+            if (same) {
+                ++found;
+                break;
+            }
+        }
+    EXPECT_EQ(found, 1) << "the capture is not shown pixel for pixel";
 }
 
 // Under a window manager, as users run the program.
