@@ -194,15 +194,22 @@ void CapturePipeline::ScreenCaptureCapture()
         return;
     captureTick_ = services_.clock.TickCount();
     TBitmap& image = capture_.Bitmap();
-    if (host_.InputChecked(InputKind::Area)) {
-        // A selection that was not completed leaves an empty picture.
-        image = area_.AreaCapture().value_or(TBitmap());
-    } else if (host_.InputChecked(InputKind::Object)) {
-        image = area_.ObjectCapture().value_or(TBitmap());
+    if (host_.InputChecked(InputKind::Area) || host_.InputChecked(InputKind::Object)) {
+        std::optional<TBitmap> picked =
+            host_.InputChecked(InputKind::Area) ? area_.AreaCapture() : area_.ObjectCapture();
+        // A selection cancelled (Esc) delivers nothing; the last capture stays.
+        if (!picked) {
+            image = lastImage_;
+            if (!window_.CaptureTimerRunning())
+                BringProgramBack();
+            return;
+        }
+        image = std::move(*picked);
     } else if (host_.InputChecked(InputKind::FixedRegion)) {
         CaptureFixedRegion();
     }
     Annotate(image);
+    lastImage_ = image;
     if (!window_.CaptureTimerRunning())
         BringProgramBack();
     if (host_.PreviewButtonDown()) {

@@ -88,6 +88,9 @@ private:
     IAreaCapture& area_;
     PipelineServices services_;
     int lastCaptureKind_ = -1;
+    // The last image delivered, put back when a selection is cancelled (the
+    // component's grab has replaced it by then).
+    TBitmap lastImage_;
     uint32_t beforeCaptureTick_ = 0;
     uint32_t captureTick_ = 0;
     uint32_t captureCounter_ = 0;

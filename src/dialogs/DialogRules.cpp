@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/DialogRules.h"
 
+#include "settings/HotKeys.h"
+
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -9,7 +11,17 @@ namespace orv {
 
 bool DigitKeyAllowed(char32_t ch)
 {
-    return (ch >= U'0' && ch <= U'9') || ch == 8;
+    return (ch >= U'0' && ch <= U'9') || ch < 0x20 || ch == 0x7f;
+}
+
+std::optional<std::string> UnusableHotKeyReason(uint16_t code)
+{
+    constexpr uint16_t kF1 = 0x70, kF12 = 0x7B;
+    const uint16_t key = code & 0xFF, modifiers = code & (scShift | scCtrl | scAlt);
+    if (modifiers == (scCtrl | scAlt) && key >= kF1 && key <= kF12)
+        return HotKeyToText(code) + " can never be a hotkey: the X server keeps Ctrl+Alt+F1 to F12 for switching "
+                                    "to the text consoles, so no program ever sees these keys.";
+    return std::nullopt;
 }
 
 std::optional<int32_t> WholeNumber(const std::string& text)

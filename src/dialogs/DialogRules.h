@@ -7,7 +7,9 @@
 
 namespace orv {
 
-// Numeric edit fields take only digits and backspace from the keyboard.
+// Numeric edit fields drop typed printable characters other than digits.
+// Control characters pass: backspace, and the Tab, Return, Esc, Delete and
+// Ctrl keys the field or the dialog must still see.
 bool DigitKeyAllowed(char32_t ch);
 
 // A whole number as the fields hold it: an optional sign, then digits, in
@@ -18,6 +20,10 @@ std::string NotAWholeNumberText(const std::string& text);
 // The warning for a fixed-region value above the screen size `limit`; nullopt
 // when the value is within 0..limit (or is no number: that has its own error).
 std::optional<std::string> RangeWarning(const std::string& text, int limit);
+
+// Why `code` can never fire as a hotkey, or nullopt when it can: the X
+// server keeps Ctrl+Alt+F1 to F12 for switching to the text consoles.
+std::optional<std::string> UnusableHotKeyReason(uint16_t code);
 
 // "BMP", "JPG" or "TIF" for the file format list position 0, 1 or 2.
 std::string FormatExtension(int position);

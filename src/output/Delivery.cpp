@@ -111,7 +111,7 @@ void DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, Delive
             std::string name = NextFreeFileName(s.Prefix, s.OutputFolder, s.FileFormat, services.programFolder);
             SaveToClaimedName(doc, name, s.FileFormat, s);
         } else {
-            doc.SaveDialog.filter = kFileOutputFilter;
+            doc.SaveDialog.filter = FileOutputFilter();
             std::optional<FileDialogResult> result = ShowSaveDialog(doc, s, services.dialogs);
             if (!result)
                 return;

@@ -61,13 +61,22 @@ ImageFileFormat FormatFromExtension(const std::string& name)
     return ImageFileFormat::BMP;
 }
 
+std::string FileOutputFilter()
+{
+    std::string all, entries;
+    for (const FileOutputFilterEntry& e : kFileOutputFilterEntries) {
+        all += (all.empty() ? "" : ";") + std::string(e.patterns);
+        entries += "|" + std::string(e.name) + "|" + e.patterns;
+    }
+    return "All images|" + all + entries;
+}
+
 std::optional<ImageFileFormat> FormatFromFilterIndex(int index)
 {
-    if (index == 2)
-        return ImageFileFormat::BMP;
-    if (index == 3)
-        return ImageFileFormat::JPG;
-    return std::nullopt;
+    const int entry = index - 2;
+    if (entry < 0 || entry >= int(std::size(kFileOutputFilterEntries)))
+        return std::nullopt;
+    return kFileOutputFilterEntries[entry].format;
 }
 
 std::string WithSlash(std::string folder)

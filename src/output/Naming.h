@@ -8,10 +8,21 @@
 
 namespace orv {
 
-// The save dialog's filter for file output; indices 1 to 4. The TIFF entry
-// is named as Targa and has no pattern, as users of earlier versions know it.
-inline constexpr const char* kFileOutputFilter =
-    "All (*.bmp,*.jpg,*.tif)|*.jpg;*.bmp;*.tif|Bitmaps (*.bmp)|*.bmp|JPEG Images (*.jpg)|*.jpeg|Targa Image (*.tif)";
+// One entry of the save dialog's filter for file output. The dialog shows
+// the patterns after the name; a new format is one more row.
+struct FileOutputFilterEntry {
+    const char* name;
+    const char* patterns; // separated by ";"
+    ImageFileFormat format;
+};
+inline constexpr FileOutputFilterEntry kFileOutputFilterEntries[] = {
+    {"Bitmaps", "*.bmp", ImageFileFormat::BMP},
+    {"JPEG Images", "*.jpg;*.jpeg", ImageFileFormat::JPG},
+    {"TIFF Images", "*.tif;*.tiff", ImageFileFormat::TIF},
+};
+// "All images" with every pattern (index 1, the extension decides), then the
+// entries above from index 2, as "name|patterns|name|patterns...".
+std::string FileOutputFilter();
 inline constexpr const char* kCatalogPrefix = "IMAGE-";
 
 // ".BMP", ".JPG" or ".TIF".
@@ -21,7 +32,8 @@ std::string ZeroPad(int n, int width);
 // By the upper-cased extension: .BMP, .JPG/.JPEG and .TIF; anything else,
 // ".TIFF" and no extension included, is BMP.
 ImageFileFormat FormatFromExtension(const std::string& name);
-// BMP for filter 2, JPG for 3; empty (the extension decides) for 1, 4 and others.
+// The format of filter entry `index` (2 and up); empty (the extension
+// decides) for "All images" and indices outside the list.
 std::optional<ImageFileFormat> FormatFromFilterIndex(int index);
 // True when the last path element has a "." in it.
 bool HasExtension(const std::string& name);

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QMessageBox>
 
 #include <set>
@@ -74,8 +75,18 @@ std::optional<FileDialogResult> Run(const FileDialogRequest& request, QFileDialo
         if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
             dialog.selectNameFilter(filters[request.filterIndex - 1]);
     }
-    if (!request.defaultExt.empty())
+    if (!request.defaultExt.empty()) {
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+        // A name typed without extension takes the chosen filter's first one.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            const qsizetype dot = filter.indexOf("*.");
+            if (dot < 0)
+                return;
+            const QString ext = filter.mid(dot + 2).section(QRegularExpression("[ ;)]"), 0, 0);
+            if (!ext.isEmpty() && !ext.contains('*'))
+                dialog.setDefaultSuffix(ext);
+        });
+    }
     if (!request.fileName.empty())
         dialog.selectFile(QString::fromStdString(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -8,8 +8,33 @@
 #include <QPainter>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 
 namespace orv {
+namespace {
+
+// A printer with the user's choices (printer or file, page, copies) and no
+// job state: a job that failed can leave a QPrinter active for good.
+std::unique_ptr<QPrinter> FreshPrinter(const QPrinter& from)
+{
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(from.outputFormat());
+    if (from.outputFormat() == QPrinter::NativeFormat)
+        p->setPrinterName(from.printerName());
+    if (!from.outputFileName().isEmpty())
+        p->setOutputFileName(from.outputFileName());
+    p->setPageLayout(from.pageLayout());
+    p->setCopyCount(from.copyCount());
+    p->setColorMode(from.colorMode());
+    p->setDuplex(from.duplex());
+    return p;
+}
+
+constexpr const char* kNoPrinterText =
+    "No printer is installed.\r\rTo print into a PDF file, turn on \"Always show print dialog before printing\" "
+    "in Output Properties and choose \"Print to File (PDF)\" in the print dialog; or install a printer.";
+
+} // namespace
 
 QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
@@ -19,14 +44,22 @@ QtPrinter::QtPrinter(const std::string& pdfFile) : QtPrinter()
     printer_->setOutputFileName(QString::fromStdString(pdfFile));
 }
 
+void QtPrinter::MakeIdle()
+{
+    if (printer_->printerState() != QPrinter::Idle)
+        printer_ = FreshPrinter(*printer_);
+}
+
 bool QtPrinter::ExecuteDialog()
 {
+    MakeIdle();
     QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
 
 void QtPrinter::ExecuteSetupDialog()
 {
+    MakeIdle();
     QPageSetupDialog dialog(printer_.get(), QApplication::activeWindow());
     dialog.exec();
 }
@@ -34,8 +67,10 @@ void QtPrinter::ExecuteSetupDialog()
 void QtPrinter::PrintPage(const std::string& jobTitle, const TBitmap& image,
                           const std::function<TRect(TSize page)>& place)
 {
-    if (!printer_->isValid())
-        throw Error("No printer is available");
+    MakeIdle();
+    const bool toFile = !printer_->outputFileName().isEmpty();
+    if (!toFile && QPrinterInfo::availablePrinters().isEmpty())
+        throw Error(kNoPrinterText);
     const std::string name = printer_->outputFileName().isEmpty() ? printer_->printerName().toStdString()
                                                                   : printer_->outputFileName().toStdString();
     printer_->setDocName(QString::fromStdString(jobTitle));
@@ -44,10 +79,14 @@ void QtPrinter::PrintPage(const std::string& jobTitle, const TBitmap& image,
     const TRect r = place({page.width(), page.height()});
     QImage picture = ImageFromBitmap(image);
     QPainter painter;
-    if (!painter.begin(printer_.get()))
+    if (!painter.begin(printer_.get())) {
+        MakeIdle();
         throw Error("Cannot start printing on \"" + name + "\"");
+    }
     painter.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), picture);
-    if (!painter.end())
+    const bool printed = painter.end();
+    MakeIdle();
+    if (!printed)
         throw Error("Printing on \"" + name + "\" failed");
 }
 

@@ -24,6 +24,9 @@ public:
     QPrinter& Printer() { return *printer_; }
 
 private:
+    // Replaces a printer left active or in error by a failed job.
+    void MakeIdle();
+
     std::unique_ptr<QPrinter> printer_;
 };
 

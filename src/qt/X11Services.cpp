@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QImage>
 #include <QMimeData>
+#include <QWindow>
 
 #include <cstring>
 
@@ -17,6 +19,33 @@
 #include <X11/Xlib.h>
 
 namespace orv {
+
+bool WindowOffScreen(QWidget& window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display() || !window.windowHandle())
+        return true;
+    Display* d = x11->display();
+    // The frame the window manager reparented us into is the ancestor just
+    // below the root; it stays mapped while a minimize animates.
+    Window w = Window(window.winId());
+    for (;;) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, w, &a))
+            return true;
+        if (a.map_state == IsViewable)
+            return false;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count))
+            return true;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return true;
+        w = parent;
+    }
+}
 
 void X11Sound::Beep()
 {

@@ -47,6 +47,11 @@ private:
     QList<QPointer<QWidget>> hidden_;
 };
 
+// True when no part of `window` is on the screen: on X11 the window and the
+// window manager's frame around it are both unmapped, so a minimize has
+// finished its animation. Always true off X11.
+bool WindowOffScreen(QWidget& window);
+
 // Bitmap and QImage conversions for the clipboard: 24 and 32-bit bitmaps
 // keep their pixels, other formats go through 24 bits.
 QImage ToQImage(const TBitmap& bitmap);

@@ -161,7 +161,7 @@ TEST_F(CapturePipelineTest, FixedRegionReplacesTheGrab)
     EXPECT_EQ(window.windowImage.Width(), 64) << "a width of 0 keeps the component's grab";
 }
 
-TEST_F(CapturePipelineTest, AreaWinsOverDesktopAndAnUnfinishedSelectionIsEmpty)
+TEST_F(CapturePipelineTest, AreaWinsOverDesktopAndACancelledSelectionDeliversNothing)
 {
     host.input = {true, false, false, true, false};
     area.area = Gradient(7, 5);
@@ -169,9 +169,18 @@ TEST_F(CapturePipelineTest, AreaWinsOverDesktopAndAnUnfinishedSelectionIsEmpty)
     EXPECT_EQ(area.delay, 20) << "the selector waits the repaint time itself";
     EXPECT_EQ(window.windowImage.Width(), 7);
     EXPECT_EQ(pipeline.LastCaptureKind(), 0);
-    area.area.reset();
+    for (bool object : {false, true}) {
+        host.input = {false, false, false, !object, object};
+        area.area.reset();
+        windows.log.clear();
+        capture.Capture();
+        EXPECT_EQ(window.titles.size(), 1u) << "no window for a cancelled selection";
+        EXPECT_EQ(capture.Bitmap().Width(), 7) << "the last capture stays for Show Last Capture";
+        EXPECT_EQ(windows.log.back(), "bring to front") << "the program comes back";
+    }
+    host.previewButton = true;
     capture.Capture();
-    EXPECT_TRUE(window.windowImage.Empty());
+    EXPECT_TRUE(window.preview.Empty()) << "nor a preview";
 }
 
 TEST_F(CapturePipelineTest, PreviewShowsTheCaptureTimeInsteadOfOpeningAWindow)

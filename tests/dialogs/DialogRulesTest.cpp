@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/DialogRules.h"
+#include "settings/HotKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,21 @@ TEST(DialogRulesTest, RangeWarningAcceptsTheLimitItself)
     EXPECT_EQ(RangeWarning("x", 1024), std::nullopt);
 }
 
-TEST(DialogRulesTest, OnlyDigitsAndBackspacePassTheKeyFilter)
+TEST(DialogRulesTest, OnlyConsoleSwitchKeysAreUnusableHotKeys)
 {
-    for (char32_t c : { U'0', U'5', U'9', char32_t(8) })
-        EXPECT_TRUE(DigitKeyAllowed(c));
-    for (char32_t c : { U'a', U'-', U'+', U' ', U'.', char32_t(22), U'\u0663' })
-        EXPECT_FALSE(DigitKeyAllowed(c));
+    for (const char* key : { "Ctrl+Alt+F1", "Ctrl+Alt+F7", "Ctrl+Alt+F12" })
+        EXPECT_TRUE(UnusableHotKeyReason(TextToHotKey(key))) << key;
+    for (const char* key : { "Alt+F12", "Ctrl+F1", "Shift+Ctrl+Alt+F1", "Ctrl+Alt+F13", "Ctrl+Alt+A", "" })
+        EXPECT_FALSE(UnusableHotKeyReason(TextToHotKey(key))) << key;
+}
+
+TEST(DialogRulesTest, KeyFilterDropsPrintableNonDigitsOnly)
+{
+    // Backspace, Tab, Return, Esc, Delete and Ctrl+V (22) are keys, not typing.
+    for (char32_t c : { U'0', U'5', U'9', char32_t(8), U'\t', U'\r', char32_t(27), char32_t(127), char32_t(22) })
+        EXPECT_TRUE(DigitKeyAllowed(c)) << unsigned(c);
+    for (char32_t c : { U'a', U'-', U'+', U' ', U'.', U'\u0663' })
+        EXPECT_FALSE(DigitKeyAllowed(c)) << unsigned(c);
 }
 
 } // namespace

@@ -123,7 +123,8 @@ TEST_F(DeliveryTest, AskedNameTakesTheFormatFromFilterOrExtension)
              Row{"x.bmp", 3, "x.bmp", Content::Jpeg},                   // the filter decides, the name stays
              Row{"picture.jpeg", 1, "picture.jpeg", Content::Jpeg},     // "All": the extension decides
              Row{"picture.tiff", 1, "picture.tiff", Content::Bmp},      // four letters are not TIF
-             Row{"shot.tif", 4, "shot.tif", Content::Tiff},             // the Targa-named TIFF entry
+             Row{"shot.tif", 4, "shot.tif", Content::Tiff},             // the TIFF entry
+             Row{"shot.bmp", 4, "shot.bmp", Content::Tiff},             // the filter decides for TIFF too
              Row{"plain", 2, "plain.bmp", Content::Bmp},                // the dialog's default extension
          }) {
         SCOPED_TRACE(r.typed);
@@ -139,7 +140,7 @@ TEST_F(DeliveryTest, AskedNameTakesTheFormatFromFilterOrExtension)
     EXPECT_EQ(req.defaultExt, "bmp");
     EXPECT_EQ(req.initialDir, s.OutputFolder);
     EXPECT_EQ(req.fileName, "GRAB");
-    EXPECT_EQ(req.filter, kFileOutputFilter);
+    EXPECT_EQ(req.filter, FileOutputFilter());
     EXPECT_EQ(dialogs.requests.back().filterIndex, 4) << "the dialog keeps the filter last chosen";
 }
 
@@ -150,13 +151,13 @@ TEST_F(DeliveryTest, CancelledNameDialogChangesNothingForFileButMarksCatalog)
     EXPECT_EQ(doc.Title, "Untitled1");
     EXPECT_TRUE(doc.Modified);
     EXPECT_TRUE(fs::is_empty(dir.path()));
-    EXPECT_EQ(doc.SaveDialog.filter, kFileOutputFilter) << "the replaced filter stays";
+    EXPECT_EQ(doc.SaveDialog.filter, FileOutputFilter()) << "the replaced filter stays";
 
     doc.Modified = false;
     dialogs.Cancel();
     Deliver(OutputKind::Catalog);
     EXPECT_TRUE(doc.Modified) << "a cancelled catalog save marks the image undelivered";
-    EXPECT_EQ(dialogs.requests.back().filter, kFileOutputFilter) << "the catalog does not change the filter";
+    EXPECT_EQ(dialogs.requests.back().filter, FileOutputFilter()) << "the catalog does not change the filter";
 }
 
 TEST_F(DeliveryTest, CatalogNamesAndFolders)

@@ -45,10 +45,11 @@ TEST(Naming, FormatFromFilterIndex)
 {
     EXPECT_EQ(FormatFromFilterIndex(2), ImageFileFormat::BMP);
     EXPECT_EQ(FormatFromFilterIndex(3), ImageFileFormat::JPG);
-    for (int index : {1, 4, 0, 5, -1})
+    EXPECT_EQ(FormatFromFilterIndex(4), ImageFileFormat::TIF) << "the TIFF entry writes TIFF";
+    for (int index : {1, 0, 5, -1})
         EXPECT_EQ(FormatFromFilterIndex(index), std::nullopt) << "the extension decides for " << index;
-    EXPECT_STREQ(kFileOutputFilter, "All (*.bmp,*.jpg,*.tif)|*.jpg;*.bmp;*.tif|Bitmaps (*.bmp)|*.bmp|"
-                                    "JPEG Images (*.jpg)|*.jpeg|Targa Image (*.tif)");
+    EXPECT_EQ(FileOutputFilter(), "All images|*.bmp;*.jpg;*.jpeg;*.tif;*.tiff|Bitmaps|*.bmp|"
+                                  "JPEG Images|*.jpg;*.jpeg|TIFF Images|*.tif;*.tiff");
 }
 
 TEST(Naming, NextFreeFileNameFillsGapsAndClaimsTheName)

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "base/Error.h"
+#include "output/Naming.h"
 #include "output/PrintLayout.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtPrinter.h"
@@ -8,8 +10,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -47,6 +51,10 @@ TEST(QtFileDialogsTest, FiltersAsQtReadsThem)
                             "Targa Image (*.tif)"),
               (QStringList{"All (*.bmp,*.jpg,*.tif) (*.jpg *.bmp *.tif)", "Bitmaps (*.bmp)",
                            "JPEG Images (*.jpg) (*.jpeg)", "Targa Image (*.tif) (*)"}));
+    // The file output's own filter names each pattern once.
+    EXPECT_EQ(QtNameFilters(FileOutputFilter()),
+              (QStringList{"All images (*.bmp *.jpg *.jpeg *.tif *.tiff)", "Bitmaps (*.bmp)",
+                           "JPEG Images (*.jpg *.jpeg)", "TIFF Images (*.tif *.tiff)"}));
 }
 
 TEST(QtFileDialogsTest, SaveDialogTakesTheRequestAndAppliesTheDefaultExtension)
@@ -103,4 +111,33 @@ TEST(QtPrinterTest, PdfPagePutsThePictureAtTheTopLeftOfThePrintableArea)
 }
 
 } // namespace
+// A failed job must not leave the printer active: the print dialog's file
+// choice afterwards has to take effect.
+TEST(QtPrinterTest, PrintingWorksAgainAfterAFailedJob)
+{
+    test::TempDir dir;
+    const TBitmap image(8, 6);
+    auto fill = [](TSize page) { return TRect{0, 0, page.cx, page.cy}; };
+    QtPrinter printer(dir / "missing-folder/page.pdf");
+    EXPECT_THROW(printer.PrintPage("Orvandel", image, fill), Error);
+    printer.Printer().setOutputFileName(QString::fromStdString(dir / "page.pdf"));
+    EXPECT_EQ(printer.Printer().outputFileName().toStdString(), dir / "page.pdf");
+    printer.PrintPage("Orvandel", image, fill);
+    EXPECT_TRUE(std::filesystem::file_size(dir / "page.pdf") > 0);
+
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    QtPrinter none;
+    try {
+        none.PrintPage("Orvandel", image, fill);
+        ADD_FAILURE() << "printed without a printer";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("No printer is installed"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Print to File (PDF)"), std::string::npos) << "says what to do";
+    }
+    none.Printer().setOutputFileName(QString::fromStdString(dir / "second.pdf"));
+    none.PrintPage("Orvandel", image, fill);
+    EXPECT_TRUE(std::filesystem::exists(dir / "second.pdf"));
+}
+
 } // namespace orv

@@ -2,6 +2,7 @@
 // The real program on a private X server, driven by XTest key and pointer
 // events as a person would drive it.
 #include "formats/Picture.h"
+#include "image/Canvas.h"
 #include "support/TestSupport.h"
 #include "x11/X11Support.h"
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace orv {
@@ -25,10 +27,12 @@ using namespace std::chrono_literals;
 // The program under test, started with its own settings file.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& display, const std::string& settings)
+    RunningProgram(const std::string& display, const std::string& settings, const char* scale = nullptr)
     {
         pid_ = fork();
         if (pid_ == 0) {
+            if (scale)
+                setenv("QT_SCALE_FACTOR", scale, 1);
             setenv("DISPLAY", display.c_str(), 1);
             setenv("ORVANDEL_CONFIG", settings.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -61,6 +65,7 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 
 class ProgramEndToEndTest : public ::testing::Test {
 protected:
+    explicit ProgramEndToEndTest(const char* screen = "640x480x24") : server(screen) {}
     void SetUp() override
     {
         if (!test::HaveProgram("xdotool"))
@@ -68,12 +73,35 @@ protected:
         ASSERT_TRUE(server.Ok());
     }
     // Settings for an automatic file delivery into the test folder.
-    void WriteSettings(const std::string& inputExtra)
+    void WriteSettings(const std::string& inputExtra, bool preview = false, bool hide = true)
     {
-        std::ofstream(settings) << "[Software\\Orvandel\\Orvandel\\Input]\nHideOnCapture=1\nRepaintTime=100\n"
+        std::ofstream(settings) << "[Software\\Orvandel\\Orvandel\\Input]\nHideOnCapture=" << hide
+                                << "\nRepaintTime=100\n"
                                 << inputExtra << "\n[Software\\Orvandel\\Orvandel\\Output]\nAskImageName=0\n"
                                 << "AutoImageName=1\nOutputFolder=" << dir.path().string() << "/\nPrefix=T-\n"
-                                << "[Software\\Orvandel\\Orvandel\\General]\nPreview=0\nAutoSave=1\n";
+                                << "[Software\\Orvandel\\Orvandel\\General]\nPreview=" << preview << "\nAutoSave=1\n";
+    }
+    bool Visible(const std::string& title)
+    {
+        return Xdo("search --onlyvisible --name '^" + title + "$' >/dev/null 2>&1") == 0;
+    }
+    // The window manager's answer: `title` has the focus and is on top.
+    bool ActiveAndOnTop(const std::string& title)
+    {
+        const std::string d = "DISPLAY=" + server.Name() + " ";
+        return test::RunShell("w=$(" + d + "xdotool search --onlyvisible --name '^" + title + "$' | head -1); "
+                              "[ -n \"$w\" ] || exit 1; "
+                              "a=$(" + d + "xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'); "
+                              "t=$(" + d + "xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*[#,] //'); "
+                              "[ $((a)) -eq $w ] && [ $((t)) -eq $w ]")
+            == 0;
+    }
+    // Starts a drag selection with the capture hotkey once the overlay is up.
+    void StartAreaCapture()
+    {
+        Xdo("key alt+F12");
+        ASSERT_TRUE(WaitFor([&] { return Visible("CaptureRectForm"); })) << "no overlay";
+        std::this_thread::sleep_for(300ms);
     }
     int Xdo(const std::string& args) { return test::RunShell("DISPLAY=" + server.Name() + " xdotool " + args); }
     bool MainWindowVisible() { return Xdo("search --onlyvisible --name '^Orvandel$' >/dev/null 2>&1") == 0; }
@@ -86,7 +114,7 @@ protected:
         return files;
     }
 
-    test::PrivateXServer server{"640x480x24"};
+    test::PrivateXServer server;
     test::TempDir dir;
     std::string settings = dir / "settings.ini";
 };
@@ -143,6 +171,154 @@ TEST_F(ProgramEndToEndTest, HideHotKeyHidesAndShowsTheProgram)
     EXPECT_TRUE(WaitFor([&] { return !MainWindowVisible(); }));
     Xdo("key alt+F11");
     EXPECT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+}
+
+// On a display scaled by 2 a capture window still shows one image pixel on
+// one screen pixel: the captured picture's rows appear on the screen unchanged.
+// Room for the program's windows at twice their size.
+class ScaledProgramTest : public ProgramEndToEndTest {
+protected:
+    ScaledProgramTest() : ProgramEndToEndTest("1280x960x24") {}
+};
+
+TEST_F(ScaledProgramTest, CaptureWindowShowsThePicturePixelForPixel)
+{
+    if (!test::HaveProgram("import"))
+        GTEST_SKIP() << "needs ImageMagick's import";
+    test::Client client(server.Name());
+    TBitmap picture = test::Gradient(47, 33);
+    test::TestWindow window(client, TRect{5, 5, 52, 38}, picture);
+    ASSERT_TRUE(window.ShowAndDraw());
+    std::ofstream(settings) << "[Software\\Orvandel\\Orvandel\\Input]\nHideOnCapture=1\nRepaintTime=100\nDesktop=1\n"
+                            << "[Software\\Orvandel\\Orvandel\\General]\nPreview=0\nAutoSave=0\n";
+    RunningProgram program(server.Name(), settings, "2");
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    Xdo("key alt+F12");
+    ASSERT_TRUE(WaitFor([&] { return Visible("Untitled1") || MainWindowVisible(); }));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(test::RunShell("DISPLAY=" + server.Name() + " import -window root bmp3:" + (dir / "screen.bmp")), 0);
+    TBitmap screen = LoadPicture(dir / "screen.bmp");
+    // The test window itself sits at (5, 5); look for a second, exact copy.
+    int found = 0;
+    for (int y = 0; y + 33 <= screen.Height() && !found; ++y)
+        for (int x = 0; x + 47 <= screen.Width(); ++x) {
+            if (x == 5 && y == 5)
+                continue;
+            bool same = true;
+            for (int r = 0; r < 33 && same; r += 8)
+                for (int c = 0; c < 47 && same; ++c)
+                    same = screen.Pixel(x + c, y + r) == picture.Pixel(c, r);
+            if (same) {
+                ++found;
+                break;
+            }
+        }
+    EXPECT_EQ(found, 1) << "the capture is not shown pixel for pixel";
+}
+
+// Under a window manager, as users run the program.
+class ManagedProgramTest : public ProgramEndToEndTest {
+protected:
+    void SetUp() override
+    {
+        ProgramEndToEndTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (!test::HaveProgram("openbox") || !test::HaveProgram("xprop"))
+            GTEST_SKIP() << "needs openbox and xprop";
+        ASSERT_TRUE(server.StartWindowManager());
+    }
+};
+
+TEST_F(ManagedProgramTest, AreaCapturePreviewComesToTheFrontWithFocus)
+{
+    WriteSettings("Desktop=0\nArea=1", true);
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    StartAreaCapture();
+    Xdo("mousemove 300 200 mousedown 1 mousemove 250 150 mousemove 200 160 mouseup 1");
+    ASSERT_TRUE(WaitFor([&] { return Visible("Preview Output"); })) << "no preview";
+    EXPECT_TRUE(WaitFor([&] { return ActiveAndOnTop("Preview Output"); }, 3s)) << "the preview is behind or unfocused";
+}
+
+// The main window is minimized, not hidden, before the overlay freezes the
+// screen; the frozen copy must not hold it. The root window is black.
+TEST_F(ManagedProgramTest, FrozenScreenHoldsNoPixelOfTheMainWindow)
+{
+    WriteSettings("Desktop=0\nArea=1", false, false);
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    StartAreaCapture();
+    Xdo("mousemove 0 0 mousedown 1 mousemove 320 240 mousemove 639 479 mouseup 1");
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() == 1; }));
+    std::this_thread::sleep_for(300ms);
+    TBitmap shot = LoadPicture(Captures()[0].string());
+    ASSERT_GT(shot.Width(), 600);
+    int stray = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            stray += shot.Pixel(x, y) != clBlack;
+    EXPECT_EQ(stray, 0) << "pixels of the program in the frozen copy";
+    EXPECT_TRUE(WaitFor([&] { return ActiveAndOnTop("Orvandel"); }, 3s)) << "the new capture window is not in front";
+}
+
+TEST_F(ManagedProgramTest, EscOnTheOverlayDeliversNothing)
+{
+    WriteSettings("Desktop=0\nArea=1", true);
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    StartAreaCapture();
+    Xdo("key Escape");
+    ASSERT_TRUE(WaitFor([&] { return !Visible("CaptureRectForm"); })) << "Esc left the overlay open";
+    EXPECT_TRUE(WaitFor([&] { return MainWindowVisible(); })) << "the program came back";
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(Visible("Preview Output")) << "an empty preview";
+    EXPECT_TRUE(Captures().empty());
+}
+
+// The preview paints at once and, for a capture larger than the window,
+// shows all of it: a green patch at the screen's far corner must be in view.
+TEST_F(ManagedProgramTest, PreviewPaintsTheWholeCapture)
+{
+    if (!test::HaveProgram("import"))
+        GTEST_SKIP() << "needs ImageMagick's import";
+    test::Client client(server.Name());
+    TBitmap green(47, 33);
+    {
+        TCanvas c(green);
+        c.Brush.Color = RGB(0, 200, 0);
+        c.FillRect({0, 0, 47, 33});
+    }
+    test::TestWindow corner(client, TRect{588, 442, 635, 475}, green);
+    ASSERT_TRUE(corner.ShowAndDraw());
+    WriteSettings("Desktop=1", true);
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    Xdo("key alt+F12");
+    ASSERT_TRUE(WaitFor([&] { return Visible("Preview Output"); }));
+    std::this_thread::sleep_for(700ms);
+
+    const std::string d = "DISPLAY=" + server.Name() + " ";
+    ASSERT_EQ(test::RunShell(d + "xdotool search --onlyvisible --name '^Preview Output$' getwindowgeometry --shell > "
+                             + (dir / "geometry") + " && " + d + "import -window root bmp3:" + (dir / "screen.bmp")),
+              0);
+    std::map<std::string, int> g;
+    std::ifstream in(dir / "geometry");
+    for (std::string line; std::getline(in, line);)
+        if (auto eq = line.find('='); eq != std::string::npos && line.substr(0, eq) != "SCREEN")
+            g[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    TBitmap screen = LoadPicture(dir / "screen.bmp");
+    int black = 0, green_ = 0, total = 0;
+    for (int y = g["Y"]; y < g["Y"] + g["HEIGHT"] && y < screen.Height(); ++y)
+        for (int x = g["X"]; x < g["X"] + g["WIDTH"] && x < screen.Width(); ++x) {
+            const TColor c = screen.Pixel(x, y);
+            ++total;
+            black += c == clBlack;
+            green_ += GetRValue(c) < 30 && GetGValue(c) > 170 && GetBValue(c) < 30;
+        }
+    ASSERT_GT(total, 10000);
+    EXPECT_LT(black, total * 9 / 10) << "the preview window is not painted";
+    EXPECT_GT(green_, 100) << "the far corner of the capture is not in view";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "output/Naming.h"
 #include "forms/output/PreviewForm.h"
 #include "base/Error.h"
+#include "qt/Icons.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtPrinter.h"
 #include "qt/QtTextRenderer.h"
@@ -31,6 +32,8 @@ int RunGui(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(product::kTitle);
+    // Every window, the capture windows included, shows the program's icon.
+    QApplication::setWindowIcon(ProgramIcon());
     InstallQtTextRenderer();
     RegisterQtPictureFormats();
 

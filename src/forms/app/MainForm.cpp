@@ -6,6 +6,7 @@
 #include "forms/output/PreviewForm.h"
 #include "qt/FormPlacement.h"
 #include "qt/QtImage.h"
+#include "qt/X11Services.h"
 #include "settings/SettingsStore.h"
 
 #include <QAction>
@@ -19,7 +20,10 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QSystemTrayIcon>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 namespace orv {
 
@@ -37,7 +41,15 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
 {
     setWindowTitle(product::kTitle);
     setMinimumSize(350, 200);
-    resize(483, 358);
+    // Wide enough for the status bar's texts at the user's font: the image
+    // size of a large capture and the longest capture hint.
+    const QFontMetrics fm = fontMetrics();
+    const int statusWidth = fm.horizontalAdvance(QString::fromStdString(ImageStatusText(9999, 9999)))
+        + fm.horizontalAdvance("Press Shift+Ctrl+Alt+Scroll Lock to capture the desktop object") + 40;
+    QSize size(std::max(483, statusWidth), 358);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -61,8 +73,17 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     screenCapture_.OnBeforeCapture = [this](TScreenCapture&) { Guard([this] { pipeline_.ScreenCaptureBeforeCapture(); }); };
     screenCapture_.OnCapture = [this](TScreenCapture&) { Guard([this] { pipeline_.ScreenCaptureCapture(); }); };
     vorScreenCapture_.Auto = false;
-    vorScreenCapture_.MinimizeApplication = [this] { showMinimized(); };
-    vorScreenCapture_.RestoreApplication = [this] { showNormal(); };
+    // The window manager minimizes and restores in its own time: the overlay
+    // must not freeze the window half-gone, nor a restore land on top of the
+    // preview shown after it.
+    vorScreenCapture_.MinimizeApplication = [this] {
+        showMinimized();
+        WaitForWindowManager([this] { return WindowOffScreen(*this); });
+    };
+    vorScreenCapture_.RestoreApplication = [this] {
+        showNormal();
+        WaitForWindowManager([this] { return windowHandle() && windowHandle()->isExposed(); });
+    };
     formHider_.OnAfterAction = [this](TFormHider&) {
         if (settings_.SoundOnHideUnhide)
             services_.sound.Beep();
@@ -87,6 +108,7 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     DisableEffectCommands();
     for (QAction* a : imageCommands_)
         a->setEnabled(false);
+    SetUndoEnabled(false);
     showLastCapture1_->setEnabled(false);
     // The components register their codes once the window has been built,
     // before the settings hand them the stored ones.
@@ -104,6 +126,19 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::WaitForWindowManager(const std::function<bool()>& done)
+{
+    // Offscreen there is no window manager, and nothing to wait for.
+    if (QGuiApplication::platformName() != "xcb")
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < kWindowManagerWaitMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
 
 
 void TMainForm::Guard(const std::function<void()>& command)
@@ -195,8 +230,16 @@ void TMainForm::ShowPreview(const TBitmap& image, const std::string* captureTime
     preview_->SetPreviewImage(image);
     if (captureTime)
         preview_->SetCaptureTime(*captureTime);
+    // The main window, just shown again, is mapped and focused by the window
+    // manager in its own time; the preview goes on top only after that.
+    auto exposed = [](QWidget& w) { return w.isHidden() || (w.windowHandle() && w.windowHandle()->isExposed()); };
+    WaitForWindowManager([&] { return exposed(*this); });
     preview_->show();
+    WaitForWindowManager([&] { return exposed(*preview_); });
+    // Painted now, tool bar and status bar included, not at the next event.
+    preview_->repaint();
     preview_->raise();
+    preview_->activateWindow();
 }
 
 void TMainForm::SaveNewCapture(int outputKind)
@@ -211,12 +254,14 @@ void TMainForm::SetUndoEnabled(bool enabled)
     undo2_->setEnabled(enabled);
 }
 
-void TMainForm::ShowImageStatus(int width, int height)
-{
-    panels_[0]->setText(QString::fromStdString(ImageStatusText(width, height)));
-}
+void TMainForm::ShowImageStatus(int width, int height) { SetStatusText(ImageStatusText(width, height)); }
 
-void TMainForm::SetStatusText(const std::string& text) { panels_[0]->setText(QString::fromStdString(text)); }
+void TMainForm::SetStatusText(const std::string& text)
+{
+    // At least 220 pixels, and as wide as the text.
+    panels_[0]->setText(QString::fromStdString(text));
+    panels_[0]->setMinimumWidth(std::max(220, panels_[0]->sizeHint().width()));
+}
 
 QString TMainForm::StatusPanel(int panel) const { return panels_[panel]->text(); }
 

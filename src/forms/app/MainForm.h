@@ -167,6 +167,9 @@ private:
     // Runs a command; an error no command handles goes to the error dialog.
     void Guard(const std::function<void()>& command);
     void OpenUrl(const QString& url);
+    // Runs the event loop until `done` or a bounded time has passed.
+    static void WaitForWindowManager(const std::function<bool()>& done);
+    static constexpr int kWindowManagerWaitMs = 1000;
 
     AppServices services_;
     CaptureSettings settings_;

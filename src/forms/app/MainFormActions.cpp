@@ -3,6 +3,7 @@
 
 #include "editing/EffectTable.h"
 #include "forms/slideshow/WriteAVIForm.h"
+#include "qt/Icons.h"
 
 #include <QAction>
 #include <QLabel>
@@ -166,27 +167,27 @@ void TMainForm::CreateToolBar()
     toolBar_->setObjectName("TBToolbar1");
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
-    auto button = [&](const char* object, const QString& hint, QStyle::StandardPixmap icon) {
+    auto button = [&](const char* object, const QString& hint, Glyph icon) {
         auto* a = new QAction(this);
         a->setObjectName(object);
         QStringList parts = hint.split('|');
         a->setText(parts.value(0));
         a->setToolTip(parts.value(0));
         a->setStatusTip(parts.value(1));
-        a->setIcon(style()->standardIcon(icon));
+        a->setIcon(GlyphIcon(icon));
         toolBar_->addAction(a);
         toolBar_->addSeparator();
         return a;
     };
-    QAction* save = button("SaveBtn", "Save|Saves the current image", QStyle::SP_DialogSaveButton);
+    QAction* save = button("SaveBtn", "Save|Saves the current image", Glyph::Save);
     connect(save, &QAction::triggered, this, &TMainForm::SaveBtn2Click);
-    QAction* close = button("CloseBtn", "Close|Closes the current image", QStyle::SP_DialogCloseButton);
+    QAction* close = button("CloseBtn", "Close|Closes the current image", Glyph::Close);
     connect(close, &QAction::triggered, this, &TMainForm::CloseBtnClick);
     imageCommands_.push_back(save);
     imageCommands_.push_back(close);
-    connect(button("SaveSettingsBtn", "Save Settings|Saves the program settings", QStyle::SP_DriveHDIcon),
+    connect(button("SaveSettingsBtn", "Save Settings|Saves the program settings", Glyph::SaveSettings),
             &QAction::triggered, this, &TMainForm::SaveSettings);
-    hotKeyBtn_ = button("HotKeyBtn", "Hotkey|Determines whether the hotkey is active or not", QStyle::SP_MediaPlay);
+    hotKeyBtn_ = button("HotKeyBtn", "Hotkey|Determines whether the hotkey is active or not", Glyph::HotKey);
     hotKeyBtn_->setCheckable(true);
     connect(hotKeyBtn_, &QAction::triggered, this, [this] {
         hotKeyIsActive1_->setChecked(hotKeyBtn_->isChecked());
@@ -194,16 +195,16 @@ void TMainForm::CreateToolBar()
         ShowHint();
     });
     previewBtn_ = button("PreviewBtn", "Preview|Preview the image before accepting capture",
-                         QStyle::SP_FileDialogContentsView);
+                         Glyph::Preview);
     previewBtn_->setCheckable(true);
     connect(previewBtn_, &QAction::triggered, this, [this] { previewWindow1_->setChecked(previewBtn_->isChecked()); });
-    undo2_ = button("Undo2", "Undo|Undoes the last operation", QStyle::SP_ArrowBack);
+    undo2_ = button("Undo2", "Undo|Undoes the last operation", Glyph::Undo);
     connect(undo2_, &QAction::triggered, this, &TMainForm::Undo1Click);
-    connect(button("WizardBtn", "Wizard|Starts the capture wizard", QStyle::SP_FileDialogStart), &QAction::triggered,
+    connect(button("WizardBtn", "Wizard|Starts the capture wizard", Glyph::Wizard), &QAction::triggered,
             this, &TMainForm::WizardBtnClick);
-    connect(button("HelpBtn", "Help|Quick help", QStyle::SP_DialogHelpButton), &QAction::triggered, this,
+    connect(button("HelpBtn", "Help|Quick help", Glyph::Help), &QAction::triggered, this,
             &TMainForm::QuickHelp1Click);
-    connect(button("ExitBtn", "Exit|Closes the program", QStyle::SP_DialogCancelButton), &QAction::triggered, this,
+    connect(button("ExitBtn", "Exit|Closes the program", Glyph::Exit), &QAction::triggered, this,
             &QWidget::close);
 }
 
@@ -214,7 +215,7 @@ void TMainForm::CreateStatusBar()
         panels_[i]->setFrameShape(QFrame::Panel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
     }
-    panels_[0]->setFixedWidth(220);
+    panels_[0]->setMinimumWidth(220);
     panels_[0]->setText("No Image");
     statusBar()->addWidget(panels_[0]);
     statusBar()->addWidget(panels_[1], 1);

@@ -13,6 +13,7 @@
 #include "forms/editing/GraphicsResourceForm.h"
 #include "forms/editing/ResizeForm.h"
 #include "forms/editing/TextEffectForm.h"
+#include "qt/Icons.h"
 #include "qt/QtImage.h"
 
 #include <QAction>
@@ -156,9 +157,33 @@ void TMainForm::HelpContents1Click()
 {
     std::error_code ec;
     auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    QString path = QString::fromStdString((dir / product::kHelpFile).string());
+    const std::string path = (dir / product::kHelpFile).string();
+    if (!std::filesystem::exists(path, ec)) {
+        services_.messages.Show("Help Contents", "The manual \"" + path + "\" is missing.", MsgIcon::Error);
+        return;
+    }
+    // xdg-open reports through its exit status when no program opens PDF
+    // files; it is watched, not waited for, as a viewer may keep it running.
     // Started with an argument vector: the path never passes through a shell.
-    QProcess::startDetached("xdg-open", {path});
+    auto* opener = new QProcess(this);
+    auto noViewer = [this, opener, path] {
+        opener->deleteLater();
+        services_.messages.Show("Help Contents",
+                                "No program to open PDF files was found.\r\rThe manual is the file\r" + path
+                                    + "\r\rInstall a PDF viewer, or open the file with one you have.",
+                                MsgIcon::Information);
+    };
+    connect(opener, &QProcess::errorOccurred, this, [opener, noViewer](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            noViewer();
+    });
+    connect(opener, &QProcess::finished, this, [opener, noViewer](int code, QProcess::ExitStatus status) {
+        if (status == QProcess::NormalExit && code == 0)
+            opener->deleteLater();
+        else
+            noViewer();
+    });
+    opener->start("xdg-open", {QString::fromStdString(path)});
 }
 
 void TMainForm::OpenUrl(const QString& url) { QProcess::startDetached("xdg-open", {url}); }
@@ -173,7 +198,7 @@ void TMainForm::About1Click()
     about.setWindowTitle(product::kTitle);
     auto* layout = new QVBoxLayout(&about);
     auto* picture = new QLabel(&about);
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    picture->setPixmap(ProgramIcon().pixmap(64, 64));
     picture->setAlignment(Qt::AlignCenter);
     layout->addWidget(picture);
     auto* name = new QLabel(QString("<b>%1</b>").arg(product::kTitle), &about);

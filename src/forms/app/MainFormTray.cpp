@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "forms/app/MainForm.h"
 
+#include "qt/Icons.h"
+
 #include "base/Product.h"
 
 #include <QAction>
@@ -13,8 +15,7 @@ namespace orv {
 
 void TMainForm::CreateTray()
 {
-    tray_ = new QSystemTrayIcon(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon(),
-                                this);
+    tray_ = new QSystemTrayIcon(ProgramIcon(), this);
     tray_->setToolTip(product::kTitle);
     auto* menu = new QMenu(this);
     QAction* restore = menu->addAction("&Restore");

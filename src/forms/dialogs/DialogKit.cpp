@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleOption>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -29,9 +30,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            // Keys without a character (arrows, Home, Delete) are no typing.
-            if (!text.isEmpty() && !DigitKeyAllowed(text.at(0).unicode()))
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Keys without a character (arrows, Home) and Ctrl or Alt
+            // combinations (shortcuts, accelerators) are no typing.
+            const bool typing = !key->text().isEmpty()
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (typing && !DigitKeyAllowed(key->text().at(0).unicode()))
                 return true;
         }
         return QObject::eventFilter(watched, event);
@@ -128,6 +132,9 @@ DialogButtons LayOutPagesAndButtons(QDialog& dialog, QWidget* pages)
     row->addWidget(b.ok);
     row->addWidget(b.cancel);
     row->addWidget(b.apply);
+    // Every page's tab shows whole: the dialog widens rather than scroll tabs.
+    if (auto* tabs = qobject_cast<QTabWidget*>(pages))
+        tabs->setUsesScrollButtons(false);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(pages);
     layout->addLayout(row);

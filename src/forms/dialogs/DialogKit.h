@@ -10,7 +10,8 @@ class QWidget;
 
 namespace orv {
 
-// Lets only digits and backspace through from the keyboard into a numeric edit.
+// Drops typed printable characters other than digits from a numeric edit;
+// navigation, editing and shortcut keys pass.
 void InstallDigitFilter(QLineEdit* edit);
 // Makes an emptied edit read "0" when it loses the focus, then calls `after`.
 void OnLeave(QLineEdit* edit, std::function<void()> after);

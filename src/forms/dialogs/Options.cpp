@@ -3,6 +3,7 @@
 
 #include "forms/dialogs/DialogKit.h"
 #include "forms/dialogs/DialogOwner.h"
+#include "dialogs/DialogRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,9 +185,9 @@ void TOptionsForm::UseTrayIconClick()
 void TOptionsForm::ApplyChanges()
 {
     CaptureSettings& s = owner_.Settings();
-    s.HotKey = ComposeHotKey(Read(1));
-    s.HideHotKey = ComposeHotKey(Read(2));
-    s.RepeatHotKey = ComposeHotKey(Read(3));
+    s.HotKey = UsableHotKey(1, s.HotKey);
+    s.HideHotKey = UsableHotKey(2, s.HideHotKey);
+    s.RepeatHotKey = UsableHotKey(3, s.RepeatHotKey);
     owner_.ScreenCapture().SetHotKey(s.HotKey);
     owner_.FormHider().SetHotKey(s.HideHotKey);
     owner_.FormHotKeyHandler().SetHotKey(s.RepeatHotKey);
@@ -198,6 +199,17 @@ void TOptionsForm::ApplyChanges()
     s.AutoSave = autoSave_->isChecked();
     HotKeyTo(1, owner_.ScreenCapture().HotKey());
     owner_.ShowHint();
+}
+
+TShortCut TOptionsForm::UsableHotKey(int group, TShortCut previous)
+{
+    const TShortCut code = ComposeHotKey(Read(group));
+    const std::optional<std::string> reason = UnusableHotKeyReason(code);
+    if (!reason)
+        return code;
+    owner_.Services().messages.Show("Hotkey Error", *reason + "\r\rPlease choose another key.", MsgIcon::Warning);
+    HotKeyTo(group, previous);
+    return previous;
 }
 
 void TOptionsForm::ApplyBtnClick()

@@ -24,6 +24,9 @@ public:
     // Sets hotkey group `group` (1 to 3) from a code.
     void HotKeyTo(int group, TShortCut code);
     void ApplyChanges();
+    // The group's hotkey, or `previous` (put back in the group) after saying
+    // why the chosen one can never fire.
+    TShortCut UsableHotKey(int group, TShortCut previous);
 
 public slots:
     void OptionsChanged();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "forms/dialogs/QHelp.h"
 
+#include "qt/Icons.h"
+
 #include "forms/dialogs/DialogOwner.h"
 
 #include <QApplication>
@@ -23,9 +25,7 @@ TQuickHelpForm::TQuickHelpForm(IDialogOwner& owner)
 
     auto* image = new QLabel;
     image->setObjectName("Image1");
-    const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
-                                                           : QApplication::windowIcon();
-    image->setPixmap(icon.pixmap(32, 32));
+    image->setPixmap(ProgramIcon().pixmap(32, 32));
     image->setFixedSize(32, 32);
     auto* title = new QLabel("Quick Help");
     QFont bold = title->font();

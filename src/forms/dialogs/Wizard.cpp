@@ -4,11 +4,15 @@
 #include "forms/dialogs/DialogOwner.h"
 #include "forms/dialogs/DialogKit.h"
 #include "forms/dialogs/Options.h"
+#include "qt/Icons.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -36,6 +40,24 @@ QLabel* Text(const QString& text)
     auto* label = new QLabel(text);
     label->setWordWrap(true);
     return label;
+}
+
+// The picture beside the pages: the program's icon over a deep blue fall.
+QPixmap WizardPicture(QSize size, qreal ratio)
+{
+    QPixmap pm(size * ratio);
+    pm.setDevicePixelRatio(ratio);
+    QPainter p(&pm);
+    QLinearGradient fall(0, 0, 0, size.height());
+    fall.setColorAt(0, QColor(0x2a, 0x5d, 0x8f));
+    fall.setColorAt(1, QColor(0x0e, 0x22, 0x3a));
+    p.fillRect(QRect(QPoint(0, 0), size), fall);
+    const int side = size.width() - 12;
+    ProgramIcon().paint(&p, QRect(6, 12, side, side));
+    p.setPen(QColor(0xe8, 0xb0, 0x20));
+    for (int y = side + 30; y < size.height() - 10; y += 14)
+        p.drawLine(14, y, size.width() - 14, y);
+    return pm;
 }
 
 QLabel* Title(const QString& text)
@@ -111,7 +133,7 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
     QVBoxLayout* output = page("Select Output");
     output->addWidget(Text("Next, select what you want to do with the capture:"));
     output->addWidget(Text("I want to send my capture to a"));
-    printer1_ = Radio("Printer1", "Printer - default Windows printer");
+    printer1_ = Radio("Printer1", "Printer - the default printer");
     graphicsFile1_ = Radio("GraphicsFile1", "Graphics file - save capture as BMP, JPEG or TIF image");
     catalogFolder1_ = Radio("CatalogFolder1", "Catalog folder - store capture for later viewing and management");
     printer1_->setChecked(true);
@@ -144,10 +166,12 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
                              "information about what it can do in the program's help file."));
     moreInfo(finished, 3);
 
-    auto* picture = new QFrame;
+    auto* picture = new QLabel;
+    picture->setObjectName("WizardPicture");
     picture->setFrameShape(QFrame::Panel);
     picture->setFrameShadow(QFrame::Sunken);
     picture->setFixedSize(63, 190);
+    picture->setPixmap(WizardPicture(picture->contentsRect().size(), picture->devicePixelRatioF()));
     auto* body = new QHBoxLayout;
     body->addWidget(picture, 0, Qt::AlignTop);
     body->addWidget(notebook_, 1);

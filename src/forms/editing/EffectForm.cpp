@@ -86,6 +86,8 @@ TEffectForm::TEffectForm(const TBitmap& source, int effectKind, std::string sett
         TrackBar->hide();
         lblPos->hide();
         TrackBar->setValue(100);
+        // The buttons keep their size at the right, as beside the slider.
+        row->insertStretch(0, 1);
     }
     SettingsStore store(settingsPath_);
     if (store.OpenKey(SettingsKeyPath, true))

@@ -4,6 +4,7 @@
 #include "forms/editing/BitmapEditorWidget.h"
 #include "editing/ColorModel.h"
 #include "forms/editing/ColorSelector.h"
+#include "qt/Icons.h"
 #include "forms/output/CaptureForm.h"
 #include "qt/QtImage.h"
 
@@ -39,26 +40,26 @@ constexpr PixelFormat kFormats[] = {PixelFormat::pf1bit, PixelFormat::pf4bit, Pi
 struct ToolButtonSpec {
     TDrawingTool tool;
     const char* hint;
-    const char* text; // for tools whose icon is not a drawn shape
+    Glyph icon;
 };
 // Three per row, in the palette's order.
 const ToolButtonSpec kToolButtons[] = {
-    {TDrawingTool::dtSelectRect, "Select Rectangle", "Sel"},
-    {TDrawingTool::dtSelectArea, "Select Shape", "Shp"},
-    {TDrawingTool::dtDropper, "Dropper", "Drop"},
-    {TDrawingTool::dtFloodFill, "Flood Fill", "Fill"},
-    {TDrawingTool::dtMagnifier, "Magnifier", "Zoom"},
-    {TDrawingTool::dtPencil, "Pencil", nullptr},
-    {TDrawingTool::dtLine, "Line", nullptr},
-    {TDrawingTool::dtFrameRect, "Frame Rectangle", nullptr},
-    {TDrawingTool::dtFillRect, "Filled Rectangle", nullptr},
-    {TDrawingTool::dtRect, "Rectangle", nullptr},
-    {TDrawingTool::dtFrameRoundRect, "Round Frame Rectangle", nullptr},
-    {TDrawingTool::dtFillRoundRect, "Filled Round Rectangle", nullptr},
-    {TDrawingTool::dtRoundRect, "Round Rectangle", nullptr},
-    {TDrawingTool::dtFrameEllipse, "Framed Elllipse", nullptr},
-    {TDrawingTool::dtFillEllipse, "Filled Ellipse", nullptr},
-    {TDrawingTool::dtEllipse, "Ellipse", nullptr},
+    {TDrawingTool::dtSelectRect, "Select Rectangle", Glyph::SelectRect},
+    {TDrawingTool::dtSelectArea, "Select Shape", Glyph::SelectShape},
+    {TDrawingTool::dtDropper, "Dropper", Glyph::Dropper},
+    {TDrawingTool::dtFloodFill, "Flood Fill", Glyph::FloodFill},
+    {TDrawingTool::dtMagnifier, "Magnifier", Glyph::Magnifier},
+    {TDrawingTool::dtPencil, "Pencil", Glyph::Pencil},
+    {TDrawingTool::dtLine, "Line", Glyph::Line},
+    {TDrawingTool::dtFrameRect, "Frame Rectangle", Glyph::FrameRect},
+    {TDrawingTool::dtFillRect, "Filled Rectangle", Glyph::FillRect},
+    {TDrawingTool::dtRect, "Rectangle", Glyph::Rect},
+    {TDrawingTool::dtFrameRoundRect, "Round Frame Rectangle", Glyph::FrameRoundRect},
+    {TDrawingTool::dtFillRoundRect, "Filled Round Rectangle", Glyph::FillRoundRect},
+    {TDrawingTool::dtRoundRect, "Round Rectangle", Glyph::RoundRect},
+    {TDrawingTool::dtFrameEllipse, "Framed Elllipse", Glyph::FrameEllipse},
+    {TDrawingTool::dtFillEllipse, "Filled Ellipse", Glyph::FillEllipse},
+    {TDrawingTool::dtEllipse, "Ellipse", Glyph::Ellipse},
 };
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -66,23 +67,6 @@ QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(
 void SetSwatch(QFrame* swatch, TColor c)
 {
     swatch->setStyleSheet(QString("background-color: %1; border: 1px solid black;").arg(ToQColor(c).name()));
-}
-
-// The button's icon: the tool itself drawing on a small white bitmap.
-QIcon ToolIcon(TDrawingTool tool)
-{
-    TBitmapEditor e;
-    TBitmap white(18, 18);
-    TCanvas(white).FillRect({0, 0, 18, 18});
-    e.SetPicture(white);
-    e.DrawPen.Color = clBlack;
-    e.DrawBrush.Color = RGB(128, 128, 128);
-    e.SetDrawingTool(tool);
-    bool line = tool == TDrawingTool::dtLine || tool == TDrawingTool::dtPencil;
-    e.MouseDown(TMouseButton::Left, line ? TPoint{2, 15} : TPoint{2, 4});
-    e.MouseMove(line ? TPoint{15, 2} : TPoint{15, 13}, true);
-    e.MouseUp(TMouseButton::Left, {});
-    return QIcon(QPixmap::fromImage(ImageFromBitmap(e.Picture())));
 }
 
 // Keeps the pixels at the top left; new area is white.
@@ -258,10 +242,8 @@ QWidget* TfmGraphicsResource::CreateToolPalette()
         b->setToolTip(entry.hint);
         b->setStatusTip(entry.hint);
         b->setFixedSize(23, 26);
-        if (entry.text)
-            b->setText(entry.text);
-        else
-            b->setIcon(ToolIcon(entry.tool));
+        b->setIcon(GlyphIcon(entry.icon));
+        b->setIconSize(QSize(18, 18));
         ToolButtons->addButton(b, int(entry.tool));
         grid->addWidget(b, i / 3, i % 3);
         ++i;

@@ -14,6 +14,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -91,6 +92,8 @@ TTextEffectForm::TTextEffectForm(const TBitmap& source, std::string settingsPath
     lblText->setIndent(0);
     lblText->move(8, 16);
     ScrollBox->setWidget(content_);
+    // The scroll area fills its widget; the tiles must show around the picture.
+    content_->setAutoFillBackground(false);
     top->addWidget(ScrollBox, 1);
 
     auto* panel3 = new QFrame(this);
@@ -108,7 +111,11 @@ TTextEffectForm::TTextEffectForm(const TBitmap& source, std::string settingsPath
     FontName = new QComboBox(panel3);
     FontName->setEditable(false);
     FontName->addItems(QFontDatabase::families());
-    FontName->setCurrentIndex(FontName->findText(QString::fromStdString(font_.Name)));
+    // A missing font is drawn with a substitute: the box names the one used.
+    int fontIndex = FontName->findText(QString::fromStdString(font_.Name));
+    if (fontIndex < 0)
+        fontIndex = FontName->findText(QFontInfo(QFont(QString::fromStdString(font_.Name))).family());
+    FontName->setCurrentIndex(fontIndex);
     side->addWidget(FontName);
     side->addWidget(new QLabel("Font size:", panel3));
     FontSize = new QSpinBox(panel3);

@@ -9,19 +9,44 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace orv {
 
 void ImageView::SetImage(QImage image)
 {
     image_ = std::move(image);
-    resize(image_.size());
+    FitSize();
     update();
+}
+
+void ImageView::SetZoom(double zoom)
+{
+    zoom_ = zoom;
+    FitSize();
+    update();
+}
+
+void ImageView::FitSize()
+{
+    const double scale = zoom_ / devicePixelRatioF();
+    resize(QSize(int(std::ceil(image_.width() * scale)), int(std::ceil(image_.height() * scale))));
+}
+
+void ImageView::showEvent(QShowEvent* event)
+{
+    // The device pixel ratio is known once the widget is on a screen.
+    FitSize();
+    QWidget::showEvent(event);
 }
 
 void ImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, image_);
+    if (zoom_ != 1)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double scale = zoom_ / devicePixelRatioF();
+    painter.drawImage(QRectF(0, 0, image_.width() * scale, image_.height() * scale), image_);
 }
 
 CentringScrollArea::CentringScrollArea(QWidget* parent) : QScrollArea(parent)

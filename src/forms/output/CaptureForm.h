@@ -13,17 +13,26 @@
 
 namespace orv {
 
-// Shows one bitmap at its own size.
+// Shows one bitmap at its own size in device pixels (one image pixel is one
+// screen pixel on a scaled display too), or scaled by a zoom factor.
 class ImageView final : public QWidget {
 public:
     explicit ImageView(QWidget* parent = nullptr) : QWidget(parent) {}
     void SetImage(QImage image);
+    const QImage& Image() const { return image_; }
+    // 1 is the image's own size.
+    void SetZoom(double zoom);
+    double Zoom() const { return zoom_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void FitSize();
+
     QImage image_;
+    double zoom_ = 1;
 };
 
 // A scroll area that centres its widget while it is smaller than the

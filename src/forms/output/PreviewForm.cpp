@@ -4,8 +4,10 @@
 #include "qt/QtImage.h"
 #include "output/WindowLayout.h"
 #include "qt/FormPlacement.h"
+#include "qt/Icons.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +16,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -44,31 +48,45 @@ TPreviewForm::TPreviewForm(ICaptureAcceptor& acceptor, QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    resize(372, 313);
+    // Large enough to judge a capture by; a stored placement wins.
+    QSize size(640, 480);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.8).expandedTo(QSize(372, 313));
+    resize(size);
     setMinimumHeight(28);
 
     QToolBar* toolbar = addToolBar("Toolbar");
     toolbar->setFloatable(false);
     toolbar->setMovable(false);
     toolbar->setIconSize(QSize(20, 20));
-    AcceptBtn = toolbar->addAction(style()->standardIcon(QStyle::SP_DialogApplyButton), "Accept Capture");
+    AcceptBtn = toolbar->addAction(GlyphIcon(Glyph::Accept), "Accept Capture");
     AcceptBtn->setToolTip("Accept Capture");
     AcceptBtn->setStatusTip("Accept the capture");
     toolbar->addSeparator();
-    DontAcceptBtn = toolbar->addAction(style()->standardIcon(QStyle::SP_DialogCancelButton), "Don't Accept Capture");
+    DontAcceptBtn = toolbar->addAction(GlyphIcon(Glyph::Reject), "Don't Accept Capture");
     DontAcceptBtn->setToolTip("Don't Accept Capture");
     DontAcceptBtn->setStatusTip("Does not accept the capture");
+    toolbar->addSeparator();
+    FitBtn = toolbar->addAction(GlyphIcon(Glyph::Fit), "Fit to Window");
+    FitBtn->setObjectName("FitBtn");
+    FitBtn->setCheckable(true);
+    FitBtn->setChecked(true);
+    FitBtn->setToolTip("Fit to Window");
+    FitBtn->setStatusTip("Shows the whole capture; off shows it pixel for pixel");
+    connect(FitBtn, &QAction::toggled, this, &TPreviewForm::FitImage);
     connect(AcceptBtn, &QAction::triggered, this, &TPreviewForm::AcceptBtnClick);
     connect(DontAcceptBtn, &QAction::triggered, this, &TPreviewForm::DontAcceptBtnClick);
 
     scrollBox_->setWidget(view_);
+    scrollBox_->installEventFilter(this);
     scrollBox_->SetBackBitmap(LoadBitmapResource("BACK"));
     setCentralWidget(scrollBox_);
 
     const int widths[3] = {200, 125, 50};
     for (int i = 0; i < 3; ++i) {
         panels_[i] = new QLabel;
-        panels_[i]->setFixedWidth(widths[i]);
+        // At least the classic widths; longer texts widen their panel.
+        panels_[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(panels_[i]);
     }
 
@@ -88,6 +106,29 @@ void TPreviewForm::SetPreviewImage(const TBitmap& image)
 {
     image_ = image;
     view_->SetImage(ImageFromBitmap(image_));
+    FitImage();
+}
+
+double TPreviewForm::ImageZoom() const { return view_->Zoom(); }
+
+void TPreviewForm::FitImage()
+{
+    double zoom = 1;
+    if (FitBtn->isChecked() && !image_.Empty()) {
+        // The room the box has without scroll bars, in device pixels.
+        const QSizeF room = QSizeF(scrollBox_->maximumViewportSize()) * devicePixelRatioF();
+        zoom = std::min({1.0, room.width() / image_.Width(), room.height() / image_.Height()});
+        zoom = std::max(zoom, 0.01);
+    }
+    if (zoom != view_->Zoom())
+        view_->SetZoom(zoom);
+}
+
+bool TPreviewForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scrollBox_ && event->type() == QEvent::Resize)
+        FitImage();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TPreviewForm::SetCaptureTime(const std::string& text) { panels_[2]->setText(QString::fromStdString(text)); }

@@ -53,6 +53,9 @@ public:
 
     QAction* AcceptBtn = nullptr;
     QAction* DontAcceptBtn = nullptr;
+    // On: an image larger than the window is shrunk to fit; off: 1:1.
+    QAction* FitBtn = nullptr;
+    double ImageZoom() const;
 
 public slots:
     void AcceptBtnClick();
@@ -60,8 +63,11 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FitImage();
+
     ICaptureAcceptor& acceptor_;
     TBitmap image_;
     TMyScrollBox* scrollBox_;

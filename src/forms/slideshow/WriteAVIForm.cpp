@@ -245,9 +245,8 @@ void TWriteForm::BuildPages()
     grid->addWidget(ComboBox3, r++, 1);
     grid->addWidget(CheckBox2, r++, 1);
     grid->addWidget(CheckBox1, r++, 1);
-    grid->addWidget(Wrapped("Note: Some Codecs, like MS-RLE do not support compression on-the-fly. Others, like DivX, "
-                            "give an exception if the frames are too different (?), others, like Indeo5 want the "
-                            "frame sizes to be a factor of 4. "),
+    grid->addWidget(Wrapped("Note: The codecs come from libavcodec. MPEG-4 Part 2 wants even frame sizes; FFV1 and "
+                            "HuffYUV are lossless and take any size, but make large files."),
                     r++, 0, 1, 2);
     grid->setRowStretch(r, 1);
     PageControl1->addTab(page3, "3: AVI Settings");

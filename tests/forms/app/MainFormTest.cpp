@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 #include <QApplication>
 #include <QMdiArea>
@@ -69,8 +70,8 @@ TEST_F(MainFormTest, FreshStartOffersTheCaptureHotKey)
     EXPECT_TRUE(hotKeys.Holds(MOD_ALT, 0x7B));
     EXPECT_TRUE(hotKeys.Holds(MOD_ALT, 0x7A)) << "hide/unhide";
     EXPECT_TRUE(hotKeys.Holds(MOD_ALT | MOD_SHIFT, 0x7B)) << "repeat";
-    EXPECT_FALSE(form->Action("SaveBtn")->isEnabled());
-    EXPECT_FALSE(form->Action("ShowLastCapture1")->isEnabled());
+    for (const char* command : {"SaveBtn", "ShowLastCapture1", "Undo1", "Undo2"})
+        EXPECT_FALSE(form->Action(command)->isEnabled()) << command;
 
     form->Action("HotKeyIsActive1")->trigger();
     EXPECT_EQ(form->StatusPanel(1), "Hotkey is not active. You cannot capture the desktop");
@@ -78,6 +79,29 @@ TEST_F(MainFormTest, FreshStartOffersTheCaptureHotKey)
     EXPECT_FALSE(form->ScreenCapture().Active());
     form->Action("Area1")->trigger();
     EXPECT_EQ(form->StatusPanel(1), "Hotkey is not active. You cannot capture the desktop area");
+}
+
+TEST_F(MainFormTest, HelpContentsWithoutAPdfViewerSaysWhereTheManualIs)
+{
+    // An xdg-open that finds no program, as on a desktop without a PDF viewer.
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = getenv("PATH");
+    setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);
+    auto form = Start();
+    form->Action("HelpContents1")->trigger();
+    for (int i = 0; i < 500 && messages.shown.empty(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Help Contents");
+    EXPECT_NE(messages.shown[0].text.find("No program to open PDF files"), std::string::npos);
+    EXPECT_NE(messages.shown[0].text.find("Orvandel.pdf"), std::string::npos) << "names the manual's file";
 }
 
 TEST_F(MainFormTest, HotKeyPressOpensACaptureWindowWhenPreviewIsOff)
@@ -145,6 +169,22 @@ TEST_F(MainFormTest, SaveImageToTheClipboardRetitlesTheWindow)
     form->Action("SaveImage1")->trigger();
     EXPECT_EQ(clipboard.sets, 1);
     EXPECT_EQ(form->MdiArea()->subWindowList()[0]->windowTitle(), "Saved to Clipboard");
+}
+
+TEST_F(MainFormTest, AFailedPrintJobIsReportedAndTheNextOnePrints)
+{
+    auto form = Start();
+    Open(*form, "a.bmp");
+    form->Action("Printer1")->trigger();
+    printer.fail = true;
+    form->Action("SaveImage1")->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Error");
+    EXPECT_EQ(form->MdiArea()->subWindowList()[0]->windowTitle(), "Untitled1");
+    printer.fail = false;
+    form->Action("SaveImage1")->trigger();
+    EXPECT_EQ(printer.jobs, 1);
+    EXPECT_EQ(form->MdiArea()->subWindowList()[0]->windowTitle(), "Image Sent to Printer");
 }
 
 TEST_F(MainFormTest, OpenImageRejectsABrokenFileButKeepsTheWindow)

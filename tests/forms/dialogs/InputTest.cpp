@@ -87,6 +87,50 @@ TEST_F(InputTest, NumericFieldsTakeOnlyDigitsAndBecomeZeroWhenLeftEmpty)
     }
 }
 
+TEST_F(InputTest, NavigationAndEditingKeysPassTheDigitFilter)
+{
+    auto press = [](QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(w, &e);
+    };
+    {
+        // Tab leaves the field, so its range check runs.
+        TInputForm form(*main);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QLineEdit* width = Edit(form, "RWidth");
+        width->setFocus(Qt::OtherFocusReason);
+        width->setText("65");
+        press(width, Qt::Key_Tab, "\t");
+        ASSERT_EQ(messages.shown.size(), 1u) << "Tab left the field";
+        EXPECT_EQ(messages.shown[0].caption, "Warning");
+        // Delete and Ctrl+A edit; a letter with Ctrl is no typing either.
+        width->setCursorPosition(0);
+        press(width, Qt::Key_Delete, QString(QChar(127)));
+        EXPECT_EQ(width->text(), "5");
+        press(width, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+        EXPECT_EQ(width->selectedText(), "5");
+    }
+    {
+        // Return presses the default button: OK applies and closes.
+        TInputForm form(*main);
+        form.show();
+        Edit(form, "RepaintTime")->setText("44");
+        press(Edit(form, "RepaintTime"), Qt::Key_Return, "\r");
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(settings.RepaintTime, 44);
+    }
+    {
+        TInputForm form(*main);
+        form.show();
+        Edit(form, "CaptureTime")->setText("9");
+        press(Edit(form, "CaptureTime"), Qt::Key_Escape, QString(QChar(27)));
+        EXPECT_FALSE(form.isVisible()) << "Esc cancels";
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_NE(settings.Frequency, 9);
+    }
+}
+
 TEST_F(InputTest, LeavingARegionFieldWarnsAboveTheScreenSize)
 {
     struct Case {

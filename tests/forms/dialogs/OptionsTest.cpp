@@ -129,6 +129,22 @@ TEST_F(OptionsTest, AKeyHeldElsewhereKeepsThePreviousCodeAndShowsIt)
     EXPECT_TRUE(apply->isEnabled()) << "the box changed back";
 }
 
+TEST_F(OptionsTest, ConsoleSwitchKeysAreRefusedWithTheReason)
+{
+    Box("CTRL2")->click(); // Ctrl+Alt+F11 for hide/unhide
+    Select(3, "F1");
+    Box("CTRL3")->click(); // Shift+Ctrl+Alt+F1 reaches programs
+    apply->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Hotkey Error");
+    EXPECT_NE(messages.shown[0].text.find("Ctrl+Alt+F11"), std::string::npos) << messages.shown[0].text;
+    EXPECT_NE(messages.shown[0].text.find("text consoles"), std::string::npos) << "gives the reason";
+    EXPECT_EQ(settings.HideHotKey, TextToHotKey("Alt+F11")) << "the previous key stays";
+    EXPECT_EQ(main->FormHider().HotKey(), TextToHotKey("Alt+F11"));
+    EXPECT_FALSE(Box("CTRL2")->isChecked()) << "the group shows the key in force";
+    EXPECT_EQ(settings.RepeatHotKey, TextToHotKey("Shift+Ctrl+Alt+F1"));
+}
+
 TEST_F(OptionsTest, TrayIconSwitchesAtOnceAndSurvivesCancel)
 {
     Box("UseTrayIcon")->click();

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QLabel>
+#include <set>
+
 namespace orv {
 namespace {
 
@@ -27,6 +30,20 @@ protected:
         Child<QPushButton>(form, "NextBtn")->click();
     }
 };
+
+TEST_F(WizardTest, PictureFrameHoldsAPicture)
+{
+    TWizardForm form(*main);
+    form.show();
+    QApplication::processEvents();
+    auto* picture = Child<QLabel>(form, "WizardPicture");
+    const QImage shot = picture->grab().toImage();
+    std::set<QRgb> colours;
+    for (int y = 4; y < shot.height() - 4; y += 3)
+        for (int x = 4; x < shot.width() - 4; x += 3)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 10u) << "the frame is not empty";
+}
 
 TEST_F(WizardTest, NextAndBackWalkThePagesAndRenameNext)
 {

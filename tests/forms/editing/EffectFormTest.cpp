@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QSlider>
+#include <QApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace orv {
@@ -76,6 +78,9 @@ TEST(TEffectForm, GrayscaleOpensFinishedWithoutASlider)
     EXPECT_FALSE(form.lblPos->isVisible());
     EXPECT_EQ(form.TrackBar->value(), 100);
     EXPECT_TRUE(form.Preview().SameImage(Direct([](TProEffectImage& e) { e.Effect_GrayScale(); }, src)));
+    QApplication::processEvents();
+    EXPECT_LE(form.ApplyBtn->width(), form.ApplyBtn->sizeHint().width() * 3 / 2) << "the buttons do not stretch";
+    EXPECT_GT(form.ApplyBtn->x(), form.width() / 2) << "they stay at the right";
 }
 
 } // namespace

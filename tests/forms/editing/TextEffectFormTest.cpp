@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -49,6 +51,24 @@ TEST(TTextEffectForm, OpensWithTheDesignedDefaults)
     EXPECT_EQ(form.lblText->font().pixelSize(), 16);
     EXPECT_EQ(form.FontSize->minimum(), 1);
     EXPECT_EQ(form.FontSize->maximum(), 500);
+}
+
+TEST(TTextEffectForm, NamesTheFontUsedAndTilesAroundThePicture)
+{
+    test::TempDir dir;
+    TTextEffectForm form(White(50, 40), dir / "s.ini");
+    form.show();
+    QApplication::processEvents();
+    // Arial is often missing; the box then names its substitute, never nothing.
+    EXPECT_EQ(form.FontName->currentText(), QFontInfo(form.lblText->font()).family());
+
+    QWidget* viewport = form.ScrollBox->viewport();
+    const QImage shot = viewport->grab().toImage();
+    const TBitmap& tile = form.ScrollBox->BackBitmap();
+    ASSERT_FALSE(tile.Empty());
+    const int x = viewport->width() - 3, y = viewport->height() - 3;
+    const TColor t = tile.Pixel(x % tile.Width(), y % tile.Height());
+    EXPECT_EQ(shot.pixelColor(x, y), QColor(GetRValue(t), GetGValue(t), GetBValue(t))) << "the tiles beside the picture";
 }
 
 TEST(TTextEffectForm, TextLandsWhereItIsSeenWhateverTheScrollPosition)

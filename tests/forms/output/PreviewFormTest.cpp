@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -116,10 +118,35 @@ TEST_F(PreviewFormTest, CentresAndScrollsWithTheTiles)
     TColor t = form.ScrollBox()->BackBitmap().Pixel(2, 3);
     EXPECT_EQ(shot.pixelColor(2, 3), QColor(GetRValue(t), GetGValue(t), GetBValue(t)));
 
+    // Larger than the window: shrunk so the whole capture shows, centred.
     form.SetPreviewImage(TBitmap(2000, 1500));
     QApplication::processEvents();
+    box = form.ScrollBox()->viewport()->size();
+    EXPECT_LT(form.ImageZoom(), 1.0);
+    const QRect shown(form.ImagePosition(), form.ScrollBox()->widget()->size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), box).contains(shown)) << "the whole capture is in view";
+    EXPECT_TRUE(shown.left() == 0 || shown.top() == 0) << "as large as the window allows";
+    EXPECT_FALSE(form.ScrollBox()->horizontalScrollBar()->isVisible());
+
+    // 1:1 is one click away: the image at its own size, scrolling.
+    form.FitBtn->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form.ImageZoom(), 1.0);
     EXPECT_EQ(form.ImagePosition(), QPoint(0, 0));
+    EXPECT_EQ(form.ScrollBox()->widget()->size(), QSize(2000, 1500));
     EXPECT_TRUE(form.ScrollBox()->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(PreviewFormTest, StatusPanelsShowTheirWholeTexts)
+{
+    form.SetPreviewImage(TBitmap(1920, 1080));
+    form.SetCaptureTime("Capture time: 12345ms");
+    form.show();
+    QApplication::processEvents();
+    for (QLabel* panel : form.statusBar()->findChildren<QLabel*>()) {
+        SCOPED_TRACE(panel->text().toStdString());
+        EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+    }
 }
 
 TEST_F(PreviewFormTest, PlacementIsKeptBetweenRuns)
@@ -130,7 +157,8 @@ TEST_F(PreviewFormTest, PlacementIsKeptBetweenRuns)
         SettingsStore store(path);
         form.RestorePlacement(store);
     }
-    EXPECT_EQ(form.size(), QSize(372, 313)) << "nothing stored: the initial size";
+    EXPECT_GE(form.width(), 372) << "nothing stored: the initial size, large enough to judge a capture";
+    EXPECT_GE(form.height(), 313);
 
     form.show();
     form.setGeometry(QRect(40, 50, 420, 330));
