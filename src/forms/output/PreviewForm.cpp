@@ -7,6 +7,7 @@
 #include "qt/Icons.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -74,6 +75,9 @@ TPreviewForm::TPreviewForm(ICaptureAcceptor& acceptor, QWidget* parent)
     FitBtn->setToolTip("Fit to Window");
     FitBtn->setStatusTip("Shows the whole capture; off shows it pixel for pixel");
     connect(FitBtn, &QAction::toggled, this, &TPreviewForm::FitImage);
+    // Enter accepts and Esc rejects, as in a dialog.
+    AcceptBtn->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    DontAcceptBtn->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(AcceptBtn, &QAction::triggered, this, &TPreviewForm::AcceptBtnClick);
     connect(DontAcceptBtn, &QAction::triggered, this, &TPreviewForm::DontAcceptBtnClick);
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -96,10 +97,19 @@ TEST_F(PreviewFormTest, AcceptRejectAndClose)
     EXPECT_EQ(acceptor.accepted, 1);
     EXPECT_FALSE(form.isVisible());
 
+    // From the keyboard: Esc rejects, Enter accepts.
+    for (auto [key, accepted] : {std::pair{Qt::Key_Escape, 1}, std::pair{Qt::Key_Return, 2}}) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QTest::keyClick(&form, key);
+        EXPECT_EQ(acceptor.accepted, accepted) << "key " << key;
+        EXPECT_FALSE(form.isVisible()) << "key " << key;
+    }
+
     form.show();
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible()) << "closing only hides";
-    EXPECT_EQ(acceptor.accepted, 1);
+    EXPECT_EQ(acceptor.accepted, 2);
     EXPECT_EQ(form.AcceptBtn->toolTip(), "Accept Capture");
     EXPECT_EQ(form.AcceptBtn->statusTip(), "Accept the capture");
     EXPECT_EQ(form.DontAcceptBtn->toolTip(), "Don't Accept Capture");
