@@ -104,11 +104,11 @@ void DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, Delive
     case int(OutputKind::File):
         if (s.FixedImageName) {
             if (s.OutputFolder.empty())
-                s.OutputFolder = services.programFolder;
+                s.OutputFolder = services.defaultFolder;
             s.OutputFolder = WithSlash(s.OutputFolder);
             SaveImageAs(doc, s.OutputFolder + s.FixedName, s.FileFormat, s);
         } else if (s.AutoImageName) {
-            std::string name = NextFreeFileName(s.Prefix, s.OutputFolder, s.FileFormat, services.programFolder);
+            std::string name = NextFreeFileName(s.Prefix, s.OutputFolder, s.FileFormat, services.defaultFolder);
             SaveToClaimedName(doc, name, s.FileFormat, s);
         } else {
             doc.SaveDialog.filter = kFileOutputFilter;
@@ -138,7 +138,7 @@ void DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, Delive
             else
                 SaveImageAs(doc, name, s.FileFormat, s);
         } else {
-            std::string name = NextFreeFileName(kCatalogPrefix, s.CatalogFolder, s.FileFormat, services.programFolder);
+            std::string name = NextFreeFileName(kCatalogPrefix, s.CatalogFolder, s.FileFormat, services.defaultFolder);
             SaveToClaimedName(doc, name, s.FileFormat, s);
         }
         break;

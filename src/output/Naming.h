@@ -29,15 +29,14 @@ bool HasExtension(const std::string& name);
 std::string WithSlash(std::string folder);
 
 // The first free folder + prefix + ZeroPad(i, 4) + extension for i = 1, 2...,
-// in `programFolder` when `folder` is empty. The name is claimed by creating
+// in `defaultFolder` when `folder` is empty. The name is claimed by creating
 // an empty file exclusively, so two deliveries never pick the same one; the
 // caller removes it again when its save fails.
 std::string NextFreeFileName(const std::string& prefix, const std::string& folder, ImageFileFormat format,
-                             const std::string& programFolder);
+                             const std::string& defaultFolder);
 
-// The folder of the running program when it is writable; otherwise the
-// user's Pictures folder (created when missing), else the home folder.
-// Always ends in "/".
-std::string ProgramFolder();
+// Where captures go when the settings name no folder: the user's Pictures
+// folder (created when missing), else the home folder. Always ends in "/".
+std::string DefaultCaptureFolder();
 
 } // namespace orv

@@ -92,7 +92,7 @@ TEST_F(DeliveryTest, FixedNameCompletesOutputFolderAndReplacesTheFile)
     s.OutputFolder.clear();
     s.FileFormat = ImageFileFormat::TIF;
     Deliver(OutputKind::File);
-    EXPECT_EQ(s.OutputFolder, services.programFolder) << "an empty folder becomes the program's folder";
+    EXPECT_EQ(s.OutputFolder, services.defaultFolder) << "an empty folder becomes the default folder";
     EXPECT_EQ(ContentOf(program / "GRAB.TIF"), Content::Tiff);
 }
 
@@ -168,7 +168,7 @@ TEST_F(DeliveryTest, CatalogNamesAndFolders)
 
     s.AskCatalogName = false;
     Deliver(OutputKind::Catalog);
-    EXPECT_EQ(doc.Title, program / "IMAGE-0001.JPG") << "no catalog folder: the program's folder";
+    EXPECT_EQ(doc.Title, program / "IMAGE-0001.JPG") << "no catalog folder: the default folder";
     s.CatalogFolder = dir.path().string();
     s.FileFormat = ImageFileFormat::BMP;
     Deliver(OutputKind::Catalog);
