@@ -19,7 +19,7 @@ std::string NotAWholeNumberText(const std::string& text);
 // when the value is within 0..limit (or is no number: that has its own error).
 std::optional<std::string> RangeWarning(const std::string& text, int limit);
 
-// "BMP", "JPG" or "TIF" for the file format list position 0, 1 or 2.
+// "BMP", "JPG", "TIF" or "PNG" for the file format list position 0 to 3.
 std::string FormatExtension(int position);
 
 // Creates every missing folder of `path`, from the top down; true when the

@@ -3,6 +3,7 @@
 
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
+#include "formats/Png.h"
 #include "formats/Tiff.h"
 #include "output/Naming.h"
 #include "output/PrintLayout.h"
@@ -67,6 +68,9 @@ void SaveImageAs(CaptureDocument& doc, const std::string& fileName, ImageFileFor
         break;
     case ImageFileFormat::TIF:
         WriteTiffStream(sink, doc.Image);
+        break;
+    case ImageFileFormat::PNG:
+        WritePng(doc.Image, sink, std::min<int>(s.PNGLevel, 9));
         break;
     default:
         if (doc.Image.Format() == PixelFormat::pf24bit) {

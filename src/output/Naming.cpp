@@ -22,6 +22,7 @@ std::string ExtensionFor(ImageFileFormat format)
     switch (format) {
     case ImageFileFormat::JPG: return ".JPG";
     case ImageFileFormat::TIF: return ".TIF";
+    case ImageFileFormat::PNG: return ".PNG";
     default: return ".BMP";
     }
 }
@@ -58,6 +59,8 @@ ImageFileFormat FormatFromExtension(const std::string& name)
         return ImageFileFormat::JPG;
     if (ext == ".TIF")
         return ImageFileFormat::TIF;
+    if (ext == ".PNG")
+        return ImageFileFormat::PNG;
     return ImageFileFormat::BMP;
 }
 
@@ -67,6 +70,8 @@ std::optional<ImageFileFormat> FormatFromFilterIndex(int index)
         return ImageFileFormat::BMP;
     if (index == 3)
         return ImageFileFormat::JPG;
+    if (index == 4)
+        return ImageFileFormat::PNG;
     return std::nullopt;
 }
 

@@ -8,20 +8,22 @@
 
 namespace orv {
 
-// The save dialog's filter for file output; indices 1 to 4. The TIFF entry
+// The save dialog's filter for file output; indices 1 to 5. The TIFF entry
 // is named as Targa and has no pattern, as users of earlier versions know it.
 inline constexpr const char* kFileOutputFilter =
-    "All (*.bmp,*.jpg,*.tif)|*.jpg;*.bmp;*.tif|Bitmaps (*.bmp)|*.bmp|JPEG Images (*.jpg)|*.jpeg|Targa Image (*.tif)";
+    "All (*.bmp,*.jpg,*.tif,*.png)|*.jpg;*.bmp;*.tif;*.png|Bitmaps (*.bmp)|*.bmp|JPEG Images (*.jpg)|*.jpeg|"
+    "PNG Images (*.png)|*.png|Targa Image (*.tif)";
 inline constexpr const char* kCatalogPrefix = "IMAGE-";
 
-// ".BMP", ".JPG" or ".TIF".
+// ".BMP", ".JPG", ".TIF" or ".PNG".
 std::string ExtensionFor(ImageFileFormat format);
 // Decimal n with "0" in front up to `width` characters; longer numbers stay whole.
 std::string ZeroPad(int n, int width);
-// By the upper-cased extension: .BMP, .JPG/.JPEG and .TIF; anything else,
-// ".TIFF" and no extension included, is BMP.
+// By the upper-cased extension: .BMP, .JPG/.JPEG, .TIF and .PNG; anything
+// else, ".TIFF" and no extension included, is BMP.
 ImageFileFormat FormatFromExtension(const std::string& name);
-// BMP for filter 2, JPG for 3; empty (the extension decides) for 1, 4 and others.
+// BMP for filter 2, JPG for 3, PNG for 4; empty (the extension decides) for
+// 1, 5 and others.
 std::optional<ImageFileFormat> FormatFromFilterIndex(int index);
 // True when the last path element has a "." in it.
 bool HasExtension(const std::string& name);

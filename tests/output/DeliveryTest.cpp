@@ -24,7 +24,7 @@ using test::RecordingClipboard;
 using test::ScriptedFileDialogs;
 using test::ScriptedMessageBoxes;
 
-enum class Content { Bmp, Jpeg, Tiff, Other };
+enum class Content { Bmp, Jpeg, Tiff, Png, Other };
 
 Content ContentOf(const std::string& path)
 {
@@ -35,6 +35,8 @@ Content ContentOf(const std::string& path)
         return Content::Jpeg;
     if (f.size() > 4 && f[0] == 'I' && f[1] == 'I' && f[2] == 42)
         return Content::Tiff;
+    if (f.size() > 4 && f[0] == 0x89 && f[1] == 'P' && f[2] == 'N' && f[3] == 'G')
+        return Content::Png;
     return Content::Other;
 }
 
@@ -94,6 +96,9 @@ TEST_F(DeliveryTest, FixedNameCompletesOutputFolderAndReplacesTheFile)
     Deliver(OutputKind::File);
     EXPECT_EQ(s.OutputFolder, services.defaultFolder) << "an empty folder becomes the default folder";
     EXPECT_EQ(ContentOf(program / "GRAB.TIF"), Content::Tiff);
+    s.FileFormat = ImageFileFormat::PNG;
+    Deliver(OutputKind::File);
+    EXPECT_EQ(ContentOf(program / "GRAB.PNG"), Content::Png) << "upper-case extension as for the others";
 }
 
 TEST_F(DeliveryTest, AutomaticNamesFillTheFirstGap)
@@ -123,7 +128,9 @@ TEST_F(DeliveryTest, AskedNameTakesTheFormatFromFilterOrExtension)
              Row{"x.bmp", 3, "x.bmp", Content::Jpeg},                   // the filter decides, the name stays
              Row{"picture.jpeg", 1, "picture.jpeg", Content::Jpeg},     // "All": the extension decides
              Row{"picture.tiff", 1, "picture.tiff", Content::Bmp},      // four letters are not TIF
-             Row{"shot.tif", 4, "shot.tif", Content::Tiff},             // the Targa-named TIFF entry
+             Row{"shot.jpg", 4, "shot.jpg", Content::Png},              // the PNG entry
+             Row{"shot.PNG", 1, "shot.PNG", Content::Png},              // "All": .png is PNG
+             Row{"shot.tif", 5, "shot.tif", Content::Tiff},             // the Targa-named TIFF entry
              Row{"plain", 2, "plain.bmp", Content::Bmp},                // the dialog's default extension
          }) {
         SCOPED_TRACE(r.typed);
@@ -140,7 +147,7 @@ TEST_F(DeliveryTest, AskedNameTakesTheFormatFromFilterOrExtension)
     EXPECT_EQ(req.initialDir, s.OutputFolder);
     EXPECT_EQ(req.fileName, "GRAB");
     EXPECT_EQ(req.filter, kFileOutputFilter);
-    EXPECT_EQ(dialogs.requests.back().filterIndex, 4) << "the dialog keeps the filter last chosen";
+    EXPECT_EQ(dialogs.requests.back().filterIndex, 5) << "the dialog keeps the filter last chosen";
 }
 
 TEST_F(DeliveryTest, CancelledNameDialogChangesNothingForFileButMarksCatalog)

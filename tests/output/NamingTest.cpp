@@ -37,7 +37,7 @@ TEST(Naming, FormatFromExtension)
         F format;
     };
     for (const Row& r : {Row{"a.bmp", F::BMP}, Row{"a.JPG", F::JPG}, Row{"a.jpeg", F::JPG}, Row{"/x/a.Tif", F::TIF},
-                         Row{"picture.tiff", F::BMP} /* four letters: BMP */, Row{"a.png", F::BMP},
+                         Row{"picture.tiff", F::BMP} /* four letters: BMP */, Row{"a.PNG", F::PNG},
                          Row{"noext", F::BMP}, Row{"/shots.jpg/noext", F::BMP} /* dot in a folder only */,
                          Row{"a.tar.jpg", F::JPG}})
         EXPECT_EQ(FormatFromExtension(r.name), r.format) << r.name;
@@ -49,10 +49,11 @@ TEST(Naming, FormatFromFilterIndex)
 {
     EXPECT_EQ(FormatFromFilterIndex(2), ImageFileFormat::BMP);
     EXPECT_EQ(FormatFromFilterIndex(3), ImageFileFormat::JPG);
-    for (int index : {1, 4, 0, 5, -1})
+    EXPECT_EQ(FormatFromFilterIndex(4), ImageFileFormat::PNG);
+    for (int index : {1, 5, 0, 6, -1})
         EXPECT_EQ(FormatFromFilterIndex(index), std::nullopt) << "the extension decides for " << index;
-    EXPECT_STREQ(kFileOutputFilter, "All (*.bmp,*.jpg,*.tif)|*.jpg;*.bmp;*.tif|Bitmaps (*.bmp)|*.bmp|"
-                                    "JPEG Images (*.jpg)|*.jpeg|Targa Image (*.tif)");
+    EXPECT_STREQ(kFileOutputFilter, "All (*.bmp,*.jpg,*.tif,*.png)|*.jpg;*.bmp;*.tif;*.png|Bitmaps (*.bmp)|*.bmp|"
+                                    "JPEG Images (*.jpg)|*.jpeg|PNG Images (*.png)|*.png|Targa Image (*.tif)");
 }
 
 TEST(Naming, NextFreeFileNameFillsGapsAndClaimsTheName)

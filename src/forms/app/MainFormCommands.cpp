@@ -88,7 +88,7 @@ void TMainForm::OpenImage1Click()
     Guard([this] {
         FileDialogRequest request;
         request.title = "Open Image";
-        request.filter = "Bitmaps (*.bmp)|*.bmp";
+        request.filter = "Bitmaps (*.bmp)|*.bmp|PNG Images (*.png)|*.png";
         std::optional<FileDialogResult> chosen = services_.dialogs.OpenFile(request);
         if (!chosen)
             return;

@@ -81,7 +81,8 @@ TOutputForm::TOutputForm(IDialogOwner& owner)
     auto* formatLayout = new QHBoxLayout(format);
     fileFormat_ = new QListWidget;
     fileFormat_->setObjectName("FileFormat");
-    fileFormat_->addItems({ "BMP - Windows Bitmap", "JPG - JPEG Image", "TIFF - Tagged Image Format" });
+    fileFormat_->addItems({ "BMP - Windows Bitmap", "JPG - JPEG Image", "TIFF - Tagged Image Format",
+                            "PNG - Portable Network Graphics" });
     fileFormat_->setMaximumHeight(64);
     optionsBtn_ = new QPushButton("&Options");
     optionsBtn_->setObjectName("OptionsBtn");
@@ -189,9 +190,8 @@ void TOutputForm::FormCreate()
     showPrintDialog_->setChecked(s.ShowPrintDialog);
     {
         const QSignalBlocker quiet(fileFormat_);
-        fileFormat_->setCurrentRow(s.FileFormat == ImageFileFormat::JPG ? 1
-                : s.FileFormat == ImageFileFormat::TIF                  ? 2
-                                                                        : 0);
+        // List positions are the stored numbers.
+        fileFormat_->setCurrentRow(int(s.FileFormat));
     }
     FileFormatClick();
     // Checking one radio unchecks the other two; with none set the form's choice stays.
@@ -230,7 +230,7 @@ void TOutputForm::OutputChanged()
 void TOutputForm::FileFormatClick()
 {
     const int position = fileFormat_->currentRow();
-    if (position >= 0 && position <= 2) {
+    if (position >= 0 && position <= 3) {
         const QString e = QString::fromStdString(FormatExtension(position));
         label3_->setText("." + e);
         label5_->setText("####." + e);
@@ -293,7 +293,7 @@ void TOutputForm::ApplyChanges()
     s.BeepOnFinishCapture = beepOnFinish_->isChecked();
     s.ShowPrintDialog = showPrintDialog_->isChecked();
     const int position = fileFormat_->currentRow();
-    s.FileFormat = position >= 0 && position <= 2 ? ImageFileFormat(position) : ImageFileFormat::BMP;
+    s.FileFormat = position >= 0 && position <= 3 ? ImageFileFormat(position) : ImageFileFormat::BMP;
     s.AskImageName = askForName_->isChecked();
     s.FixedImageName = fixedName_->isChecked();
     s.FixedName = fixedFileName_->text().toStdString();
