@@ -83,7 +83,8 @@ TOutputForm::TOutputForm(IDialogOwner& owner)
     fileFormat_->setObjectName("FileFormat");
     fileFormat_->addItems({ "BMP - Windows Bitmap", "JPG - JPEG Image", "TIFF - Tagged Image Format",
                             "PNG - Portable Network Graphics" });
-    fileFormat_->setMaximumHeight(64);
+    // All four rows visible, without a scroll bar.
+    fileFormat_->setMaximumHeight(4 * fileFormat_->sizeHintForRow(0) + 2 * fileFormat_->frameWidth());
     optionsBtn_ = new QPushButton("&Options");
     optionsBtn_->setObjectName("OptionsBtn");
     optionsBtn_->setEnabled(false);
