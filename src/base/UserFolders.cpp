@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace orv {
@@ -44,6 +45,17 @@ std::string PicturesFolder()
             return value;
     }
     return home + "/Pictures";
+}
+
+std::string HelpFilePath(const std::string& programFolder, const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    const fs::path beside = fs::path(programFolder) / fileName;
+    const fs::path installed = fs::path(programFolder) / ORV_DOC_FROM_PROGRAM / fileName;
+    std::error_code ec;
+    if (!fs::exists(beside, ec) && fs::exists(installed, ec))
+        return installed.lexically_normal().string();
+    return beside.string();
 }
 
 } // namespace orv

@@ -2,6 +2,7 @@
 #include "output/Naming.h"
 
 #include "output/PrintLayout.h"
+#include "base/UserFolders.h"
 #include "base/Error.h"
 #include "support/TestSupport.h"
 
@@ -139,6 +140,20 @@ TEST(Naming, CapturesGoToTheUsersPicturesFolder)
     std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/file/sub\"\n";
     std::ofstream(home + "/file") << "not a folder";
     EXPECT_EQ(DefaultCaptureFolder(), home + "/");
+}
+
+TEST(Naming, TheManualIsFoundBesideTheProgramOrInTheDocumentationFolder)
+{
+    test::TempDir dir;
+    const std::string program = dir / "lib/orvandel";
+    const std::string doc = dir / "share/doc/orvandel";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(doc);
+    EXPECT_EQ(HelpFilePath(program, "Orvandel.pdf"), program + "/Orvandel.pdf") << "neither: where a build puts it";
+    std::ofstream(doc + "/Orvandel.pdf") << "%PDF";
+    EXPECT_EQ(HelpFilePath(program, "Orvandel.pdf"), doc + "/Orvandel.pdf") << "installed";
+    std::ofstream(program + "/Orvandel.pdf") << "%PDF";
+    EXPECT_EQ(HelpFilePath(program, "Orvandel.pdf"), program + "/Orvandel.pdf") << "a build tree";
 }
 
 TEST(PrintLayoutTest, FillsThePageKeepingProportions)

@@ -2,6 +2,7 @@
 #include "forms/app/MainForm.h"
 
 #include "base/Product.h"
+#include "base/UserFolders.h"
 #include "editing/Resample.h"
 #include "formats/Picture.h"
 #include "forms/dialogs/Input.h"
@@ -156,7 +157,7 @@ void TMainForm::HelpContents1Click()
 {
     std::error_code ec;
     auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    QString path = QString::fromStdString((dir / product::kHelpFile).string());
+    QString path = QString::fromStdString(HelpFilePath(dir.string(), product::kHelpFile));
     // Started with an argument vector: the path never passes through a shell.
     QProcess::startDetached("xdg-open", {path});
 }
