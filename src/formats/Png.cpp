@@ -3,113 +3,92 @@
 
 #include "base/Error.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <exception>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace orv {
 
 namespace {
 
-// libpng reports faults by longjmp. Only Encode() calls into the library and
-// it holds nothing with a destructor; errors travel back as plain text.
-struct WriteState {
-    ByteSink* sink;
-    std::exception_ptr sinkError; // a failed write of the sink (disk full...)
-    char message[256];
-};
-
-void OnError(png_structp png, png_const_charp text)
+void PutBig32(std::vector<uint8_t>& out, uint32_t v)
 {
-    auto* state = static_cast<WriteState*>(png_get_error_ptr(png));
-    std::snprintf(state->message, sizeof state->message, "%s", text);
-    png_longjmp(png, 1);
+    const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    out.insert(out.end(), b, b + 4);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
-
-void OnWrite(png_structp png, png_bytep data, size_t size)
+// One chunk: length, type, data, CRC of type and data.
+void WriteChunk(ByteSink& sink, const char type[4], const uint8_t* data, size_t size)
 {
-    auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
-    try {
-        state->sink->Write(data, size);
-    } catch (...) {
-        state->sinkError = std::current_exception();
-        png_error(png, "write failed");
+    if (size > 0x7FFFFFFF)
+        throw Error("Cannot write PNG: the picture is too large");
+    std::vector<uint8_t> head;
+    PutBig32(head, uint32_t(size));
+    head.insert(head.end(), type, type + 4);
+    uint32_t crc = libdeflate_crc32(0, type, 4);
+    sink.Write(head.data(), head.size());
+    if (size) {
+        crc = libdeflate_crc32(crc, data, size);
+        sink.Write(data, size);
     }
+    std::vector<uint8_t> tail;
+    PutBig32(tail, crc);
+    sink.Write(tail.data(), tail.size());
 }
 
-void OnFlush(png_structp) {}
-
-// The rows handed to libpng: the bitmap's own, or 16-bit rows widened to BGR.
-struct Rows {
-    const TBitmap* bitmap;
-    std::vector<uint8_t> widened; // one row, for 16 bits
-};
-
-const uint8_t* RowOf(Rows* rows, int y)
+// Written with selects only, so the compiler can vectorise the row loop.
+inline uint8_t Paeth(int a, int b, int c)
 {
-    const TBitmap& b = *rows->bitmap;
-    if (b.Format() != PixelFormat::pf16bit)
-        return b.Scanline(y);
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int bc = pb <= pc ? b : c;
+    return uint8_t(pa <= pb && pa <= pc ? a : bc);
+}
+
+// Bitmap row y as PNG samples: RGB for 16, 24 and 32 bits, the packed
+// indices (same bit order as PNG) for the palette formats.
+void RowSamples(const TBitmap& b, int y, uint8_t* out)
+{
     const uint8_t* src = b.Scanline(y);
-    uint8_t* out = rows->widened.data();
-    for (int x = 0; x < b.Width(); ++x) {
-        unsigned v = unsigned(src[2 * x]) | (unsigned(src[2 * x + 1]) << 8);
-        unsigned bl = v & 31, g = (v >> 5) & 63, r = v >> 11;
-        out[3 * x] = uint8_t((bl << 3) | (bl >> 2));
-        out[3 * x + 1] = uint8_t((g << 2) | (g >> 4));
-        out[3 * x + 2] = uint8_t((r << 3) | (r >> 2));
+    const int w = b.Width();
+    switch (b.Format()) {
+    case PixelFormat::pf16bit:
+        for (int x = 0; x < w; ++x, out += 3) {
+            const unsigned v = unsigned(src[2 * x]) | (unsigned(src[2 * x + 1]) << 8);
+            const unsigned bl = v & 31, g = (v >> 5) & 63, r = v >> 11;
+            out[0] = uint8_t((r << 3) | (r >> 2));
+            out[1] = uint8_t((g << 2) | (g >> 4));
+            out[2] = uint8_t((bl << 3) | (bl >> 2));
+        }
+        break;
+    case PixelFormat::pf24bit:
+        for (int x = 0; x < w; ++x, out += 3, src += 3) {
+            out[0] = src[2];
+            out[1] = src[1];
+            out[2] = src[0];
+        }
+        break;
+    case PixelFormat::pf32bit:
+        for (int x = 0; x < w; ++x, out += 3, src += 4) {
+            out[0] = src[2];
+            out[1] = src[1];
+            out[2] = src[0];
+        }
+        break;
+    default:
+        std::memcpy(out, src, (size_t(w) * size_t(b.BitsPerPixel()) + 7) / 8);
+        break;
     }
-    return out;
 }
 
-bool Encode(WriteState* state, Rows* rows, const png_color* palette, int paletteSize, int level)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, OnError, OnWarning);
-    if (!png) {
-        std::snprintf(state->message, sizeof state->message, "out of memory");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    const TBitmap& b = *rows->bitmap;
-    png_set_write_fn(png, state, OnWrite, OnFlush);
-    const bool indexed = palette != nullptr;
-    const int depth = indexed ? b.BitsPerPixel() : 8;
-    png_set_IHDR(png, info, png_uint_32(b.Width()), png_uint_32(b.Height()), depth,
-                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (indexed)
-        png_set_PLTE(png, info, palette, paletteSize);
-    png_set_compression_level(png, level);
-    // Palette indices do not predict; for colour, Paeth alone handles flat
-    // areas, text and photos about as well as trying all five filters on
-    // every row, at a third of the time. Levels 6 and up try them all.
-    if (level == 0 || indexed)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    else if (level < 6)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
-    png_write_info(png, info);
-    if (!indexed) {
-        png_set_bgr(png);
-        if (b.Format() == PixelFormat::pf32bit)
-            png_set_filler(png, 0, PNG_FILLER_AFTER); // drops the fourth byte
-    }
-    for (int y = 0; y < b.Height(); ++y)
-        png_write_row(png, RowOf(rows, y));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
+struct CompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
 
 } // namespace
 
@@ -122,23 +101,86 @@ void WritePng(const TBitmap& bitmap, ByteSink& sink, int level)
 {
     if (bitmap.Empty())
         throw Error("Cannot write an empty picture as PNG");
-    WriteState state{&sink, nullptr, {}};
-    Rows rows{&bitmap, {}};
-    if (bitmap.Format() == PixelFormat::pf16bit)
-        rows.widened.resize(size_t(bitmap.Width()) * 3);
-    std::vector<png_color> palette;
-    if (IsIndexed(bitmap.Format())) {
-        for (const RGBQuad& q : bitmap.Palette())
-            palette.push_back({q.red, q.green, q.blue});
-        // Indices beyond a short palette must still name a colour.
-        palette.resize(size_t(1) << bitmap.BitsPerPixel(), png_color{0, 0, 0});
+    const bool indexed = IsIndexed(bitmap.Format());
+    const int depth = indexed ? bitmap.BitsPerPixel() : 8;
+    const size_t rowBytes = indexed ? (size_t(bitmap.Width()) * size_t(depth) + 7) / 8 : size_t(bitmap.Width()) * 3;
+    const size_t height = size_t(bitmap.Height());
+
+    // Palette indices do not predict; colour rows take the Paeth filter,
+    // which handles flat areas, text and photos about as well as choosing
+    // a filter per row, at a fraction of the time. Rows filter independently,
+    // so the two halves of the picture go to two threads.
+    const size_t filteredSize = (rowBytes + 1) * height;
+    std::unique_ptr<uint8_t[]> filtered(new uint8_t[filteredSize]);
+    auto filterRows = [&](size_t first, size_t last) {
+        std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes)};
+        if (!indexed && first > 0)
+            RowSamples(bitmap, int(first - 1), rows[(first + 1) & 1].data());
+        for (size_t y = first; y < last; ++y) {
+            uint8_t* out = filtered.get() + y * (rowBytes + 1);
+            if (indexed) {
+                out[0] = 0;
+                RowSamples(bitmap, int(y), out + 1);
+                continue;
+            }
+            std::vector<uint8_t>& cur = rows[y & 1];
+            const uint8_t* c = cur.data();
+            const uint8_t* u = rows[(y + 1) & 1].data();
+            RowSamples(bitmap, int(y), cur.data());
+            out[0] = 4;
+            ++out;
+            if (y == 0) {
+                // Paeth on the first row is Sub.
+                for (size_t i = 0; i < rowBytes; ++i)
+                    out[i] = uint8_t(c[i] - (i >= 3 ? c[i - 3] : 0));
+                continue;
+            }
+            for (size_t i = 0; i < 3; ++i)
+                out[i] = uint8_t(c[i] - u[i]);
+            for (size_t i = 3; i < rowBytes; ++i)
+                out[i] = uint8_t(c[i] - Paeth(c[i - 3], u[i], u[i - 3]));
+        }
+    };
+    const size_t half = height / 2;
+    if (filteredSize >= (size_t(1) << 20)) {
+        std::thread lower(filterRows, half, height);
+        filterRows(0, half);
+        lower.join();
+    } else {
+        filterRows(0, height);
     }
-    if (!Encode(&state, &rows, palette.empty() ? nullptr : palette.data(), int(palette.size()),
-                std::clamp(level, 0, 9))) {
-        if (state.sinkError)
-            std::rethrow_exception(state.sinkError);
-        throw Error(std::string("Cannot write PNG: ") + state.message);
+
+    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(std::clamp(level, 0, 9)));
+    if (!compressor)
+        throw Error("Cannot write PNG: out of memory");
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredSize);
+    std::unique_ptr<uint8_t[]> idat(new uint8_t[bound]);
+    const size_t packed = libdeflate_zlib_compress(compressor.get(), filtered.get(), filteredSize, idat.get(), bound);
+    if (packed == 0)
+        throw Error("Cannot write PNG: compression failed");
+
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    sink.Write(kSignature, sizeof kSignature);
+    std::vector<uint8_t> ihdr;
+    PutBig32(ihdr, uint32_t(bitmap.Width()));
+    PutBig32(ihdr, uint32_t(bitmap.Height()));
+    // Depth, colour type (3 palette, 2 RGB), deflate, adaptive filtering, no interlace.
+    ihdr.insert(ihdr.end(), {uint8_t(depth), uint8_t(indexed ? 3 : 2), 0, 0, 0});
+    WriteChunk(sink, "IHDR", ihdr.data(), ihdr.size());
+    if (indexed) {
+        // Every index the depth can hold names a colour, even with a short palette.
+        std::vector<uint8_t> plte(size_t(3) << depth, 0);
+        const std::vector<RGBQuad>& pal = bitmap.Palette();
+        for (size_t i = 0; i < pal.size() && i < (size_t(1) << depth); ++i) {
+            plte[3 * i] = pal[i].red;
+            plte[3 * i + 1] = pal[i].green;
+            plte[3 * i + 2] = pal[i].blue;
+        }
+        WriteChunk(sink, "PLTE", plte.data(), plte.size());
     }
+    WriteChunk(sink, "IDAT", idat.get(), packed);
+    WriteChunk(sink, "IEND", nullptr, 0);
 }
 
 TBitmap ReadPng(std::span<const uint8_t> data, const std::string& name)

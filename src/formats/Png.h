@@ -9,8 +9,9 @@
 
 namespace orv {
 
-// zlib's 0 (stored) to 9 (smallest). With the Paeth filter, level 3 packs a
-// desktop smaller than common screenshot tools do in well under their time.
+// Deflate levels from 0 (stored) to 9 (smallest). With the Paeth filter,
+// level 3 packs a desktop smaller than common screenshot tools do, in well
+// under their time; higher levels gain a few percent at twice the time.
 constexpr int kDefaultPngLevel = 3;
 
 // Every PNG comes back as 24 bits, as pictures from the other readers of
