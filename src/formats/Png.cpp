@@ -50,6 +50,16 @@ inline uint8_t Paeth(int a, int b, int c)
     return uint8_t(pa <= pb && pa <= pc ? a : bc);
 }
 
+// One RGB row, Paeth-filtered against the row above. Restrict-qualified so
+// the byte loop vectorises (uint8_t pointers may otherwise alias anything).
+void PaethRow(const uint8_t* __restrict cur, const uint8_t* __restrict up, uint8_t* __restrict out, size_t n)
+{
+    for (size_t i = 0; i < 3; ++i)
+        out[i] = uint8_t(cur[i] - up[i]);
+    for (size_t i = 3; i < n; ++i)
+        out[i] = uint8_t(cur[i] - Paeth(cur[i - 3], up[i], up[i - 3]));
+}
+
 // Bitmap row y as PNG samples: RGB for 16, 24 and 32 bits, the packed
 // indices (same bit order as PNG) for the palette formats.
 void RowSamples(const TBitmap& b, int y, uint8_t* out)
@@ -135,10 +145,7 @@ void WritePng(const TBitmap& bitmap, ByteSink& sink, int level)
                     out[i] = uint8_t(c[i] - (i >= 3 ? c[i - 3] : 0));
                 continue;
             }
-            for (size_t i = 0; i < 3; ++i)
-                out[i] = uint8_t(c[i] - u[i]);
-            for (size_t i = 3; i < rowBytes; ++i)
-                out[i] = uint8_t(c[i] - Paeth(c[i - 3], u[i], u[i - 3]));
+            PaethRow(c, u, out, rowBytes);
         }
     };
     const size_t half = height / 2;
