@@ -52,7 +52,6 @@ struct PictureOutput {
     void Check(const std::string& path) const;
     void Save(const TBitmap& image, const std::string& path) const { SavePicture(image, path, options, format); }
 };
-constexpr const char* kPictureOutputUsage = "[--format bmp|jpg|tif|pcx|png] [--png-level 0-9]";
 
 // Serves an image on the clipboard after the command ends; installed by the
 // windowed program's module, which runs the verbs that need it.
