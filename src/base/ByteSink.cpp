@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -111,6 +112,43 @@ void AtomicFileSink::Commit()
     if (rename(tempPath_.c_str(), path_.c_str()) != 0)
         Fail("Cannot write file", errno);
     tempPath_.clear();
+}
+
+void StandardOutputSink::Commit()
+{
+    const uint8_t* p = buffer_.bytes.data();
+    size_t left = buffer_.bytes.size();
+    while (left) {
+        ssize_t n = write(STDOUT_FILENO, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw Error(std::string("Cannot write to standard output: ") + std::strerror(n < 0 ? errno : EIO));
+        p += n;
+        left -= size_t(n);
+    }
+    buffer_.bytes.clear();
+}
+
+std::vector<uint8_t> ReadStandardInput()
+{
+    std::vector<uint8_t> data;
+    size_t done = 0;
+    for (;;) {
+        data.resize(std::max<size_t>(done + (1 << 16), data.size()));
+        ssize_t n = read(STDIN_FILENO, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw Error(std::string("Cannot read standard input: ") + std::strerror(errno));
+        if (n == 0)
+            break;
+        done += size_t(n);
+        if (done == data.size())
+            data.resize(data.size() * 2);
+    }
+    data.resize(done);
+    return data;
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path)

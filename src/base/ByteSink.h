@@ -56,6 +56,24 @@ private:
     uint64_t position_ = 0;
 };
 
+// Standard output ("-" on the command line). The bytes are held until Commit,
+// so writers that patch earlier fields work, and a failed encoding sends
+// nothing down the pipe. A closed pipe is an Error, not a signal: the program
+// ignores SIGPIPE.
+class StandardOutputSink final : public ByteSink {
+public:
+    void Write(const void* data, size_t size) override { buffer_.Write(data, size); }
+    uint64_t Position() const override { return buffer_.Position(); }
+    void WriteAt(uint64_t position, const void* data, size_t size) override { buffer_.WriteAt(position, data, size); }
+    void Commit();
+
+private:
+    MemorySink buffer_;
+};
+
+// Everything on standard input up to its end.
+std::vector<uint8_t> ReadStandardInput();
+
 // The whole file, or an Error naming it and the reason.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 

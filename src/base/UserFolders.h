@@ -10,4 +10,8 @@ namespace orv {
 std::string HomeFolder();
 std::string PicturesFolder();
 
+// The manual: beside the program (the build tree), else in the installed
+// documentation folder; the first place when it is in neither.
+std::string HelpFilePath(const std::string& programFolder, const std::string& fileName);
+
 } // namespace orv

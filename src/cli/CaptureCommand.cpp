@@ -21,6 +21,7 @@ int CaptureCommand(const std::vector<std::string>& args)
     int delay = 0;
     std::string output;
     bool toClipboard = false, toPrinter = false, printDialog = false;
+    PictureOutput picture;
     auto pickSource = [&](Source s) {
         if (source)
             throw UsageError("give only one of --desktop, --active-window, --region, --area and --object");
@@ -33,7 +34,8 @@ int CaptureCommand(const std::vector<std::string>& args)
                 throw UsageError(a + " needs a value");
             return args[i];
         };
-        if (a == "--desktop") {
+        if (picture.TakeOption(args, i)) {
+        } else if (a == "--desktop") {
             pickSource(Source::Desktop);
         } else if (a == "--active-window") {
             pickSource(Source::ActiveWindow);
@@ -64,11 +66,8 @@ int CaptureCommand(const std::vector<std::string>& args)
         throw UsageError("give one of -o FILE, --clipboard and --print");
     if (printDialog && !toPrinter)
         throw UsageError("--print-dialog goes with --print");
-    if (!output.empty()) {
-        const PictureFormat* format = FindPictureFormat(ExtensionOf(output));
-        if (!format || !format->write)
-            throw UsageError("cannot write pictures with the extension ." + ExtensionOf(output));
-    }
+    if (!output.empty())
+        picture.Check(output);
 
     if (delay)
         SystemClock().Sleep(uint32_t(delay));
@@ -105,7 +104,7 @@ int CaptureCommand(const std::vector<std::string>& args)
         GetClipboardServer()(image);
     }
     else
-        SavePicture(image, output);
+        picture.Save(image, output);
     return kExitOk;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -15,14 +16,15 @@ namespace orv {
 namespace {
 
 const CliCommand kCommands[] = {
-    {"convert", "IN OUT [--jpeg-quality N] [--grayscale] [--progressive]",
-     "read any known picture and write it by OUT's extension", ConvertCommand},
+    {"convert", "IN OUT [--jpeg-quality N] [--grayscale] [--progressive] [--format F] [--png-level N]",
+     "read any known picture and write it by OUT's extension (- is standard input or output)", ConvertCommand},
     {"resize", "IN OUT (--percent P | --width W | --height H | --width W --height H [--no-keep-ratio]) "
-               "[--filter box|triangle|hermite|bell|spline|lanczos3|mitchell] [--radius R] [--jpeg-quality N]",
+               "[--filter box|triangle|hermite|bell|spline|lanczos3|mitchell] [--radius R] [--jpeg-quality N] "
+               "[--format F] [--png-level N]",
      "resample a picture to a new size (32 bits per pixel, like the Resize command)", ResizeCommand},
     {"capture",
      "[--desktop | --active-window | --region X,Y,W,H | --area | --object] [--delay MS] "
-     "(-o FILE | --clipboard | --print [--print-dialog])",
+     "(-o FILE | --clipboard | --print [--print-dialog]) [--format F] [--png-level N]",
      "grab the screen once (or let the user drag an area or click a window) and write the file by its "
      "extension, serve it on the clipboard or print it",
      CaptureCommand,
@@ -31,7 +33,7 @@ const CliCommand kCommands[] = {
              return s.starts_with("--clipboard") || s == "--area" || s == "--object" || s == "--print";
          });
      }},
-    {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT",
+    {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT [--format F] [--png-level N]",
      "run one of the 21 image effects; --slider maps 0..100 as the effect browser does", EffectCommand},
     {"slideshow",
      "-o OUT.avi [--width W] [--height H] [--frame-time MS] [--pixel-format 1|4|8|24|32] "
@@ -56,7 +58,8 @@ void PrintHelp(std::ostream& out)
            "       orvandel --help | --version\n\nVerbs:\n";
     for (const CliCommand& c : kCommands)
         out << "  " << c.verb << " " << c.usage << "\n      " << c.summary << "\n";
-    out << "\nExit status: 0 success, 1 the operation failed, 2 bad arguments.\n";
+    out << "\nF is bmp, jpg, tif, pcx or png; - as IN or OUT is standard input or output (PNG by default).\n"
+           "\nExit status: 0 success, 1 the operation failed, 2 bad arguments.\n";
 }
 
 } // namespace
@@ -86,6 +89,9 @@ bool CliNeedsGui(const std::vector<std::string>& args)
 
 int RunCli(const std::vector<std::string>& args)
 {
+    // A reader that goes away early ("| head") makes writes fail with EPIPE,
+    // which is reported like any other write error.
+    std::signal(SIGPIPE, SIG_IGN);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         PrintHelp(std::cout);
         return kExitOk;
@@ -121,6 +127,32 @@ int ParseIntArg(const std::string& text, const std::string& what, int min, int m
     if (value < min || value > max)
         throw UsageError(what + " must lie between " + std::to_string(min) + " and " + std::to_string(max));
     return value;
+}
+
+bool PictureOutput::TakeOption(const std::vector<std::string>& args, size_t& i)
+{
+    const std::string& a = args[i];
+    if (a != "--format" && a != "--png-level")
+        return false;
+    if (i + 1 == args.size())
+        throw UsageError(a + " needs a value");
+    const std::string& value = args[++i];
+    if (a == "--png-level") {
+        options.pngLevel = ParseIntArg(value, a, 0, 9);
+        return true;
+    }
+    format = ExtensionOf("x." + value);
+    const PictureFormat* f = FindPictureFormat(format);
+    if (!f || !f->write)
+        throw UsageError("unknown --format \"" + value + "\" (bmp, jpg, tif, pcx, png)");
+    return true;
+}
+
+void PictureOutput::Check(const std::string& path) const
+{
+    if (!TargetPictureFormat(path, format))
+        throw UsageError("cannot write pictures with the extension ." + ExtensionOf(path) +
+                         " (or give --format bmp|jpg|tif|pcx|png)");
 }
 
 std::vector<int> ParseIntList(const std::string& text, const std::string& what, size_t count)

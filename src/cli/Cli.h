@@ -3,6 +3,7 @@
 
 #include "image/Bitmap.h"
 #include "base/Error.h"
+#include "formats/Picture.h"
 
 #include <optional>
 #include <string>
@@ -40,6 +41,17 @@ int RunCli(const std::vector<std::string>& args);
 int ParseIntArg(const std::string& text, const std::string& what, int min, int max);
 // Splits "a,b,c,d" into exactly `count` integers.
 std::vector<int> ParseIntList(const std::string& text, const std::string& what, size_t count);
+
+// --format and --png-level, shared by the verbs that write a picture, and the
+// check that the target can be written before any work is done.
+struct PictureOutput {
+    std::string format; // an extension; empty: the target's own
+    WriteOptions options;
+    // Consumes args[i] (and its value) when it is one of those options.
+    bool TakeOption(const std::vector<std::string>& args, size_t& i);
+    void Check(const std::string& path) const;
+    void Save(const TBitmap& image, const std::string& path) const { SavePicture(image, path, options, format); }
+};
 
 // Serves an image on the clipboard after the command ends; installed by the
 // windowed program's module, which runs the verbs that need it.

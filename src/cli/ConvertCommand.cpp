@@ -7,10 +7,12 @@ namespace orv {
 int ConvertCommand(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
-    WriteOptions options;
+    PictureOutput output;
+    WriteOptions& options = output.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--jpeg-quality") {
+        if (output.TakeOption(args, i)) {
+        } else if (a == "--jpeg-quality") {
             if (++i == args.size())
                 throw UsageError("--jpeg-quality needs a number");
             options.jpegQuality = ParseIntArg(args[i], "--jpeg-quality", 1, 100);
@@ -27,10 +29,8 @@ int ConvertCommand(const std::vector<std::string>& args)
     if (files.size() != 2)
         throw UsageError("needs an input and an output file");
     // Check the target first so a bad extension costs no decoding.
-    const PictureFormat* out = FindPictureFormat(ExtensionOf(files[1]));
-    if (!out || !out->write)
-        throw UsageError("cannot write pictures with the extension ." + ExtensionOf(files[1]));
-    SavePicture(LoadPicture(files[0]), files[1], options);
+    output.Check(files[1]);
+    output.Save(LoadPicture(files[0]), files[1]);
     return kExitOk;
 }
 

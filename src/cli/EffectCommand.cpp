@@ -30,9 +30,11 @@ int EffectCommand(const std::vector<std::string>& args)
     std::vector<std::string> positional;
     std::optional<int> slider;
     std::optional<TRect> rect;
+    PictureOutput output;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--slider") {
+        if (output.TakeOption(args, i)) {
+        } else if (a == "--slider") {
             if (++i == args.size())
                 throw UsageError("--slider needs a value from 0 to 100");
             slider = ParseIntArg(args[i], "--slider", 0, 100);
@@ -72,14 +74,12 @@ int EffectCommand(const std::vector<std::string>& args)
     const std::string& out = positional[expected - 1];
 
     // Check the target first so a bad extension costs no decoding.
-    const PictureFormat* format = FindPictureFormat(ExtensionOf(out));
-    if (!format || !format->write)
-        throw UsageError("cannot write pictures with the extension ." + ExtensionOf(out));
+    output.Check(out);
     TProEffectImage image;
     image.Picture = LoadPicture(in);
     image.Picture.SetPixelFormat(PixelFormat::pf24bit);
     effect.run(image, amount, rect);
-    SavePicture(image.Picture, out);
+    output.Save(image.Picture, out);
     return kExitOk;
 }
 

@@ -29,7 +29,7 @@ int ResizeCommand(const std::vector<std::string>& args)
     int percent = 0, width = 0, height = 0, radius = 0;
     bool keepRatio = true;
     ResampleFilter filter = ResampleFilter::Box;
-    WriteOptions options;
+    PictureOutput output;
     auto value = [&](size_t& i, const std::string& option) -> const std::string& {
         if (++i == args.size())
             throw UsageError(option + " needs a value");
@@ -37,6 +37,8 @@ int ResizeCommand(const std::vector<std::string>& args)
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (output.TakeOption(args, i))
+            continue;
         if (a == "--percent")
             percent = ParseIntArg(value(i, a), a, 1, 1100);
         else if (a == "--width")
@@ -50,7 +52,7 @@ int ResizeCommand(const std::vector<std::string>& args)
         else if (a == "--no-keep-ratio")
             keepRatio = false;
         else if (a == "--jpeg-quality")
-            options.jpegQuality = ParseIntArg(value(i, a), a, 1, 100);
+            output.options.jpegQuality = ParseIntArg(value(i, a), a, 1, 100);
         else if (a.starts_with("--"))
             throw UsageError("unknown option " + a);
         else
@@ -65,6 +67,7 @@ int ResizeCommand(const std::vector<std::string>& args)
     if (!keepRatio && !(width && height))
         throw UsageError("--no-keep-ratio needs both --width and --height");
 
+    output.Check(files[1]);
     TBitmap source = LoadPicture(files[0]);
     if (source.Empty())
         throw Error("\"" + files[0] + "\" holds an empty picture");
@@ -83,7 +86,7 @@ int ResizeCommand(const std::vector<std::string>& args)
     height = std::max(height, 1);
     TBitmap out;
     ResampleBitmap(width, height, filter, out, source, float(radius));
-    SavePicture(out, files[1], options);
+    output.Save(out, files[1]);
     return kExitOk;
 }
 

@@ -54,8 +54,8 @@ std::optional<std::string> RangeWarning(const std::string& text, int limit)
 
 std::string FormatExtension(int position)
 {
-    static const char* const names[3] = { "BMP", "JPG", "TIF" };
-    return position >= 0 && position < 3 ? names[position] : "";
+    static const char* const names[4] = { "BMP", "JPG", "TIF", "PNG" };
+    return position >= 0 && position < 4 ? names[position] : "";
 }
 
 bool FolderExists(const std::string& path)

@@ -25,7 +25,7 @@ std::optional<std::string> RangeWarning(const std::string& text, int limit);
 // server keeps Ctrl+Alt+F1 to F12 for switching to the text consoles.
 std::optional<std::string> UnusableHotKeyReason(uint16_t code);
 
-// "BMP", "JPG" or "TIF" for the file format list position 0, 1 or 2.
+// "BMP", "JPG", "TIF" or "PNG" for the file format list position 0 to 3.
 std::string FormatExtension(int position);
 
 // Creates every missing folder of `path`, from the top down; true when the

@@ -4,6 +4,7 @@
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
 #include "formats/Pcx.h"
+#include "formats/Png.h"
 #include "formats/QtFormatList.h"
 #include "formats/Tiff.h"
 
@@ -20,6 +21,8 @@ std::vector<PictureFormat> BuiltinPictureFormats()
     auto writeTiff = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WriteTiffStream(sink, bmp); };
     auto readPcx = [](std::span<const uint8_t> data, const std::string& name) { return ReadPcx(data, name); };
     auto writePcx = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WritePcx(bmp, sink); };
+    auto readPng = [](std::span<const uint8_t> data, const std::string& name) { return ReadPng(data, name); };
+    auto writePng = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) { WritePng(bmp, sink, o.pngLevel); };
     return {
         {"bmp", "Bitmaps", readBmp, writeBmp},
         {"jpg", "JPEG Image File", readJpeg, writeJpeg},
@@ -28,6 +31,7 @@ std::vector<PictureFormat> BuiltinPictureFormats()
         {"tif", "TIFF Image", nullptr, writeTiff},
         {"tiff", "TIFF Image", nullptr, writeTiff},
         {"pcx", "PCX V3.0+ image", readPcx, writePcx},
+        {"png", "Portable Network Graphics", readPng, writePng},
     };
 }
 

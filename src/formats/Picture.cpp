@@ -50,8 +50,31 @@ const PictureFormat* FindPictureFormat(const std::string& extension)
     return nullptr;
 }
 
+std::string SniffPictureFormat(std::span<const uint8_t> d)
+{
+    if (d.size() >= 8 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G')
+        return "png";
+    if (d.size() >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF)
+        return "jpg";
+    if (d.size() >= 2 && d[0] == 'B' && d[1] == 'M')
+        return "bmp";
+    // Manufacturer 10, a known version, run-length encoding 1.
+    if (d.size() >= 128 && d[0] == 0x0A && d[1] <= 5 && d[2] == 1)
+        return "pcx";
+    return {};
+}
+
 TBitmap LoadPicture(const std::string& path)
 {
+    if (IsStandardStream(path)) {
+        std::vector<uint8_t> data = ReadStandardInput();
+        const PictureFormat* format = FindPictureFormat(SniffPictureFormat(data));
+        if (data.empty())
+            throw Error("Standard input is empty");
+        if (!format || !format->read)
+            throw Error("Standard input holds no picture the command line reads (BMP, JPEG, PCX or PNG)");
+        return format->read(data, "standard input");
+    }
     const PictureFormat* format = FindPictureFormat(ExtensionOf(path));
     if (!format || !format->read)
         throw Error("Unknown picture file extension (." + ExtensionOf(path) + ") in \"" + path + "\"");
@@ -59,13 +82,29 @@ TBitmap LoadPicture(const std::string& path)
     return format->read(file.Bytes(), path);
 }
 
-void SavePicture(const TBitmap& bitmap, const std::string& path, const WriteOptions& options)
+const PictureFormat* TargetPictureFormat(const std::string& path, const std::string& format)
 {
-    const PictureFormat* format = FindPictureFormat(ExtensionOf(path));
-    if (!format || !format->write)
-        throw Error("Cannot write pictures with the extension ." + ExtensionOf(path) + " (\"" + path + "\")");
+    std::string extension = !format.empty() ? format : IsStandardStream(path) ? "png" : ExtensionOf(path);
+    const PictureFormat* f = FindPictureFormat(extension);
+    return f && f->write ? f : nullptr;
+}
+
+void SavePicture(const TBitmap& bitmap, const std::string& path, const WriteOptions& options,
+                 const std::string& formatName)
+{
+    const PictureFormat* format = TargetPictureFormat(path, formatName);
+    if (!format) {
+        const std::string extension = formatName.empty() ? ExtensionOf(path) : formatName;
+        throw Error("Cannot write pictures with the extension ." + extension + " (\"" + path + "\")");
+    }
     if (bitmap.Empty())
         throw Error("Cannot save an empty picture to \"" + path + "\"");
+    if (IsStandardStream(path)) {
+        StandardOutputSink out;
+        format->write(bitmap, out, options);
+        out.Commit();
+        return;
+    }
     AtomicFileSink sink(path);
     format->write(bitmap, sink, options);
     sink.Commit();

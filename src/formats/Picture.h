@@ -16,6 +16,7 @@ struct WriteOptions {
     int jpegQuality = 90;        // 1 to 100
     bool jpegGrayscale = false;  // single-channel output
     bool jpegProgressive = false;
+    int pngLevel = 3;            // zlib level, 0 to 9 (kDefaultPngLevel)
 };
 
 // One registered image format, known by its file extension as the platform's
@@ -36,10 +37,22 @@ const std::vector<PictureFormat>& PictureFormats();
 void RegisterPictureFormat(PictureFormat format);
 const PictureFormat* FindPictureFormat(const std::string& extension);
 
-// Loads any registered format by the path's extension.
+// The path that means standard input or output on the command line.
+inline bool IsStandardStream(const std::string& path) { return path == "-"; }
+
+// The extension of the built-in format whose signature starts the data
+// ("bmp", "jpg", "png", "pcx"); empty when none does.
+std::string SniffPictureFormat(std::span<const uint8_t> data);
+
+// Loads any registered format by the path's extension; "-" reads standard
+// input and tells the format from the data.
 TBitmap LoadPicture(const std::string& path);
-// Writes by the path's extension, atomically: on failure no partial file is
-// left and an existing file stays as it was.
-void SavePicture(const TBitmap& bitmap, const std::string& path, const WriteOptions& options = {});
+// Writes by the path's extension (or by `format`, an extension, when given),
+// atomically: on failure no partial file is left and an existing file stays as
+// it was. "-" writes to standard output, as PNG unless `format` says otherwise.
+void SavePicture(const TBitmap& bitmap, const std::string& path, const WriteOptions& options = {},
+                 const std::string& format = {});
+// The writable format SavePicture would use for that path, or null.
+const PictureFormat* TargetPictureFormat(const std::string& path, const std::string& format = {});
 
 } // namespace orv

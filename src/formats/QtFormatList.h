@@ -13,7 +13,6 @@ struct QtFormat {
 
 constexpr QtFormat kQtFormats[] = {
     {"gif", "GIF Image", "gif", "GIF"},
-    {"png", "Portable Network Graphics", "png", "PNG"},
     {"ico", "Icon", "ico", "icon"},
     {"cur", "Cursor", "cur", "cursor"},
     {"ppm", "Portable Pixmap", "ppm", "PPM"},

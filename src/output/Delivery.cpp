@@ -3,6 +3,7 @@
 
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
+#include "formats/Png.h"
 #include "formats/Tiff.h"
 #include "output/Naming.h"
 #include "output/PrintLayout.h"
@@ -68,6 +69,9 @@ void SaveImageAs(CaptureDocument& doc, const std::string& fileName, ImageFileFor
     case ImageFileFormat::TIF:
         WriteTiffStream(sink, doc.Image);
         break;
+    case ImageFileFormat::PNG:
+        WritePng(doc.Image, sink, std::min<int>(s.PNGLevel, 9));
+        break;
     default:
         if (doc.Image.Format() == PixelFormat::pf24bit) {
             WriteBmp(doc.Image, sink);
@@ -104,11 +108,11 @@ void DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, Delive
     case int(OutputKind::File):
         if (s.FixedImageName) {
             if (s.OutputFolder.empty())
-                s.OutputFolder = services.programFolder;
+                s.OutputFolder = services.defaultFolder;
             s.OutputFolder = WithSlash(s.OutputFolder);
             SaveImageAs(doc, s.OutputFolder + s.FixedName, s.FileFormat, s);
         } else if (s.AutoImageName) {
-            std::string name = NextFreeFileName(s.Prefix, s.OutputFolder, s.FileFormat, services.programFolder);
+            std::string name = NextFreeFileName(s.Prefix, s.OutputFolder, s.FileFormat, services.defaultFolder);
             SaveToClaimedName(doc, name, s.FileFormat, s);
         } else {
             doc.SaveDialog.filter = FileOutputFilter();
@@ -138,7 +142,7 @@ void DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, Delive
             else
                 SaveImageAs(doc, name, s.FileFormat, s);
         } else {
-            std::string name = NextFreeFileName(kCatalogPrefix, s.CatalogFolder, s.FileFormat, services.programFolder);
+            std::string name = NextFreeFileName(kCatalogPrefix, s.CatalogFolder, s.FileFormat, services.defaultFolder);
             SaveToClaimedName(doc, name, s.FileFormat, s);
         }
         break;

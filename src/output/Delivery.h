@@ -39,7 +39,7 @@ struct DeliveryServices {
     IPrinter& printer;
     IClipboard& clipboard;
     // Where names go when the settings name no folder (see ProgramFolder).
-    std::string programFolder;
+    std::string defaultFolder;
 };
 
 // Shows the window's save dialog starting in OutputFolder with FixedName;

@@ -22,6 +22,7 @@ std::string ExtensionFor(ImageFileFormat format)
     switch (format) {
     case ImageFileFormat::JPG: return ".JPG";
     case ImageFileFormat::TIF: return ".TIF";
+    case ImageFileFormat::PNG: return ".PNG";
     default: return ".BMP";
     }
 }
@@ -58,6 +59,8 @@ ImageFileFormat FormatFromExtension(const std::string& name)
         return ImageFileFormat::JPG;
     if (ext == ".TIF")
         return ImageFileFormat::TIF;
+    if (ext == ".PNG")
+        return ImageFileFormat::PNG;
     return ImageFileFormat::BMP;
 }
 
@@ -87,9 +90,9 @@ std::string WithSlash(std::string folder)
 }
 
 std::string NextFreeFileName(const std::string& prefix, const std::string& folder, ImageFileFormat format,
-                             const std::string& programFolder)
+                             const std::string& defaultFolder)
 {
-    const std::string dir = WithSlash(folder.empty() ? programFolder : folder);
+    const std::string dir = WithSlash(folder.empty() ? defaultFolder : folder);
     const std::string ext = ExtensionFor(format);
     for (int i = 1; i > 0; ++i) {
         std::string name = dir + prefix + ZeroPad(i, 4) + ext;
@@ -104,14 +107,12 @@ std::string NextFreeFileName(const std::string& prefix, const std::string& folde
     throw Error("No free file name is left in \"" + dir + "\"");
 }
 
-std::string ProgramFolder()
+std::string DefaultCaptureFolder()
 {
     namespace fs = std::filesystem;
+    // Not the program's own folder: installed, it is read-only or, worse,
+    // writable by root alone, and users look for pictures in Pictures.
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && access(exe.parent_path().c_str(), W_OK) == 0)
-        return WithSlash(exe.parent_path().string());
-    // Installed programs live in read-only folders; captures go where users look for pictures.
     std::string pictures = PicturesFolder();
     if (!pictures.empty()) {
         fs::create_directories(pictures, ec);

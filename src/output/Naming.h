@@ -19,18 +19,19 @@ inline constexpr FileOutputFilterEntry kFileOutputFilterEntries[] = {
     {"Bitmaps", "*.bmp", ImageFileFormat::BMP},
     {"JPEG Images", "*.jpg;*.jpeg", ImageFileFormat::JPG},
     {"TIFF Images", "*.tif;*.tiff", ImageFileFormat::TIF},
+    {"PNG Images", "*.png", ImageFileFormat::PNG},
 };
 // "All images" with every pattern (index 1, the extension decides), then the
 // entries above from index 2, as "name|patterns|name|patterns...".
 std::string FileOutputFilter();
 inline constexpr const char* kCatalogPrefix = "IMAGE-";
 
-// ".BMP", ".JPG" or ".TIF".
+// ".BMP", ".JPG", ".TIF" or ".PNG".
 std::string ExtensionFor(ImageFileFormat format);
 // Decimal n with "0" in front up to `width` characters; longer numbers stay whole.
 std::string ZeroPad(int n, int width);
-// By the upper-cased extension: .BMP, .JPG/.JPEG and .TIF; anything else,
-// ".TIFF" and no extension included, is BMP.
+// By the upper-cased extension: .BMP, .JPG/.JPEG, .TIF and .PNG; anything
+// else, ".TIFF" and no extension included, is BMP.
 ImageFileFormat FormatFromExtension(const std::string& name);
 // The format of filter entry `index` (2 and up); empty (the extension
 // decides) for "All images" and indices outside the list.
@@ -41,15 +42,14 @@ bool HasExtension(const std::string& name);
 std::string WithSlash(std::string folder);
 
 // The first free folder + prefix + ZeroPad(i, 4) + extension for i = 1, 2...,
-// in `programFolder` when `folder` is empty. The name is claimed by creating
+// in `defaultFolder` when `folder` is empty. The name is claimed by creating
 // an empty file exclusively, so two deliveries never pick the same one; the
 // caller removes it again when its save fails.
 std::string NextFreeFileName(const std::string& prefix, const std::string& folder, ImageFileFormat format,
-                             const std::string& programFolder);
+                             const std::string& defaultFolder);
 
-// The folder of the running program when it is writable; otherwise the
-// user's Pictures folder (created when missing), else the home folder.
-// Always ends in "/".
-std::string ProgramFolder();
+// Where captures go when the settings name no folder: the user's Pictures
+// folder (created when missing), else the home folder. Always ends in "/".
+std::string DefaultCaptureFolder();
 
 } // namespace orv

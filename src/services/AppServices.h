@@ -23,7 +23,7 @@ struct AppServices {
     IHotKeys& hotKeys;
     IProgramWindows& windows;
     std::string settingsPath;
-    std::string programFolder;
+    std::string defaultFolder;
 };
 
 } // namespace orv

@@ -51,6 +51,7 @@ const FieldSpec kFields[] = {
     {"Output", "JPEGGrayscale", &S::JPEGGrayscale, 0, ""},
     {"Output", "JPEGProgressive", &S::JPEGProgressive, 0, ""},
     {"Output", "JPEGQuality", &S::JPEGQuality, 90, ""},
+    {"Output", "PNGLevel", &S::PNGLevel, 3, ""},
     {"General", "SaveOnExit", &S::SaveOnExit, 1, ""},
     {"General", "UseTrayIcon", &S::UseTrayIcon, 0, ""},
     {"General", "WriteDateTime", &S::WriteDateTime, 0, ""},
@@ -69,7 +70,7 @@ const FieldSpec& Field(std::string_view name)
 
 ImageFileFormat FileFormatFromNumber(int n)
 {
-    return n == 1 ? ImageFileFormat::JPG : n == 2 ? ImageFileFormat::TIF : ImageFileFormat::BMP;
+    return n >= 1 && n <= 3 ? ImageFileFormat(n) : ImageFileFormat::BMP;
 }
 
 void ReadFields(SettingsStore& store, CaptureSettings& s, std::initializer_list<std::string_view> names)
@@ -214,7 +215,7 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
                                MsgIcon::Error);
     }
     host.SetCaptureDesktop(host.InputChecked(InputKind::Desktop));
-    ReadFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality"});
+    ReadFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
     ReadFields(store, s, {"RWidth", "RHeight", "StartingX", "StartingY", "HideOnCapture", "BeepOnCapture", "RepaintTime"});
     ReadFields(store, s, {"UseTrayIcon"});
     host.SetTrayIconVisible(s.UseTrayIcon);
@@ -253,7 +254,7 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
     for (const HotKeySpec& h : kHotKeys)
         store.WriteString("General", h.name, HotKeyToText(s.*h.field));
     WriteFields(store, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
-    WriteFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality"});
+    WriteFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
     if (!store.Close())
         services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",
                                MsgIcon::Error);

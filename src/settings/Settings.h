@@ -13,7 +13,7 @@ enum class InputKind : uint8_t { Desktop, ActiveWindow, FixedRegion, Area, Objec
 // Stored numbers (the position of the checked Output item); never renumber.
 enum class OutputKind : uint8_t { File = 0, Printer = 1, Clipboard = 2, Catalog = 3 };
 // Stored numbers; never renumber.
-enum class ImageFileFormat : uint8_t { BMP = 0, JPG = 1, TIF = 2 };
+enum class ImageFileFormat : uint8_t { BMP = 0, JPG = 1, TIF = 2, PNG = 3 };
 // Stored numbers of the FrequencyType setting; any other number counts as milliseconds.
 constexpr uint8_t ftHours = 0, ftMinutes = 1, ftSeconds = 2, ftMilliseconds = 3;
 
@@ -38,6 +38,7 @@ struct CaptureSettings {
     bool AskCatalogName = false, AutoCatalogName = false;
     bool JPEGGrayscale = false, JPEGProgressive = false;
     uint8_t JPEGQuality = 0;
+    uint8_t PNGLevel = 0; // zlib level 0 to 9
 
     TShortCut HotKey = 0, HideHotKey = 0, RepeatHotKey = 0;
     bool SaveOnExit = false;

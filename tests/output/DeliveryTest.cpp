@@ -24,7 +24,7 @@ using test::RecordingClipboard;
 using test::ScriptedFileDialogs;
 using test::ScriptedMessageBoxes;
 
-enum class Content { Bmp, Jpeg, Tiff, Other };
+enum class Content { Bmp, Jpeg, Tiff, Png, Other };
 
 Content ContentOf(const std::string& path)
 {
@@ -35,6 +35,8 @@ Content ContentOf(const std::string& path)
         return Content::Jpeg;
     if (f.size() > 4 && f[0] == 'I' && f[1] == 'I' && f[2] == 42)
         return Content::Tiff;
+    if (f.size() > 4 && f[0] == 0x89 && f[1] == 'P' && f[2] == 'N' && f[3] == 'G')
+        return Content::Png;
     return Content::Other;
 }
 
@@ -92,8 +94,11 @@ TEST_F(DeliveryTest, FixedNameCompletesOutputFolderAndReplacesTheFile)
     s.OutputFolder.clear();
     s.FileFormat = ImageFileFormat::TIF;
     Deliver(OutputKind::File);
-    EXPECT_EQ(s.OutputFolder, services.programFolder) << "an empty folder becomes the program's folder";
+    EXPECT_EQ(s.OutputFolder, services.defaultFolder) << "an empty folder becomes the default folder";
     EXPECT_EQ(ContentOf(program / "GRAB.TIF"), Content::Tiff);
+    s.FileFormat = ImageFileFormat::PNG;
+    Deliver(OutputKind::File);
+    EXPECT_EQ(ContentOf(program / "GRAB.PNG"), Content::Png) << "upper-case extension as for the others";
 }
 
 TEST_F(DeliveryTest, AutomaticNamesFillTheFirstGap)
@@ -123,6 +128,8 @@ TEST_F(DeliveryTest, AskedNameTakesTheFormatFromFilterOrExtension)
              Row{"x.bmp", 3, "x.bmp", Content::Jpeg},                   // the filter decides, the name stays
              Row{"picture.jpeg", 1, "picture.jpeg", Content::Jpeg},     // "All": the extension decides
              Row{"picture.tiff", 1, "picture.tiff", Content::Bmp},      // four letters are not TIF
+             Row{"shot.jpg", 5, "shot.jpg", Content::Png},              // the PNG entry
+             Row{"shot.PNG", 1, "shot.PNG", Content::Png},              // "All": .png is PNG
              Row{"shot.tif", 4, "shot.tif", Content::Tiff},             // the TIFF entry
              Row{"shot.bmp", 4, "shot.bmp", Content::Tiff},             // the filter decides for TIFF too
              Row{"plain", 2, "plain.bmp", Content::Bmp},                // the dialog's default extension
@@ -169,7 +176,7 @@ TEST_F(DeliveryTest, CatalogNamesAndFolders)
 
     s.AskCatalogName = false;
     Deliver(OutputKind::Catalog);
-    EXPECT_EQ(doc.Title, program / "IMAGE-0001.JPG") << "no catalog folder: the program's folder";
+    EXPECT_EQ(doc.Title, program / "IMAGE-0001.JPG") << "no catalog folder: the default folder";
     s.CatalogFolder = dir.path().string();
     s.FileFormat = ImageFileFormat::BMP;
     Deliver(OutputKind::Catalog);

@@ -2,6 +2,7 @@
 #include "output/Naming.h"
 
 #include "output/PrintLayout.h"
+#include "base/UserFolders.h"
 #include "base/Error.h"
 #include "support/TestSupport.h"
 
@@ -10,6 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 
 namespace orv {
 namespace {
@@ -33,7 +38,7 @@ TEST(Naming, FormatFromExtension)
         F format;
     };
     for (const Row& r : {Row{"a.bmp", F::BMP}, Row{"a.JPG", F::JPG}, Row{"a.jpeg", F::JPG}, Row{"/x/a.Tif", F::TIF},
-                         Row{"picture.tiff", F::BMP} /* four letters: BMP */, Row{"a.png", F::BMP},
+                         Row{"picture.tiff", F::BMP} /* four letters: BMP */, Row{"a.PNG", F::PNG},
                          Row{"noext", F::BMP}, Row{"/shots.jpg/noext", F::BMP} /* dot in a folder only */,
                          Row{"a.tar.jpg", F::JPG}})
         EXPECT_EQ(FormatFromExtension(r.name), r.format) << r.name;
@@ -46,10 +51,11 @@ TEST(Naming, FormatFromFilterIndex)
     EXPECT_EQ(FormatFromFilterIndex(2), ImageFileFormat::BMP);
     EXPECT_EQ(FormatFromFilterIndex(3), ImageFileFormat::JPG);
     EXPECT_EQ(FormatFromFilterIndex(4), ImageFileFormat::TIF) << "the TIFF entry writes TIFF";
-    for (int index : {1, 0, 5, -1})
+    EXPECT_EQ(FormatFromFilterIndex(5), ImageFileFormat::PNG);
+    for (int index : {1, 0, 6, -1})
         EXPECT_EQ(FormatFromFilterIndex(index), std::nullopt) << "the extension decides for " << index;
-    EXPECT_EQ(FileOutputFilter(), "All images|*.bmp;*.jpg;*.jpeg;*.tif;*.tiff|Bitmaps|*.bmp|"
-                                  "JPEG Images|*.jpg;*.jpeg|TIFF Images|*.tif;*.tiff");
+    EXPECT_EQ(FileOutputFilter(), "All images|*.bmp;*.jpg;*.jpeg;*.tif;*.tiff;*.png|Bitmaps|*.bmp|"
+                                  "JPEG Images|*.jpg;*.jpeg|TIFF Images|*.tif;*.tiff|PNG Images|*.png");
 }
 
 TEST(Naming, NextFreeFileNameFillsGapsAndClaimsTheName)
@@ -59,7 +65,7 @@ TEST(Naming, NextFreeFileNameFillsGapsAndClaimsTheName)
     std::ofstream(dir / "GRAB-0001.JPG") << "x";
     std::ofstream(dir / "GRAB-0003.JPG") << "x";
     EXPECT_EQ(NextFreeFileName("GRAB-", "", ImageFileFormat::JPG, program), dir / "GRAB-0002.JPG")
-        << "an empty folder means the program's folder";
+        << "an empty folder means the default folder";
     EXPECT_TRUE(std::filesystem::exists(dir / "GRAB-0002.JPG")) << "claimed at once";
     // Two deliveries in quick succession never get the same name.
     EXPECT_EQ(NextFreeFileName("GRAB-", dir.path().string(), ImageFileFormat::JPG, "/nowhere"), dir / "GRAB-0004.JPG");
@@ -73,12 +79,82 @@ TEST(Naming, NextFreeFileNameFillsGapsAndClaimsTheName)
     }
 }
 
-TEST(Naming, ProgramFolderIsWritableAndEndsInSlash)
+// Points HOME and XDG_CONFIG_HOME into a scratch folder for one test.
+class ScopedHome {
+public:
+    explicit ScopedHome(const std::string& home) : home_(Get("HOME")), config_(Get("XDG_CONFIG_HOME"))
+    {
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        std::filesystem::create_directories(home + "/.config");
+    }
+    ~ScopedHome()
+    {
+        Restore("HOME", home_);
+        Restore("XDG_CONFIG_HOME", config_);
+    }
+
+private:
+    static std::optional<std::string> Get(const char* name)
+    {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& v)
+    {
+        if (v)
+            setenv(name, v->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    std::optional<std::string> home_, config_;
+};
+
+TEST(Naming, CapturesGoToTheUsersPicturesFolder)
 {
-    std::string folder = ProgramFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), '/');
-    EXPECT_EQ(access(folder.c_str(), W_OK), 0);
+    test::TempDir dir;
+    const std::string home = dir.path().string();
+    ScopedHome scoped(home);
+    struct Row {
+        const char* name;
+        std::string line; // of user-dirs.dirs; empty: no file
+        std::string folder;
+    };
+    const Row rows[] = {
+        {"no user-dirs.dirs: ~/Pictures", "", home + "/Pictures/"},
+        {"below home", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", home + "/Bilder/"},
+        {"escaped quotes and backslashes", "XDG_PICTURES_DIR=\"$HOME/My \\\"Shots\\\" \\\\ 1\"",
+         home + "/My \"Shots\" \\ 1/"},
+        {"absolute", "XDG_PICTURES_DIR=\"" + home + "/abs\"", home + "/abs/"},
+        {"home itself means none", "XDG_PICTURES_DIR=\"$HOME/\"", home + "/Pictures/"},
+        {"relative is ignored", "XDG_PICTURES_DIR=\"Shots\"", home + "/Pictures/"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove(home + "/.config/user-dirs.dirs");
+        if (!r.line.empty())
+            std::ofstream(home + "/.config/user-dirs.dirs") << "# written by xdg-user-dirs-update\n" << r.line << "\n";
+        EXPECT_EQ(DefaultCaptureFolder(), r.folder);
+        EXPECT_TRUE(std::filesystem::is_directory(r.folder)) << "created when missing";
+    }
+    // A Pictures folder that cannot be made: the home folder.
+    std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/file/sub\"\n";
+    std::ofstream(home + "/file") << "not a folder";
+    EXPECT_EQ(DefaultCaptureFolder(), home + "/");
+}
+
+TEST(Naming, TheManualIsFoundBesideTheProgramOrInTheDocumentationFolder)
+{
+    test::TempDir dir;
+    const std::string program = dir / "lib/orvandel";
+    const std::string doc = dir / "share/doc/orvandel";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(doc);
+    EXPECT_EQ(HelpFilePath(program, "Orvandel.pdf"), program + "/Orvandel.pdf") << "neither: where a build puts it";
+    std::ofstream(doc + "/Orvandel.pdf") << "%PDF";
+    EXPECT_EQ(HelpFilePath(program, "Orvandel.pdf"), doc + "/Orvandel.pdf") << "installed";
+    std::ofstream(program + "/Orvandel.pdf") << "%PDF";
+    EXPECT_EQ(HelpFilePath(program, "Orvandel.pdf"), program + "/Orvandel.pdf") << "a build tree";
 }
 
 TEST(PrintLayoutTest, FillsThePageKeepingProportions)

@@ -58,7 +58,7 @@ TEST(QtImageFormats, ErrorsNameTheFile)
 
 TEST(QtImageFormats, ReadOnlyRowsInThePictureTable)
 {
-    for (const char* ext : {"gif", "png", "ico", "cur", "ppm", "pgm", "pbm", "xpm", "xbm"}) {
+    for (const char* ext : {"gif", "ico", "cur", "ppm", "pgm", "pbm", "xpm", "xbm"}) {
         const PictureFormat* f = FindPictureFormat(ext);
         ASSERT_NE(f, nullptr) << ext;
         EXPECT_TRUE(f->read) << ext;

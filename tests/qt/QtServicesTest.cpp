@@ -53,8 +53,8 @@ TEST(QtFileDialogsTest, FiltersAsQtReadsThem)
                            "JPEG Images (*.jpg) (*.jpeg)", "Targa Image (*.tif) (*)"}));
     // The file output's own filter names each pattern once.
     EXPECT_EQ(QtNameFilters(FileOutputFilter()),
-              (QStringList{"All images (*.bmp *.jpg *.jpeg *.tif *.tiff)", "Bitmaps (*.bmp)",
-                           "JPEG Images (*.jpg *.jpeg)", "TIFF Images (*.tif *.tiff)"}));
+              (QStringList{"All images (*.bmp *.jpg *.jpeg *.tif *.tiff *.png)", "Bitmaps (*.bmp)",
+                           "JPEG Images (*.jpg *.jpeg)", "TIFF Images (*.tif *.tiff)", "PNG Images (*.png)"}));
 }
 
 TEST(QtFileDialogsTest, SaveDialogTakesTheRequestAndAppliesTheDefaultExtension)

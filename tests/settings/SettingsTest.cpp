@@ -75,7 +75,8 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     saved.Frequency = 5;
     saved.FrequencyType = ftSeconds;
     saved.BeepOnFinishCapture = saved.ShowPrintDialog = true;
-    saved.FileFormat = ImageFileFormat::TIF;
+    saved.FileFormat = ImageFileFormat::PNG; // the newest stored number
+    saved.PNGLevel = 7;
     saved.FixedImageName = true;
     saved.FixedName = "shot = 1";
     saved.Prefix = "";

@@ -62,6 +62,14 @@ TEST_F(CaptureCommandTest, DesktopGoesToAFileByItsExtension)
     EXPECT_EQ(shot.Format(), PixelFormat::pf24bit);
     EXPECT_TRUE(shot.SameImage(Grab({0, 0, shot.Width(), shot.Height()})));
 
+    // PNG by its extension and, on standard output, by default; both lossless.
+    ASSERT_EQ(RunShell(Orvandel("--desktop -o " + (dir / "shot.png"))), 0);
+    EXPECT_TRUE(LoadPicture(dir / "shot.png").SameImage(shot));
+    ASSERT_EQ(RunShell(Orvandel("--desktop -o - > " + (dir / "piped"))), 0);
+    EXPECT_EQ(SniffPictureFormat(ReadWholeFile(dir / "piped")), "png");
+    ASSERT_EQ(RunShell(Orvandel("--desktop -o - --format bmp > " + (dir / "piped"))), 0);
+    EXPECT_TRUE(FindPictureFormat("bmp")->read(ReadWholeFile(dir / "piped"), "piped").SameImage(shot));
+
     ASSERT_EQ(RunShell(Orvandel("-o " + (dir / "shot.jpg"))), 0) << "the desktop by default";
     TBitmap jpeg = LoadPicture(dir / "shot.jpg");
     EXPECT_EQ(jpeg.Width(), shot.Width());
@@ -104,11 +112,29 @@ TEST_F(CaptureCommandTest, WithoutADisplayItSaysAnX11SessionIsNeeded)
     EXPECT_EQ(RunShell("env -u DISPLAY WAYLAND_DISPLAY=wayland-0 " + Orvandel("-o " + (dir / "x.bmp")) + " 2>" + err), 1);
     EXPECT_NE(ReadText(err).find("need an X11 session or XWayland"), std::string::npos) << ReadText(err);
     EXPECT_NE(ReadText(err).find("Wayland session"), std::string::npos) << ReadText(err);
+
+    // The windowed program and the verbs that need Qt say the same, where
+    // Qt's own plugin loader would abort.
+    for (const std::string args : {"", "capture --area -o x.png", "capture --desktop --print"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + test::OrvandelBinary() + " " +
+                           args + " 2>" + err),
+                  1);
+        EXPECT_NE(ReadText(err).find("No X display (DISPLAY is not set)"), std::string::npos) << ReadText(err);
+        EXPECT_EQ(RunShell("env -u QT_QPA_PLATFORM DISPLAY=:1234 " + test::OrvandelBinary() + " " + args + " 2>" + err), 1);
+        EXPECT_NE(ReadText(err).find("Cannot open the X display \":1234\""), std::string::npos) << ReadText(err);
+    }
 }
 
 TEST_F(CaptureCommandTest, ClipboardIsServedUntilAnotherProgramTakesIt)
 {
-    ASSERT_EQ(RunShell(Orvandel("--region 7,9,47,33 --delay 1 --clipboard")), 0);
+    // A descriptor the shell passed on must not keep the reader waiting, and
+    // nothing is printed once the owner has detached.
+    const std::string out = dir / "out.txt";
+    ASSERT_EQ(RunShell("timeout 20 sh -c '" + Orvandel("--region 7,9,47,33 --delay 1 --clipboard") + " 5>&1 | cat > " +
+                       out + "'"),
+              0);
+    EXPECT_EQ(ReadText(out), "");
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard->mimeData();
     ASSERT_TRUE(data);

@@ -55,7 +55,7 @@ int RunGui(int argc, char** argv)
     QtPrinter printer;
     QtProgramWindows windows;
     AppServices services{messages, dialogs, sound,  clock,   clipboard,       printer,
-                         screen,   hotKeys, windows, DefaultSettingsPath(), ProgramFolder()};
+                         screen,   hotKeys, windows, DefaultSettingsPath(), DefaultCaptureFolder()};
 
     TMainForm main(services);
     windows.SetMainWindow(&main);

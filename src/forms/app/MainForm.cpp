@@ -30,7 +30,7 @@ namespace orv {
 TMainForm::TMainForm(AppServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
-      delivery_{services_.dialogs, services_.printer, services_.clipboard, services_.programFolder},
+      delivery_{services_.dialogs, services_.printer, services_.clipboard, services_.defaultFolder},
       screenCapture_({services_.hotKeys, services_.messages, services_.screen, services_.clipboard}),
       vorScreenCapture_(services_.screen, services_.clock, services_.clipboard),
       formHider_(services_.hotKeys, services_.messages, services_.windows),

@@ -2,6 +2,7 @@
 #include "forms/app/MainForm.h"
 
 #include "base/Product.h"
+#include "base/UserFolders.h"
 #include "editing/Resample.h"
 #include "formats/Picture.h"
 #include "forms/dialogs/Input.h"
@@ -89,7 +90,7 @@ void TMainForm::OpenImage1Click()
     Guard([this] {
         FileDialogRequest request;
         request.title = "Open Image";
-        request.filter = "Bitmaps (*.bmp)|*.bmp";
+        request.filter = "Bitmaps (*.bmp)|*.bmp|PNG Images (*.png)|*.png";
         std::optional<FileDialogResult> chosen = services_.dialogs.OpenFile(request);
         if (!chosen)
             return;
@@ -157,7 +158,7 @@ void TMainForm::HelpContents1Click()
 {
     std::error_code ec;
     auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    const std::string path = (dir / product::kHelpFile).string();
+    const std::string path = HelpFilePath(dir.string(), product::kHelpFile);
     if (!std::filesystem::exists(path, ec)) {
         services_.messages.Show("Help Contents", "The manual \"" + path + "\" is missing.", MsgIcon::Error);
         return;

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,15 @@ void ServeClipboard(const TBitmap& image)
         // A new program image: a forked copy of a process that has loaded Qt
         // is no place to start Qt (it hung waiting for its own reader thread).
         std::string in = std::to_string(data[0]), out = std::to_string(ready[1]);
+        // Only the two pipes pass on: a descriptor inherited from the shell
+        // ("5>&1 | cat") would keep the caller's reader waiting until the
+        // clipboard is taken.
+        const unsigned a = unsigned(std::min(data[0], ready[1])), b = unsigned(std::max(data[0], ready[1]));
+        if (a > 3)
+            close_range(3, a - 1, 0);
+        if (b > a + 1)
+            close_range(a + 1, b - 1, 0);
+        close_range(b + 1, ~0U, 0);
         execl("/proc/self/exe", "orvandel", "capture", "--clipboard-owner", in.c_str(), out.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);

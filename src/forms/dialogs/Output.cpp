@@ -81,8 +81,10 @@ TOutputForm::TOutputForm(IDialogOwner& owner)
     auto* formatLayout = new QHBoxLayout(format);
     fileFormat_ = new QListWidget;
     fileFormat_->setObjectName("FileFormat");
-    fileFormat_->addItems({ "BMP - Windows Bitmap", "JPG - JPEG Image", "TIFF - Tagged Image Format" });
-    fileFormat_->setMaximumHeight(64);
+    fileFormat_->addItems({ "BMP - Windows Bitmap", "JPG - JPEG Image", "TIFF - Tagged Image Format",
+                            "PNG - Portable Network Graphics" });
+    // All four rows visible, without a scroll bar.
+    fileFormat_->setMaximumHeight(4 * fileFormat_->sizeHintForRow(0) + 2 * fileFormat_->frameWidth());
     optionsBtn_ = new QPushButton("&Options");
     optionsBtn_->setObjectName("OptionsBtn");
     optionsBtn_->setEnabled(false);
@@ -189,9 +191,8 @@ void TOutputForm::FormCreate()
     showPrintDialog_->setChecked(s.ShowPrintDialog);
     {
         const QSignalBlocker quiet(fileFormat_);
-        fileFormat_->setCurrentRow(s.FileFormat == ImageFileFormat::JPG ? 1
-                : s.FileFormat == ImageFileFormat::TIF                  ? 2
-                                                                        : 0);
+        // List positions are the stored numbers.
+        fileFormat_->setCurrentRow(int(s.FileFormat));
     }
     FileFormatClick();
     // Checking one radio unchecks the other two; with none set the form's choice stays.
@@ -230,7 +231,7 @@ void TOutputForm::OutputChanged()
 void TOutputForm::FileFormatClick()
 {
     const int position = fileFormat_->currentRow();
-    if (position >= 0 && position <= 2) {
+    if (position >= 0 && position <= 3) {
         const QString e = QString::fromStdString(FormatExtension(position));
         label3_->setText("." + e);
         label5_->setText("####." + e);
@@ -293,7 +294,7 @@ void TOutputForm::ApplyChanges()
     s.BeepOnFinishCapture = beepOnFinish_->isChecked();
     s.ShowPrintDialog = showPrintDialog_->isChecked();
     const int position = fileFormat_->currentRow();
-    s.FileFormat = position >= 0 && position <= 2 ? ImageFileFormat(position) : ImageFileFormat::BMP;
+    s.FileFormat = position >= 0 && position <= 3 ? ImageFileFormat(position) : ImageFileFormat::BMP;
     s.AskImageName = askForName_->isChecked();
     s.FixedImageName = fixedName_->isChecked();
     s.FixedName = fixedFileName_->text().toStdString();
