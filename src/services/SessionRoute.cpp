@@ -45,4 +45,10 @@ std::string NoCaptureRouteText()
            "(WAYLAND_DISPLAY). Run Orvandel inside a desktop session.";
 }
 
+std::string HotKeysUnavailableText()
+{
+    return "Hotkeys are not available in this session. Bind this command in the desktop's keyboard settings: "
+           "orvandel capture --desktop -o ~/Pictures/capture.jpg";
+}
+
 } // namespace orv

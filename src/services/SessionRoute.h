@@ -30,5 +30,8 @@ CaptureRoute ChooseCaptureRoute();
 
 // The message every entry point gives when there is no route.
 std::string NoCaptureRouteText();
+// What the status bar and Program Preferences say in a Wayland session whose
+// desktop offers no global shortcuts to programs.
+std::string HotKeysUnavailableText();
 
 } // namespace orv

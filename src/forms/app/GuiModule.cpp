@@ -7,8 +7,12 @@
 #include "forms/cli/GuiVerbs.h"
 #include "qt/QtImageFormats.h"
 
-#include <QApplication>
+#include "services/SessionRoute.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -25,16 +29,32 @@ extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, cha
     orv::SetClipboardServer(orv::ServeClipboard);
     orv::SetAreaSelector(orv::SelectOnScreen);
     orv::SetImagePrinter(orv::PrintOnePage);
+    orv::SetScreenshotPortal(orv::SessionScreenshotPortal);
     std::vector<std::string> args(argv + 1, argv + argc);
     // Selecting and printing need a Qt application on the X11 display; the
     // clipboard owner starts its own process instead.
-    std::unique_ptr<QApplication> app;
+    std::unique_ptr<QCoreApplication> app;
     for (const std::string& a : args)
         if (a == "--area" || a == "--object" || a == "--print") {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "xcb");
+            std::string problem = orv::WindowsProblem();
+            if (!problem.empty()) {
+                std::fprintf(stderr, "orvandel %s: %s\n", args[0].c_str(), problem.c_str());
+                return orv::kExitFailed;
+            }
             app = std::make_unique<QApplication>(argc, argv);
             break;
         }
+    // The portal's answer arrives through the event loop.
+    if (!app) {
+        bool portal = false;
+        try {
+            portal = orv::ChooseCaptureRoute() == orv::CaptureRoute::Portal;
+        } catch (const orv::Error&) {
+        }
+        if (portal)
+            app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     return orv::RunCli(args);
 }

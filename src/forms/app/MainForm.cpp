@@ -239,7 +239,9 @@ void TMainForm::ShowHint(const QString& hint)
         return;
     }
     const QString kind = QString::fromStdString(pipeline_.InputKindName());
-    if (hotKeyBtn_->isChecked()) {
+    if (!services_.hotKeysNote.empty()) {
+        panels_[1]->setText(QString::fromStdString(services_.hotKeysNote));
+    } else if (hotKeyBtn_->isChecked()) {
         QString key = QString::fromStdString(HotKeyToText(screenCapture_.HotKey()));
         panels_[1]->setText(key.isEmpty() ? "Unable to capture " + kind + " because no hotkey is defined"
                                           : "Press " + key + " to capture the " + kind);
