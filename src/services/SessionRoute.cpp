@@ -47,8 +47,8 @@ std::string NoCaptureRouteText()
 
 std::string HotKeysUnavailableText()
 {
-    return "Hotkeys are not available in this session. Bind this command in the desktop's keyboard settings: "
-           "orvandel capture --desktop -o ~/Pictures/capture.jpg";
+    return "Hotkeys are not available in this session: use Capture Now, or bind "
+           "\"orvandel capture --desktop -o ~/Pictures/capture.jpg\" in the desktop's keyboard settings";
 }
 
 } // namespace orv

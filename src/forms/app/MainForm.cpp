@@ -239,8 +239,10 @@ void TMainForm::ShowHint(const QString& hint)
         return;
     }
     const QString kind = QString::fromStdString(pipeline_.InputKindName());
-    if (!services_.hotKeysNote.empty()) {
+    if (hotKeyBtn_->isChecked() && !services_.hotKeysNote.empty()) {
+        // Long for a narrow (tiled) window: the tip shows all of it.
         panels_[1]->setText(QString::fromStdString(services_.hotKeysNote));
+        panels_[1]->setToolTip(panels_[1]->text());
     } else if (hotKeyBtn_->isChecked()) {
         QString key = QString::fromStdString(HotKeyToText(screenCapture_.HotKey()));
         panels_[1]->setText(key.isEmpty() ? "Unable to capture " + kind + " because no hotkey is defined"
