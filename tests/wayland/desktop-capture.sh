@@ -7,7 +7,7 @@ work=$ORV_WORK
 log() { echo "== $*"; }
 
 log "orvandel capture --desktop"
-"$ORV_BIN/orvandel" capture --desktop -o "$work/desktop.bmp"
+timeout 60 "$ORV_BIN/orvandel" capture --desktop -o "$work/desktop.bmp"
 grim -t ppm "$work/grim.ppm"
 
 size=$(identify -format '%wx%h' "$work/desktop.bmp")

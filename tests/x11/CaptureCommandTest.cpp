@@ -98,12 +98,26 @@ TEST_F(CaptureCommandTest, BadArgumentsAreUsageErrors)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST_F(CaptureCommandTest, WithoutADisplayItSaysAnX11SessionIsNeeded)
+TEST_F(CaptureCommandTest, WithoutARouteItSaysWhatIsMissing)
 {
-    std::string err = dir / "err.txt";
-    EXPECT_EQ(RunShell("env -u DISPLAY WAYLAND_DISPLAY=wayland-0 " + Orvandel("-o " + (dir / "x.bmp")) + " 2>" + err), 1);
-    EXPECT_NE(ReadText(err).find("need an X11 session or XWayland"), std::string::npos) << ReadText(err);
-    EXPECT_NE(ReadText(err).find("Wayland session"), std::string::npos) << ReadText(err);
+    struct Case {
+        const char* name;
+        const char* env;
+        const char* says;
+    } cases[] = {
+        {"Wayland session without a portal", "env -u DISPLAY WAYLAND_DISPLAY=wayland-0 DBUS_SESSION_BUS_ADDRESS=unix:path=/none",
+         "org.freedesktop.portal.Screenshot"},
+        {"X11 asked for in Wayland without XWayland", "env -u DISPLAY WAYLAND_DISPLAY=wayland-0 ORVANDEL_BACKEND=x11",
+         "need an X11 session or XWayland"},
+        {"no session at all", "env -u DISPLAY -u WAYLAND_DISPLAY XDG_SESSION_TYPE=tty", "neither an X display"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err = dir / "err.txt";
+        EXPECT_EQ(RunShell(std::string(c.env) + " " + Orvandel("-o " + (dir / "x.bmp")) + " 2>" + err), 1);
+        EXPECT_NE(ReadText(err).find(c.says), std::string::npos) << ReadText(err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.bmp"));
 }
 
 TEST_F(CaptureCommandTest, ClipboardIsServedUntilAnotherProgramTakesIt)
