@@ -22,9 +22,12 @@ void PortalScreen::Fail(const std::string& message)
     onFailure(message);
 }
 
-std::optional<TBitmap> PortalScreen::Shoot(bool interactive)
+std::optional<TBitmap> PortalScreen::Shoot(bool interactive, const char* input)
 {
     PortalShot shot = portal_.Take(interactive);
+    // Desktops that claim the interactive mode but have no picker (wlroots) refuse it.
+    if (interactive && shot.status == PortalShot::Status::Refused)
+        shot.message = NoPickText(input);
     if (shot.status != PortalShot::Status::Ok || shot.image.Empty()) {
         Fail(shot.message.empty() ? "The desktop delivered no screenshot." : shot.message);
         return std::nullopt;
@@ -64,7 +67,7 @@ WindowHandle PortalScreen::ForegroundWindow()
         Fail(NoPickText("active window"));
         return 0;
     }
-    std::optional<TBitmap> shot = Shoot(true);
+    std::optional<TBitmap> shot = Shoot(true, "active window");
     if (!shot)
         return 0;
     Keep(std::move(*shot), true);
@@ -117,7 +120,7 @@ std::optional<TBitmap> PortalScreen::PickWindow()
         Fail(NoPickText("window under the mouse"));
         return std::nullopt;
     }
-    return Shoot(true);
+    return Shoot(true, "window under the mouse");
 }
 
 } // namespace orv

@@ -50,7 +50,8 @@ private:
     // it, so one capture costs one portal round trip; older ones are stale.
     static constexpr std::chrono::milliseconds kPendingLife{1000};
 
-    std::optional<TBitmap> Shoot(bool interactive);
+    // `input` names what an interactive shot was for, for the message.
+    std::optional<TBitmap> Shoot(bool interactive, const char* input = "");
     void Fail(const std::string& message);
     const TBitmap* Fresh(bool picked);
     void Keep(TBitmap image, bool picked);

@@ -128,6 +128,11 @@ TEST_F(PortalScreenTest, ActiveWindowAndObjectNeedTheDesktopsPick)
     portal.answers = {{Status::Cancelled, {}, "Cancelled."}};
     EXPECT_EQ(screen.WindowRect(screen.ForegroundWindow()).Width(), 0);
     EXPECT_EQ(failures.back(), "Cancelled.");
+
+    // A desktop that claims the mode but has no picker refuses it: say which inputs work.
+    portal.answers = {{Status::Refused, {}, "The desktop refused the screenshot."}};
+    EXPECT_FALSE(screen.PickWindow());
+    EXPECT_EQ(failures.back(), PortalScreen::NoPickText("window under the mouse"));
 }
 
 } // namespace
