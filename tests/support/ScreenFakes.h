@@ -74,6 +74,10 @@ public:
         unsigned modifiers, key;
     };
 
+    // What a desktop that chooses the keys says it bound; empty: the key asked for.
+    std::string BoundTrigger(int, int) const override { return boundTrigger; }
+    std::string boundTrigger;
+
     int CreateTarget(Handler onPress) override
     {
         targets[++lastTarget] = std::move(onPress);

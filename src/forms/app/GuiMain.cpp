@@ -5,6 +5,7 @@
 #include "forms/app/MainForm.h"
 #include "forms/cli/GuiVerbs.h"
 #include "qt/DBusScreenshotPortal.h"
+#include "qt/PortalHotKeys.h"
 #include "services/SessionRoute.h"
 #include "base/Product.h"
 #include "qt/QtImageFormats.h"
@@ -69,19 +70,25 @@ int RunGui(int argc, char** argv)
         auto portalScreen = std::make_unique<PortalScreen>(*portal);
         portalScreen->onFailure = [&messages](const std::string& m) { messages.Show("Error", m, MsgIcon::Error, MsgButtons::Ok); };
         screen = std::move(portalScreen);
-        // XGrabKey on XWayland only sees keys while one of its windows has focus.
-        hotKeysNote = HotKeysUnavailableText();
     } else {
         screen = std::make_unique<X11Screen>(*display);
     }
-    X11HotKeys hotKeys(*display);
+    std::unique_ptr<IHotKeys> hotKeys;
+    if (route == CaptureRoute::Portal && PortalHotKeys::Offered()) {
+        hotKeys = std::make_unique<PortalHotKeys>();
+    } else {
+        hotKeys = std::make_unique<X11HotKeys>(*display);
+        // XGrabKey on XWayland only sees keys while one of its windows has focus.
+        if (route == CaptureRoute::Portal)
+            hotKeysNote = HotKeysUnavailableText();
+    }
     X11Sound sound(*display);
     SystemClock clock;
     QtClipboard clipboard;
     QtFileDialogs dialogs;
     QtPrinter printer;
     QtProgramWindows windows;
-    AppServices services{messages, dialogs, sound,   clock,   clipboard, printer, *screen, hotKeys, windows,
+    AppServices services{messages, dialogs, sound,   clock,   clipboard, printer, *screen, *hotKeys, windows,
                          DefaultSettingsPath(), ProgramFolder(), hotKeysNote};
 
     TMainForm main(services);

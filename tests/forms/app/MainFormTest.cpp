@@ -102,6 +102,13 @@ TEST_F(MainFormTest, CaptureNowOnlyWhereHotKeysCannotWork)
     EXPECT_EQ(form->CaptureWindowCount(), 1);
 }
 
+TEST_F(MainFormTest, TheStatusSaysWhatTheDesktopBound)
+{
+    hotKeys.boundTrigger = "Meta+Print";
+    auto form = Start();
+    EXPECT_EQ(form->StatusPanel(1), "Press Meta+Print to capture the desktop");
+}
+
 TEST_F(MainFormTest, HotKeyPressOpensACaptureWindowWhenPreviewIsOff)
 {
     auto form = Start();
