@@ -32,6 +32,8 @@ public:
     void Loaded();
     // A hotkey message for this component's target.
     void HotKeyMessage(int id);
+    // The desktop's own text for the key, where the desktop chose it; empty otherwise.
+    std::string BoundTrigger() { return target_.Service().BoundTrigger(target_.Id(), kHotKeyId); }
 
 protected:
     struct Rules {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "capture/PortalScreen.h"
 #include "cli/Cli.h"
 #include "formats/Picture.h"
+#include "services/SessionRoute.h"
 #include "services/SystemClock.h"
 #include "x11/X11Screen.h"
 
+#include <memory>
 #include <optional>
 
 namespace orv {
@@ -71,6 +74,9 @@ int CaptureCommand(const std::vector<std::string>& args)
 
     if (delay)
         SystemClock().Sleep(uint32_t(delay));
+    const CaptureRoute route = ChooseCaptureRoute();
+    if (route == CaptureRoute::None)
+        throw Error(NoCaptureRouteText());
     TBitmap image;
     if (source == Source::Area || source == Source::Object) {
         if (!GetAreaSelector())
@@ -80,19 +86,30 @@ int CaptureCommand(const std::vector<std::string>& args)
             throw Error("Nothing was selected");
         image = std::move(*selected);
     } else {
-        X11Display display;
-        X11Screen screen(display);
+        // The chosen route's screen; a portal's refusal is thrown as an Error.
+        std::unique_ptr<X11Display> display;
+        std::unique_ptr<IScreenshotPortal> portal;
+        std::unique_ptr<IScreen> screen;
+        if (route == CaptureRoute::Portal) {
+            if (!GetScreenshotPortal())
+                throw Error("Capturing in a Wayland session needs the graphical environment");
+            portal = GetScreenshotPortal()();
+            screen = std::make_unique<PortalScreen>(*portal);
+        } else {
+            display = std::make_unique<X11Display>();
+            screen = std::make_unique<X11Screen>(*display);
+        }
         TRect r;
         switch (source.value_or(Source::Desktop)) {
-        case Source::Desktop: r = screen.WindowRect(screen.DesktopWindow()); break;
-        case Source::ActiveWindow: r = screen.WindowRect(screen.ForegroundWindow()); break;
+        case Source::Desktop: r = screen->WindowRect(screen->DesktopWindow()); break;
+        case Source::ActiveWindow: r = screen->WindowRect(screen->ForegroundWindow()); break;
         case Source::Region: r = {region[0], region[1], region[0] + region[2], region[1] + region[3]}; break;
         default: break;
         }
         if (r.Width() <= 0 || r.Height() <= 0)
             throw Error("Nothing to capture: the window has no area");
         image = TBitmap(r.Width(), r.Height(), PixelFormat::pf24bit);
-        screen.CopyRect(r.Left, r.Top, image);
+        screen->CopyRect(r.Left, r.Top, image);
     }
     if (toPrinter) {
         if (!GetImagePrinter())

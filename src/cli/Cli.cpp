@@ -3,6 +3,7 @@
 
 #include "formats/FormatTable.h"
 #include "formats/Picture.h"
+#include "services/SessionRoute.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +15,16 @@
 namespace orv {
 
 namespace {
+
+// The portal talks D-Bus through Qt. A bad ORVANDEL_BACKEND is reported by the verb itself.
+bool CaptureGoesThroughPortal()
+{
+    try {
+        return ChooseCaptureRoute() == CaptureRoute::Portal;
+    } catch (const Error&) {
+        return false;
+    }
+}
 
 const CliCommand kCommands[] = {
     {"convert", "IN OUT [--jpeg-quality N] [--grayscale] [--progressive] [--format F] [--png-level N]",
@@ -29,9 +40,12 @@ const CliCommand kCommands[] = {
      "extension, serve it on the clipboard or print it",
      CaptureCommand,
      [](const std::vector<std::string>& a) {
-         return std::any_of(a.begin(), a.end(), [](const std::string& s) {
-             return s.starts_with("--clipboard") || s == "--area" || s == "--object" || s == "--print";
-         });
+         return std::any_of(a.begin(), a.end(),
+                            [](const std::string& s) {
+                                return s.starts_with("--clipboard") || s == "--area" || s == "--object" ||
+                                       s == "--print";
+                            }) ||
+                CaptureGoesThroughPortal();
      }},
     {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT [--format F] [--png-level N]",
      "run one of the 21 image effects; --slider maps 0..100 as the effect browser does", EffectCommand},
@@ -68,7 +82,11 @@ namespace {
 ClipboardServer gClipboardServer = nullptr;
 AreaSelector gAreaSelector = nullptr;
 ImagePrinter gImagePrinter = nullptr;
+ScreenshotPortalFactory gScreenshotPortal = nullptr;
 } // namespace
+
+void SetScreenshotPortal(ScreenshotPortalFactory factory) { gScreenshotPortal = factory; }
+ScreenshotPortalFactory GetScreenshotPortal() { return gScreenshotPortal; }
 
 void SetClipboardServer(ClipboardServer server) { gClipboardServer = server; }
 void SetAreaSelector(AreaSelector selector) { gAreaSelector = selector; }

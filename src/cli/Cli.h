@@ -4,7 +4,9 @@
 #include "image/Bitmap.h"
 #include "base/Error.h"
 #include "formats/Picture.h"
+#include "services/ScreenshotPortal.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +69,12 @@ AreaSelector GetAreaSelector();
 using ImagePrinter = bool (*)(const TBitmap& image, bool showDialog);
 void SetImagePrinter(ImagePrinter printer);
 ImagePrinter GetImagePrinter();
+
+// The desktop's screenshot portal, for captures in a Wayland session; it
+// talks D-Bus through Qt, so the module installs it.
+using ScreenshotPortalFactory = std::unique_ptr<IScreenshotPortal> (*)();
+void SetScreenshotPortal(ScreenshotPortalFactory factory);
+ScreenshotPortalFactory GetScreenshotPortal();
 
 // The verbs, one per file.
 int ConvertCommand(const std::vector<std::string>& args);

@@ -24,6 +24,9 @@ struct AppServices {
     IProgramWindows& windows;
     std::string settingsPath;
     std::string defaultFolder;
+    // Why the hotkeys cannot work in this session (shown in the status bar and
+    // Program Preferences); empty where they do.
+    std::string hotKeysNote = {};
 };
 
 } // namespace orv

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace orv {
 
@@ -26,6 +27,10 @@ public:
     virtual bool Register(int target, int id, unsigned modifiers, unsigned key) = 0;
     // False when the target has no registration with that identifier.
     virtual bool Unregister(int target, int id) = 0;
+    // What the desktop bound for a registration where the desktop chooses the
+    // key (global shortcuts of a Wayland desktop); empty where the key
+    // registered is the key that fires.
+    virtual std::string BoundTrigger(int /*target*/, int /*id*/) const { return {}; }
 };
 
 // A target owned by one component; created on first need like a window.

@@ -4,8 +4,10 @@
 #include "services/HotKeyService.h"
 #include "services/ProgramWindows.h"
 #include "services/Screen.h"
+#include "services/ScreenshotPortal.h"
 #include "services/Services.h"
 
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -71,6 +73,10 @@ public:
         int target, id;
         unsigned modifiers, key;
     };
+
+    // What a desktop that chooses the keys says it bound; empty: the key asked for.
+    std::string BoundTrigger(int, int) const override { return boundTrigger; }
+    std::string boundTrigger;
 
     int CreateTarget(Handler onPress) override
     {
@@ -179,6 +185,28 @@ public:
     uint32_t ticks = 0;
     LocalTime now{2024, 1, 2, 3, 4, 5, 6};
     std::vector<uint32_t> slept;
+};
+
+// Answers screenshot requests from a script; an empty script answers with
+// `screen` (Ok) every time.
+class ScriptedPortal final : public IScreenshotPortal {
+public:
+    explicit ScriptedPortal(TBitmap screen) : screen(std::move(screen)) {}
+    PortalShot Take(bool interactive) override
+    {
+        (interactive ? interactiveRequests : requests)++;
+        if (answers.empty())
+            return {PortalShot::Status::Ok, screen, ""};
+        PortalShot shot = answers.front();
+        answers.pop_front();
+        return shot;
+    }
+    bool OffersInteractive() override { return interactive; }
+
+    TBitmap screen;
+    std::deque<PortalShot> answers;
+    bool interactive = false;
+    int requests = 0, interactiveRequests = 0;
 };
 
 } // namespace orv::test

@@ -106,22 +106,39 @@ TEST_F(CaptureCommandTest, BadArgumentsAreUsageErrors)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST_F(CaptureCommandTest, WithoutADisplayItSaysAnX11SessionIsNeeded)
+TEST_F(CaptureCommandTest, WithoutARouteItSaysWhatIsMissing)
 {
-    std::string err = dir / "err.txt";
-    EXPECT_EQ(RunShell("env -u DISPLAY WAYLAND_DISPLAY=wayland-0 " + Orvandel("-o " + (dir / "x.bmp")) + " 2>" + err), 1);
-    EXPECT_NE(ReadText(err).find("need an X11 session or XWayland"), std::string::npos) << ReadText(err);
-    EXPECT_NE(ReadText(err).find("Wayland session"), std::string::npos) << ReadText(err);
+    struct Case {
+        const char* name;
+        const char* env;
+        const char* says;
+    } cases[] = {
+        {"Wayland session without a portal", "env -u DISPLAY WAYLAND_DISPLAY=wayland-0 DBUS_SESSION_BUS_ADDRESS=unix:path=/none",
+         "org.freedesktop.portal.Screenshot"},
+        {"X11 asked for in Wayland without XWayland", "env -u DISPLAY WAYLAND_DISPLAY=wayland-0 ORVANDEL_BACKEND=x11",
+         "need an X11 session or XWayland"},
+        {"no session at all", "env -u DISPLAY -u WAYLAND_DISPLAY XDG_SESSION_TYPE=tty", "neither an X display"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err = dir / "err.txt";
+        EXPECT_EQ(RunShell(std::string(c.env) + " " + Orvandel("-o " + (dir / "x.bmp")) + " 2>" + err), 1);
+        EXPECT_NE(ReadText(err).find(c.says), std::string::npos) << ReadText(err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.bmp"));
 
     // The windowed program and the verbs that need Qt say the same, where
     // Qt's own plugin loader would abort.
+    std::string err = dir / "err.txt";
     for (const std::string args : {"", "capture --area -o x.png", "capture --desktop --print"}) {
         SCOPED_TRACE(args);
-        EXPECT_EQ(RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + test::OrvandelBinary() + " " +
-                           args + " 2>" + err),
+        EXPECT_EQ(RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=tty " +
+                           test::OrvandelBinary() + " " + args + " 2>" + err),
                   1);
-        EXPECT_NE(ReadText(err).find("No X display (DISPLAY is not set)"), std::string::npos) << ReadText(err);
-        EXPECT_EQ(RunShell("env -u QT_QPA_PLATFORM DISPLAY=:1234 " + test::OrvandelBinary() + " " + args + " 2>" + err), 1);
+        EXPECT_NE(ReadText(err).find("neither an X display"), std::string::npos) << ReadText(err);
+        EXPECT_EQ(RunShell("env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_SESSION_TYPE=x11 DISPLAY=:1234 " +
+                           test::OrvandelBinary() + " " + args + " 2>" + err),
+                  1);
         EXPECT_NE(ReadText(err).find("Cannot open the X display \":1234\""), std::string::npos) << ReadText(err);
     }
 }

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "forms/app/GuiMain.h"
 
+#include "capture/PortalScreen.h"
 #include "forms/app/MainForm.h"
+#include "forms/cli/GuiVerbs.h"
+#include "qt/DBusScreenshotPortal.h"
+#include "qt/PortalHotKeys.h"
+#include "services/SessionRoute.h"
 #include "base/Product.h"
 #include "qt/QtImageFormats.h"
 #include "output/Naming.h"
@@ -21,15 +26,29 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <memory>
 
 namespace orv {
 
 int RunGui(int argc, char** argv)
 {
-    // Screen grabs and global hotkeys need X11 (or XWayland).
+    CaptureRoute route = CaptureRoute::None;
+    try {
+        route = ChooseCaptureRoute();
+    } catch (const Error& e) {
+        std::fprintf(stderr, "orvandel: %s\n", e.what());
+        return 1;
+    }
+    // The windows, hotkeys and beep use X11; in a Wayland session that is
+    // XWayland and only the grabs take the portal.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    if (std::string problem = route == CaptureRoute::None ? NoCaptureRouteText() : WindowsProblem();
+        !problem.empty()) {
+        std::fprintf(stderr, "orvandel: %s\n", problem.c_str());
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(product::kTitle);
     // Every window, the capture windows included, shows the program's icon.
@@ -45,17 +64,35 @@ int RunGui(int argc, char** argv)
         return 1;
     }
     // The services, chosen once here and handed down.
-    X11Screen screen(*display);
-    X11HotKeys hotKeys(*display);
+    QtMessageBoxes messages;
+    std::unique_ptr<IScreen> screen;
+    std::unique_ptr<IScreenshotPortal> portal;
+    std::string hotKeysNote;
+    if (route == CaptureRoute::Portal) {
+        portal = std::make_unique<DBusScreenshotPortal>();
+        auto portalScreen = std::make_unique<PortalScreen>(*portal);
+        portalScreen->onFailure = [&messages](const std::string& m) { messages.Show("Error", m, MsgIcon::Error, MsgButtons::Ok); };
+        screen = std::move(portalScreen);
+    } else {
+        screen = std::make_unique<X11Screen>(*display);
+    }
+    std::unique_ptr<IHotKeys> hotKeys;
+    if (route == CaptureRoute::Portal && PortalHotKeys::Offered()) {
+        hotKeys = std::make_unique<PortalHotKeys>();
+    } else {
+        hotKeys = std::make_unique<X11HotKeys>(*display);
+        // XGrabKey on XWayland only sees keys while one of its windows has focus.
+        if (route == CaptureRoute::Portal)
+            hotKeysNote = HotKeysUnavailableText();
+    }
     X11Sound sound(*display);
     SystemClock clock;
     QtClipboard clipboard;
-    QtMessageBoxes messages;
     QtFileDialogs dialogs;
     QtPrinter printer;
     QtProgramWindows windows;
-    AppServices services{messages, dialogs, sound,  clock,   clipboard,       printer,
-                         screen,   hotKeys, windows, DefaultSettingsPath(), DefaultCaptureFolder()};
+    AppServices services{messages, dialogs, sound,   clock,   clipboard, printer, *screen, *hotKeys, windows,
+                         DefaultSettingsPath(), DefaultCaptureFolder(), hotKeysNote};
 
     TMainForm main(services);
     windows.SetMainWindow(&main);

@@ -6,9 +6,11 @@
 #include "forms/cli/ClipboardServer.h"
 #include "forms/cli/GuiVerbs.h"
 #include "qt/QtImageFormats.h"
-#include "x11/X11Display.h"
+
+#include "services/SessionRoute.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,48 +18,43 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Qt's xcb plugin aborts without a display; say what is wrong instead, as the
-// command line does. Other platforms (offscreen in tests) need no display.
-bool CanOpenDisplay()
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qgetenv("QT_QPA_PLATFORM") != "xcb")
-        return true;
-    try {
-        orv::X11Display probe;
-        return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "orvandel: %s\n", e.what());
-        return false;
-    }
-}
-
-} // namespace
-
 extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, char** argv)
 {
     orv::RegisterQtPictureFormats();
     if (argc <= 1)
-        return CanOpenDisplay() ? orv::RunGui(argc, argv) : orv::kExitFailed;
+        return orv::RunGui(argc, argv);
     // The clipboard owner that ServeClipboard starts as a fresh process.
     if (argc == 5 && std::string(argv[1]) == "capture" && std::string(argv[2]) == "--clipboard-owner")
         return orv::RunClipboardOwner(std::atoi(argv[3]), std::atoi(argv[4]));
     orv::SetClipboardServer(orv::ServeClipboard);
     orv::SetAreaSelector(orv::SelectOnScreen);
     orv::SetImagePrinter(orv::PrintOnePage);
+    orv::SetScreenshotPortal(orv::SessionScreenshotPortal);
     std::vector<std::string> args(argv + 1, argv + argc);
     // Selecting and printing need a Qt application on the X11 display; the
     // clipboard owner starts its own process instead.
-    std::unique_ptr<QApplication> app;
+    std::unique_ptr<QCoreApplication> app;
     for (const std::string& a : args)
         if (a == "--area" || a == "--object" || a == "--print") {
-            if (!CanOpenDisplay())
-                return orv::kExitFailed;
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "xcb");
+            std::string problem = orv::WindowsProblem();
+            if (!problem.empty()) {
+                std::fprintf(stderr, "orvandel %s: %s\n", args[0].c_str(), problem.c_str());
+                return orv::kExitFailed;
+            }
             app = std::make_unique<QApplication>(argc, argv);
             break;
         }
+    // The portal's answer arrives through the event loop.
+    if (!app) {
+        bool portal = false;
+        try {
+            portal = orv::ChooseCaptureRoute() == orv::CaptureRoute::Portal;
+        } catch (const orv::Error&) {
+        }
+        if (portal)
+            app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     return orv::RunCli(args);
 }

@@ -284,8 +284,14 @@ void TMainForm::ShowHint(const QString& hint)
         return;
     }
     const QString kind = QString::fromStdString(pipeline_.InputKindName());
-    if (hotKeyBtn_->isChecked()) {
-        QString key = QString::fromStdString(HotKeyToText(screenCapture_.HotKey()));
+    if (hotKeyBtn_->isChecked() && !services_.hotKeysNote.empty()) {
+        // Long for a narrow (tiled) window: the tip shows all of it.
+        panels_[1]->setText(QString::fromStdString(services_.hotKeysNote));
+        panels_[1]->setToolTip(panels_[1]->text());
+    } else if (hotKeyBtn_->isChecked()) {
+        // Where the desktop chose the key, say what it chose.
+        std::string bound = screenCapture_.BoundTrigger();
+        QString key = QString::fromStdString(bound.empty() ? HotKeyToText(screenCapture_.HotKey()) : bound);
         panels_[1]->setText(key.isEmpty() ? "Unable to capture " + kind + " because no hotkey is defined"
                                           : "Press " + key + " to capture the " + kind);
     } else {

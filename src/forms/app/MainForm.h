@@ -115,6 +115,8 @@ public slots:
     void SaveBtn2Click();
     void CloseBtnClick();
     void HotKeyIsActive1Click();
+    // Where hotkeys cannot work (a Wayland session without global shortcuts).
+    void CaptureNowClick();
     void PreviewWindow1Click();
     void Undo1Click();
     void Resize1Click();

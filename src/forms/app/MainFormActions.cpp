@@ -64,6 +64,11 @@ void TMainForm::CreateInputActions()
         });
     }
     inputActions_[0]->setChecked(true);
+    if (!services_.hotKeysNote.empty()) {
+        QAction* now = AddAction(m, "CaptureNow1", "Capture &Now", "Ctrl+Shift+C");
+        now->setStatusTip("Captures the checked input now");
+        connect(now, &QAction::triggered, this, &TMainForm::CaptureNowClick);
+    }
     m->addSeparator();
     hotKeyIsActive1_ = AddAction(m, "HotKeyIsActive1", "&HotKey Is Active");
     hotKeyIsActive1_->setCheckable(true);
@@ -187,6 +192,9 @@ void TMainForm::CreateToolBar()
     imageCommands_.push_back(close);
     connect(button("SaveSettingsBtn", "Save Settings|Saves the program settings", Glyph::SaveSettings),
             &QAction::triggered, this, &TMainForm::SaveSettings);
+    if (!services_.hotKeysNote.empty())
+        connect(button("CaptureNowBtn", "Capture Now|Captures the checked input now", Glyph::Preview),
+                &QAction::triggered, this, &TMainForm::CaptureNowClick);
     hotKeyBtn_ = button("HotKeyBtn", "Hotkey|Determines whether the hotkey is active or not", Glyph::HotKey);
     hotKeyBtn_->setCheckable(true);
     connect(hotKeyBtn_, &QAction::triggered, this, [this] {

@@ -123,6 +123,16 @@ void TMainForm::HotKeyIsActive1Click()
     ShowHint();
 }
 
+void TMainForm::CaptureNowClick()
+{
+    // The hotkey's road: its toggle and every capture setting apply.
+    if (!hotKeyBtn_->isChecked()) {
+        ShowHint();
+        return;
+    }
+    screenCapture_.Capture();
+}
+
 void TMainForm::PreviewWindow1Click() { previewBtn_->setChecked(previewWindow1_->isChecked()); }
 
 void TMainForm::Undo1Click()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms/capture/CaptureOverlays.h"
 
+#include "capture/PortalScreen.h"
 #include "qt/QtImage.h"
 
 #include <QFrame>
@@ -261,6 +262,9 @@ std::optional<TBitmap> TASGScreenCapture::AreaCapture()
 std::optional<TBitmap> TASGScreenCapture::ObjectCapture()
 {
     return Select([this]() -> std::optional<TBitmap> {
+        // A Wayland session names no windows to us: the desktop lets the user pick.
+        if (auto* portal = dynamic_cast<PortalScreen*>(&screen_))
+            return portal->PickWindow();
         {
             TCaptureObjectForm overlay(screen_);
             if (overlay.exec() != QDialog::Accepted)

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "image/Bitmap.h"
+#include "services/ScreenshotPortal.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace orv {
 
@@ -12,5 +15,9 @@ namespace orv {
 // or window selector, and printing one page.
 std::optional<TBitmap> SelectOnScreen(bool object);
 bool PrintOnePage(const TBitmap& image, bool showDialog);
+// The session's screenshot portal on the session bus.
+std::unique_ptr<IScreenshotPortal> SessionScreenshotPortal();
+// Why Qt cannot show windows here (no platform it can open), or empty.
+std::string WindowsProblem();
 
 } // namespace orv

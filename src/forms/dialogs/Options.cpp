@@ -28,6 +28,13 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
 
     auto* hotkeys = new QWidget;
     auto* hotkeysLayout = new QVBoxLayout(hotkeys);
+    if (const std::string& why = owner.Services().hotKeysNote; !why.empty()) {
+        auto* unavailable = new QLabel(QString::fromStdString(why));
+        unavailable->setObjectName("HotKeysUnavailable");
+        unavailable->setWordWrap(true);
+        unavailable->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        hotkeysLayout->addWidget(unavailable);
+    }
     const char* captions[3] = { "Capture hotkey", "Hide/Unhide hotkey", "Repeat Last Capture hotkey" };
     QStringList keys;
     for (const std::string& name : HotKeyList())

@@ -104,6 +104,35 @@ TEST_F(MainFormTest, HelpContentsWithoutAPdfViewerSaysWhereTheManualIs)
     EXPECT_NE(messages.shown[0].text.find("Orvandel.pdf"), std::string::npos) << "names the manual's file";
 }
 
+TEST_F(MainFormTest, CaptureNowOnlyWhereHotKeysCannotWork)
+{
+    {
+        auto form = Start();
+        EXPECT_EQ(form->Action("CaptureNow1"), nullptr);
+        EXPECT_EQ(form->Action("CaptureNowBtn"), nullptr);
+    }
+    services.hotKeysNote = "Hotkeys are not available in this session";
+    auto form = Start();
+    EXPECT_EQ(form->StatusPanel(1), "Hotkeys are not available in this session");
+    form->Action("PreviewBtn")->trigger();
+    ASSERT_NE(form->Action("CaptureNowBtn"), nullptr);
+    form->Action("CaptureNow1")->trigger();
+    EXPECT_EQ(form->CaptureWindowCount(), 1);
+
+    // The hotkey toggle holds for it as for the hotkey.
+    form->Action("HotKeyIsActive1")->trigger();
+    EXPECT_EQ(form->StatusPanel(1), "Hotkey is not active. You cannot capture the desktop");
+    form->Action("CaptureNowBtn")->trigger();
+    EXPECT_EQ(form->CaptureWindowCount(), 1);
+}
+
+TEST_F(MainFormTest, TheStatusSaysWhatTheDesktopBound)
+{
+    hotKeys.boundTrigger = "Meta+Print";
+    auto form = Start();
+    EXPECT_EQ(form->StatusPanel(1), "Press Meta+Print to capture the desktop");
+}
+
 TEST_F(MainFormTest, HotKeyPressOpensACaptureWindowWhenPreviewIsOff)
 {
     auto form = Start();

@@ -39,6 +39,15 @@ TEST_F(OptionsTest, LoadsTheHotKeysAndOptionsWithApplyOff)
     EXPECT_EQ(Box("CTRL1")->text(), "  +  ");
 }
 
+TEST_F(OptionsTest, SaysWhyHotKeysCannotWorkOnlyWhereTheyCannot)
+{
+    EXPECT_EQ(form.findChild<QLabel*>("HotKeysUnavailable"), nullptr);
+    main->Services().hotKeysNote = "Hotkeys are not available in this session";
+    TOptionsForm wayland(*main);
+    auto* note = Child<QLabel>(wayland, "HotKeysUnavailable");
+    EXPECT_EQ(note->text(), "Hotkeys are not available in this session");
+}
+
 TEST_F(OptionsTest, OkWithoutChangesRegistersTheSameKeysSilently)
 {
     const CaptureSettings before = settings;
