@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Desktop capture to a file in a headless Wayland session (1280 x 720), whole
-# process, side by side with grim writing the nearest format (Debian's grim has
-# no JPEG and we write no PNG, so: our BMP against grim's PPM, both uncompressed
-# 24-bit; and grim's default PNG for reference):
+# process, side by side with grim writing the same format (PNG, grim's default),
+# and uncompressed: our BMP against grim's PPM (Debian's grim has no JPEG):
 #   bench/capture/compare-wayland.sh [BUILD_DIR]     (default: build)
 # Goal: orvandel at most 1.5 x grim. The portal's round trip is the cost; the
 # second table splits it: grim to PNG is what the portal's back end does (copy
@@ -15,8 +14,9 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 w=$ORV_WORK
 o=$ORV_BIN/orvandel
-echo "== desktop to an uncompressed file"
+echo "== desktop to a file"
 hyperfine -N --warmup 3 --runs 20 \
+  -n "orvandel PNG" "$o capture --desktop -o $w/a.png" \
   -n "orvandel BMP" "$o capture --desktop -o $w/a.bmp" \
   -n "grim PPM" "grim -t ppm $w/b.ppm" \
   -n "grim PNG" "grim $w/b.png" \
