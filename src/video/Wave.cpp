@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "video/Wave.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <new>
@@ -82,9 +84,14 @@ avi::HResult ParseWave(std::span<const uint8_t> bytes, WaveFile& out)
 avi::HResult OpenWaveFile(const std::string& path, WaveFile& out)
 {
     out = WaveFile{};
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    // Non-blocking, so a FIFO cannot hang the open; only regular files are read.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!f) {
+        if (fd >= 0)
+            close(fd);
         return avi::kErrFileOpen;
+    }
     auto bytes = std::make_shared<std::vector<uint8_t>>();
     struct stat st {};
     bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
