@@ -321,7 +321,7 @@ void TAviWriter_2::CopyAudio(const std::string& name)
     if (avi::HResult r = audio->SetFormat(0, wave.format))
         fail("SetFormat", r);
     // One-second chunks: players read sound in pieces of about that size.
-    size_t step = size_t(wave.samplesPerSec) * wave.blockAlign;
+    size_t step = size_t(std::max<uint64_t>(wave.BlocksIn(1, 1), 1)) * wave.blockAlign;
     for (size_t at = 0; at < wave.data.size(); at += step) {
         auto piece = wave.data.subspan(at, std::min(step, wave.data.size() - at));
         if (avi::HResult r = audio->Write(audio->Length(), piece, 0)) {

@@ -36,13 +36,27 @@ avi::HResult ParseFormat(std::span<const uint8_t> fmt, WaveFile& out)
     out.formatTag = tag;
     if (out.channels == 0 || out.samplesPerSec == 0 || out.blockAlign == 0 || out.bitsPerSample == 0)
         return avi::kErrBadFormat;
-    if (tag != kWaveFormatPcm && tag != kWaveFormatFloat)
-        return avi::kErrClassNotRegistered;
     if (uint32_t(out.blockAlign) * 8 < uint32_t(out.channels) * out.bitsPerSample)
         return avi::kErrBadFormat;
+    out.format.assign(fmt.begin(), fmt.end());
+    // Other encodings (ADPCM...) are copied as they stand; their byte rate
+    // is the only clock there is.
+    const bool oneSamplePerBlock =
+        tag == kWaveFormatPcm || tag == kWaveFormatFloat || tag == kWaveFormatALaw || tag == kWaveFormatMuLaw;
+    if (!oneSamplePerBlock) {
+        // ADPCM states its samples per block after cbSize; the byte rate
+        // follows from it, whatever the writer put there.
+        const bool adpcm = Get16(p) == tag && (tag == kWaveFormatMsAdpcm || tag == kWaveFormatImaAdpcm);
+        const uint16_t perBlock = adpcm && fmt.size() >= 20 && Get16(p + 16) >= 2 ? Get16(p + 18) : 0;
+        if (perBlock) {
+            out.avgBytesPerSec =
+                uint32_t((uint64_t(out.samplesPerSec) * out.blockAlign + perBlock - 1) / perBlock);
+            std::memcpy(out.format.data() + 8, &out.avgBytesPerSec, 4);
+        }
+        return out.avgBytesPerSec ? avi::kOk : avi::kErrBadFormat;
+    }
     // Players time the audio by this field; some writers leave it wrong.
     out.avgBytesPerSec = out.samplesPerSec * out.blockAlign;
-    out.format.assign(fmt.begin(), fmt.end());
     std::memcpy(out.format.data() + 8, &out.avgBytesPerSec, 4);
     return avi::kOk;
 }

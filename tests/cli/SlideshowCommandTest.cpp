@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace orv {
 namespace {
@@ -46,6 +48,42 @@ TEST(SlideshowCommand, WritesSlideshowsWithSound)
                 << probed;
             EXPECT_NE(probed.find("codec_type=audio|sample_rate=8000|channels=2"), std::string::npos) << probed;
             EXPECT_FALSE(std::filesystem::exists(dir / "~AWTempshow.avi"));
+        }
+    }
+}
+
+// Compressed sound is copied as it stands: same codec, rate and length.
+TEST(SlideshowCommand, CopiesCompressedSound)
+{
+    if (!test::HaveProgram("ffprobe"))
+        GTEST_SKIP() << "ffprobe is not installed";
+    test::TempDir dir;
+    SavePicture(test::Gradient(80, 60), dir / "a.bmp");
+    auto probe = [](const std::string& path) {
+        return test::Capture("ffprobe -v error -select_streams a -show_entries stream=codec_name,sample_rate,channels "
+                             "-of compact=p=0 '" + path + "' 2>&1");
+    };
+    // The end of the last sound packet: AVI headers give no duration of their own.
+    auto length = [](const std::string& path) {
+        std::istringstream packets(test::Capture("ffprobe -v error -select_streams a -show_entries "
+                                                 "packet=pts_time,duration_time -of csv=p=0 '" + path + "' 2>&1"));
+        double end = 0, pts = 0, duration = 0;
+        char comma = 0;
+        while (packets >> pts >> comma >> duration)
+            end = std::max(end, pts + duration);
+        return end;
+    };
+    for (const char* wave : {"mulaw.wav", "ms-adpcm.wav"}) {
+        const std::string source = test::DataPath(std::string("wav/") + wave);
+        for (const char* mode : {"", " --compress-at-end"}) {
+            SCOPED_TRACE(std::string(wave) + mode);
+            std::string out = dir / "show.avi";
+            ASSERT_EQ(Orvandel("slideshow -o " + out + " --width 40 --height 30 --frame-time 500 --codec none" + mode +
+                               " --wave " + source + " " + (dir / "a.bmp") + " " + (dir / "a.bmp")),
+                      0);
+            EXPECT_EQ(probe(out), probe(source));
+            EXPECT_NEAR(length(out), length(source), 0.01);
+            EXPECT_GT(length(out), 1.4);
         }
     }
 }
