@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <cstring>
@@ -98,32 +99,41 @@ avi::HResult ParseWave(std::span<const uint8_t> bytes, WaveFile& out)
 avi::HResult OpenWaveFile(const std::string& path, WaveFile& out)
 {
     out = WaveFile{};
+    auto failed = [](avi::HResult r, std::string reason) {
+        avi::LastFailure() = std::move(reason);
+        return r;
+    };
     // Non-blocking, so a FIFO cannot hang the open; only regular files are read.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (fd < 0)
+        return failed(avi::kErrFileOpen, std::strerror(errno));
+    FILE* f = fdopen(fd, "rb");
     if (!f) {
-        if (fd >= 0)
-            close(fd);
-        return avi::kErrFileOpen;
+        int err = errno;
+        close(fd);
+        return failed(avi::kErrFileOpen, std::strerror(err));
     }
     auto bytes = std::make_shared<std::vector<uint8_t>>();
     struct stat st {};
-    bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        try {
-            bytes->resize(size_t(st.st_size));
-        } catch (const std::bad_alloc&) {
-            std::fclose(f);
-            return avi::kErrMemory;
-        }
-        ok = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return failed(avi::kErrFileRead, "not a regular file");
     }
+    try {
+        bytes->resize(size_t(st.st_size));
+    } catch (const std::bad_alloc&) {
+        std::fclose(f);
+        return failed(avi::kErrMemory, std::strerror(ENOMEM));
+    }
+    const bool ok = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+    const int err = ferror(f) ? errno : EIO;
     std::fclose(f);
     if (!ok)
-        return avi::kErrFileRead;
+        return failed(avi::kErrFileRead, std::strerror(err));
     avi::HResult r = ParseWave(*bytes, out);
-    if (r == avi::kOk)
-        out.owner = std::move(bytes);
+    if (r != avi::kOk)
+        return failed(r, "not a wave file this program can read");
+    out.owner = std::move(bytes);
     return r;
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "base/ByteSink.h"
 #include "formats/Picture.h"
 #include "support/AviSupport.h"
 #include "support/TestSupport.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace orv {
@@ -85,6 +87,45 @@ TEST(SlideshowCommand, CopiesCompressedSound)
             EXPECT_NEAR(length(out), length(source), 0.01);
             EXPECT_GT(length(out), 1.4);
         }
+    }
+}
+
+TEST(SlideshowCommand, ErrorsNameTheFileAndTheCause)
+{
+    test::TempDir dir;
+    SavePicture(test::Gradient(400, 300), dir / "a.bmp");
+    std::ofstream(dir / "bad.wav") << "no wave";
+    std::filesystem::create_directory(dir / "folder.avi");
+    const std::string img = " " + (dir / "a.bmp");
+    struct Case {
+        const char* name;
+        std::string args;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"bad wave", "-o " + (dir / "o.avi") + " --wave " + (dir / "bad.wav") + img,
+         {"FileOpen failed", "bad.wav\": not a wave file"}},
+        {"bad wave at the end", "-o " + (dir / "o.avi") + " --compress-at-end --wave " + (dir / "bad.wav") + img,
+         {"bad.wav\": not a wave file"}},
+        {"missing wave", "-o " + (dir / "o.avi") + " --wave " + (dir / "none.wav") + img,
+         {"none.wav\": No such file or directory"}},
+        {"onto a folder", "-o " + (dir / "folder.avi") + img, {"folder.avi (Is a directory)"}},
+        // A file size limit stands in for a full disk; the ignored signal lets the write fail instead.
+        {"file too large", "-o " + (dir / "big.avi") + " --codec none" + img + img + img + img,
+         {"Failed to add Frame", "big.avi\": File too large"}},
+    };
+    for (const Case& c : cases) {
+        const std::string err = dir / "err.txt";
+        const bool limited = std::string(c.name) == "file too large";
+        EXPECT_EQ(test::RunShell(std::string(limited ? "trap '' XFSZ; ulimit -f 400; " : "") + test::OrvandelBinary() +
+                                 " slideshow " + c.args + " 2>" + err),
+                  1)
+            << c.name;
+        std::vector<uint8_t> bytes = ReadWholeFile(err);
+        const std::string text(bytes.begin(), bytes.end());
+        for (const std::string& part : c.says)
+            EXPECT_NE(text.find(part), std::string::npos) << c.name << ": " << text;
+        EXPECT_EQ(text.find("Explorer"), std::string::npos) << text;
     }
 }
 
