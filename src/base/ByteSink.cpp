@@ -2,6 +2,7 @@
 #include "base/ByteSink.h"
 
 #include "base/Error.h"
+#include "base/TempFiles.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -100,6 +101,7 @@ AtomicFileSink::AtomicFileSink(std::string path) : path_(std::move(path))
         if (fd < 0)
             Fail("Cannot create file", errno);
         tempPath_ = tmpl;
+        RemoveOnSignal(tempPath_);
     }
     if (replacing && (old.st_uid != geteuid() || old.st_gid != getegid()))
         (void)!fchown(fd, old.st_uid, old.st_gid);
@@ -118,8 +120,10 @@ AtomicFileSink::~AtomicFileSink()
 {
     if (file_)
         fclose(file_);
-    if (!tempPath_.empty())
+    if (!tempPath_.empty()) {
         unlink(tempPath_.c_str());
+        KeepOnSignal(tempPath_);
+    }
 }
 
 void AtomicFileSink::Fail(const std::string& what, int err)
@@ -163,9 +167,10 @@ void AtomicFileSink::Commit()
                                 ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
                                  std::to_string(attempt)))
                                    .string();
-            if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 tempPath_ = name;
-            else if (errno != EEXIST || attempt > 100) {
+                RemoveOnSignal(tempPath_);
+            } else if (errno != EEXIST || attempt > 100) {
                 int err = errno;
                 fclose(f);
                 Fail("Cannot write file", err);
@@ -176,6 +181,7 @@ void AtomicFileSink::Commit()
         Fail("Cannot write file", errno);
     if (rename(tempPath_.c_str(), target_.c_str()) != 0)
         Fail("Cannot write file", errno);
+    KeepOnSignal(tempPath_);
     tempPath_.clear();
     if (int dirFd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
         fsync(dirFd);

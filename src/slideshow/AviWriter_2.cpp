@@ -2,6 +2,7 @@
 #include "slideshow/AviWriter_2.h"
 
 #include "base/Error.h"
+#include "base/TempFiles.h"
 #include "video/VideoCodecs.h"
 #include "video/Wave.h"
 
@@ -175,7 +176,11 @@ void TAviWriter_2::ReleaseStreams()
     FVideoStream = nullptr;
 }
 
-void TAviWriter_2::DeleteTempFile() { DeleteIfExists(TempFileName); }
+void TAviWriter_2::DeleteTempFile()
+{
+    DeleteIfExists(TempFileName);
+    KeepOnSignal(TempFileName);
+}
 
 void TAviWriter_2::InitVideo()
 {
@@ -192,6 +197,8 @@ void TAviWriter_2::InitVideo()
     // The output replaces an existing file only once it is complete; a
     // leftover temporary file is simply ours to remove.
     bool ok = OnTheFlyCompression ? Replaceable(target) : DeleteIfExists(target);
+    if (!OnTheFlyCompression)
+        RemoveOnSignal(target); // named while the frames are compressed into the output
     if (!ok)
         throw Error("Could not delete " + target + " (" + std::strerror(fs::is_directory(target) ? EISDIR : errno) +
                     ")");

@@ -2,11 +2,14 @@
 #include "base/ByteSink.h"
 
 #include "base/Error.h"
+#include "base/TempFiles.h"
 #include "support/TestSupport.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -89,6 +92,31 @@ TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithoutBlocking)
             EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
         }
         EXPECT_THROW(MappedFile{path}, Error);
+    }
+}
+
+TEST(RemoveOnSignal, EndingSignalsRemoveRegisteredFilesAndStillEndTheProcess)
+{
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        test::TempDir dir;
+        const std::string kept = dir / "kept.avi", removed = dir / "~AWTemp.avi";
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::ofstream(kept) << "x";
+            std::ofstream(removed) << "x";
+            RemoveOnSignal(kept);
+            RemoveOnSignal(removed);
+            KeepOnSignal(kept);
+            raise(sig);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_TRUE(fs::exists(kept));
+        EXPECT_FALSE(fs::exists(removed));
     }
 }
 
