@@ -132,10 +132,11 @@ bool Decompress(jpeg_decompress_struct* cinfo, ErrorManager* err, jpeg_progress_
     }
     // Huffman coding spends at least one bit on every 8 x 8 block; a file
     // that cannot hold them is refused before anything is allocated.
+    // Arithmetic coding can spend less on blank blocks, but not a bit on 64.
     uint64_t blocks = 0;
     for (int c = 0; c < cinfo->num_components; ++c)
         blocks += uint64_t(cinfo->comp_info[c].width_in_blocks) * cinfo->comp_info[c].height_in_blocks;
-    if (!cinfo->arith_code && uint64_t(size) * 8 < blocks) {
+    if (uint64_t(size) * 8 * (cinfo->arith_code ? 64 : 1) < blocks) {
         std::snprintf(err->message, sizeof err->message,
                       "the file is too small to hold a %u x %u image; its data is missing", cinfo->image_width,
                       cinfo->image_height);

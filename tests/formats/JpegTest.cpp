@@ -107,6 +107,7 @@ TEST(Jpeg, HostileFilesAreRefusedBeforeTheyCostMemoryOrTime)
         {"jpeg-progressive-20000x20000.jpg", "too large (20000 x 20000)"},
         {"jpeg-16000x16000-no-data.jpg", "too small to hold a 16000 x 16000 image"},
         {"jpeg-1100-scans.jpg", "more scans"},
+        {"jpeg-arithmetic-16000x16000.jpg", "too small to hold a 16000 x 16000 image"}, // found by jpeg_fuzz
     };
     for (const Case& c : cases) {
         const std::string path = test::DataPath(std::string("malformed/") + c.file);
