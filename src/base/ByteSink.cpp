@@ -2,6 +2,7 @@
 #include "base/ByteSink.h"
 
 #include "base/Error.h"
+#include "base/TempFiles.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -40,25 +41,72 @@ void MemorySink::WriteAt(uint64_t position, const void* data, size_t size)
     std::memcpy(bytes.data() + position, data, size);
 }
 
+namespace {
+
+// The file a path finally names: a symbolic link is written through, so the
+// link stays and its target gets the new bytes.
+std::filesystem::path FinalTarget(const std::filesystem::path& path)
+{
+    std::filesystem::path p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)))
+            return p;
+        std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+        if (ec)
+            return p;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return p;
+}
+
+int OpenReadOnly(const std::string& path)
+{
+    // Non-blocking, so a FIFO cannot hang the open; its kind is checked next.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw Error("Cannot open file \"" + path + "\": " + std::strerror(errno));
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        throw Error("Cannot read file \"" + path + "\": not a regular file");
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
 AtomicFileSink::AtomicFileSink(std::string path) : path_(std::move(path))
 {
-    std::filesystem::path target(path_);
+    std::filesystem::path target = FinalTarget(path_);
+    target_ = target.string();
     std::filesystem::path dir = target.parent_path();
     if (dir.empty())
         dir = ".";
-    // A hidden name beside the target, so the rename stays on one file system.
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += ".XXXXXX";
-    std::string tmpl = (dir / hidden).string();
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0)
-        Fail("Cannot create file", errno);
-    tempPath_ = tmpl;
-    // mkstemp makes 0600 files; give the final file the usual mode.
+    dir_ = dir.string();
+    // A replaced file keeps its mode and, where permitted, its owner; a new
+    // one gets the usual mode.
+    struct stat old {};
+    const bool replacing = stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     mode_t mask = umask(0);
     umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    const mode_t mode = replacing ? old.st_mode & 07777 : 0666 & ~mask;
+    // An unnamed file appears only when complete, so even a killed process
+    // leaves nothing behind.
+    int fd = open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // A hidden name beside the target, so the rename stays on one file system.
+        std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+        fd = mkstemp(tmpl.data());
+        if (fd < 0)
+            Fail("Cannot create file", errno);
+        tempPath_ = tmpl;
+        RemoveOnSignal(tempPath_);
+    }
+    if (replacing && (old.st_uid != geteuid() || old.st_gid != getegid()))
+        (void)!fchown(fd, old.st_uid, old.st_gid);
+    fchmod(fd, mode);
     file_ = fdopen(fd, "wb");
     if (!file_) {
         int err = errno;
@@ -73,8 +121,10 @@ AtomicFileSink::~AtomicFileSink()
 {
     if (file_)
         fclose(file_);
-    if (!tempPath_.empty())
+    if (!tempPath_.empty()) {
         unlink(tempPath_.c_str());
+        KeepOnSignal(tempPath_);
+    }
 }
 
 void AtomicFileSink::Fail(const std::string& what, int err)
@@ -102,16 +152,42 @@ void AtomicFileSink::Commit()
 {
     FILE* f = file_;
     file_ = nullptr;
-    if (fflush(f) != 0) {
+    // The data reaches the disk before the name does: after a power loss the
+    // target holds the old bytes or the new ones, never nothing.
+    if (fflush(f) != 0 || fsync(fileno(f)) != 0) {
         int err = errno;
         fclose(f);
         Fail("Cannot write file", err);
     }
+    if (tempPath_.empty()) {
+        // Give the unnamed file a hidden name, then rename it over the target.
+        std::string proc = "/proc/self/fd/" + std::to_string(fileno(f));
+        std::filesystem::path target(target_);
+        for (int attempt = 0; tempPath_.empty(); ++attempt) {
+            std::string name = (std::filesystem::path(dir_) /
+                                ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
+                                 std::to_string(attempt)))
+                                   .string();
+            if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                tempPath_ = name;
+                RemoveOnSignal(tempPath_);
+            } else if (errno != EEXIST || attempt > 100) {
+                int err = errno;
+                fclose(f);
+                Fail("Cannot write file", err);
+            }
+        }
+    }
     if (fclose(f) != 0)
         Fail("Cannot write file", errno);
-    if (rename(tempPath_.c_str(), path_.c_str()) != 0)
+    if (rename(tempPath_.c_str(), target_.c_str()) != 0)
         Fail("Cannot write file", errno);
+    KeepOnSignal(tempPath_);
     tempPath_.clear();
+    if (int dirFd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
 }
 
 void StandardOutputSink::Commit()
@@ -153,14 +229,9 @@ std::vector<uint8_t> ReadStandardInput()
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw Error("Cannot open file \"" + path + "\": " + std::strerror(errno));
+    int fd = OpenReadOnly(path);
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        throw Error("Cannot read file \"" + path + "\": not a regular file");
-    }
+    fstat(fd, &st);
     std::vector<uint8_t> data(size_t(st.st_size));
     size_t done = 0;
     while (done < data.size()) {
@@ -180,11 +251,9 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
 
 MappedFile::MappedFile(const std::string& path)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw Error("Cannot open file \"" + path + "\": " + std::strerror(errno));
+    int fd = OpenReadOnly(path);
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
         void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (p != MAP_FAILED) {
             madvise(p, size_t(st.st_size), MADV_SEQUENTIAL | MADV_WILLNEED);

@@ -36,6 +36,9 @@ public:
 // Writes a file by way of a temporary file in the same folder that replaces
 // the target only on Commit, so a failed write never leaves a partial file
 // nor destroys an existing one. Without Commit the temporary file is removed.
+// The temporary is unnamed while it is written where the file system allows,
+// so a killed process leaves nothing. A replaced file keeps its mode (and its
+// owner where permitted); a symbolic link is written through to its target.
 class AtomicFileSink final : public ByteSink {
 public:
     explicit AtomicFileSink(std::string path);
@@ -51,7 +54,9 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& what, int err);
     std::string path_;
-    std::string tempPath_;
+    std::string target_; // path_ with symbolic links followed
+    std::string dir_;
+    std::string tempPath_; // empty while the temporary is unnamed
     FILE* file_ = nullptr;
     uint64_t position_ = 0;
 };
@@ -74,7 +79,8 @@ private:
 // Everything on standard input up to its end.
 std::vector<uint8_t> ReadStandardInput();
 
-// The whole file, or an Error naming it and the reason.
+// The whole file, or an Error naming it and the reason; anything but a
+// regular file (a FIFO, a device, a folder) is refused without blocking.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
 // A file's bytes mapped read-only: readers decode straight from the page

@@ -2,6 +2,7 @@
 #include "editing/Resample.h"
 
 #include "base/Error.h"
+#include "base/Memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,6 +236,21 @@ void FilteredStretch(Kernel kernel, const TBitmap& s, TBitmap& d, float radius)
     }
 }
 
+void CheckResizeFits(int newWidth, int newHeight, int sourceWidth, int sourceHeight)
+{
+    const uint64_t w = uint64_t(std::max(newWidth, 0)), h = uint64_t(std::max(newHeight, 0));
+    // 32-bit pixels: the source copy, the column pass and the result.
+    const uint64_t need = 4 * (uint64_t(sourceWidth) * uint64_t(sourceHeight) + w * uint64_t(sourceHeight) + w * h);
+    const uint64_t available = AvailableMemoryBytes();
+    const std::string size = std::to_string(newWidth) + " x " + std::to_string(newHeight);
+    if (w * h > kMaxResizePixels)
+        throw Error("The size " + size + " is too large: at most " + std::to_string(kMaxResizePixels >> 20) +
+                    " million pixels can be held");
+    if (need > available)
+        throw Error("The size " + size + " is too large: it needs " + std::to_string((need + (1 << 20) - 1) >> 20) +
+                    " MB of memory and " + std::to_string(available >> 20) + " MB are available");
+}
+
 void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap& destination, const TBitmap& source,
                     float radius)
 {
@@ -242,6 +258,7 @@ void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap&
         return;
     if (newWidth < 0 || newHeight < 0)
         throw Error("Invalid size " + std::to_string(newWidth) + " x " + std::to_string(newHeight));
+    CheckResizeFits(newWidth, newHeight, source.Width(), source.Height());
     if (radius == 0.0f)
         radius = DefaultSupport(filter);
     TBitmap work = source;

@@ -28,6 +28,12 @@ float DefaultSupport(ResampleFilter filter);
 // Resizes `source` into `destination`, which becomes 32 bits per pixel and
 // newWidth x newHeight. Radius 0 takes the filter's default support. An empty
 // source leaves the destination alone.
+// The most pixels a resized image may have (1 GB at 32 bits a pixel).
+constexpr uint64_t kMaxResizePixels = uint64_t(1) << 28;
+// Throws an Error naming the size when its image cannot be held: beyond
+// kMaxResizePixels, or more than the memory available.
+void CheckResizeFits(int newWidth, int newHeight, int sourceWidth, int sourceHeight);
+
 void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap& destination, const TBitmap& source,
                     float radius);
 

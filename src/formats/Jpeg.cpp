@@ -4,11 +4,13 @@
 #include "base/Error.h"
 
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace orv {
 
@@ -21,6 +23,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int maxScans; // set once the header is read
 };
 
 void ErrorExit(j_common_ptr cinfo)
@@ -63,8 +66,51 @@ bool Compress(jpeg_compress_struct* cinfo, ErrorManager* err, const TBitmap* bmp
     return true;
 }
 
-bool Decompress(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned char* data, unsigned long size,
-                TBitmap* out)
+// Every scan passes over the whole image, so thousands of empty ones burn
+// minutes. Real encoders write a dozen at most; a large image may have 32,
+// a small one more, as long as the work stays near a second.
+constexpr uint64_t kScanWork = uint64_t(1) << 25; // blocks times scans
+constexpr int kMinScanLimit = 32, kMaxScanLimit = 1000;
+constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
+
+[[noreturn]] void Stop(j_common_ptr cinfo, const char* message)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::snprintf(err->message, sizeof err->message, "%s", message);
+    longjmp(err->jump, 1);
+}
+
+void LimitScans(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > err->maxScans)
+        Stop(cinfo, "the file has more scans than any real image needs");
+}
+
+// Warnings are ignored, but data that ends before the image does is an
+// error: the rest would be invented.
+void WarnOrStop(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
+        Stop(cinfo, "the file ends before its image data");
+}
+
+// CMYK as Adobe's programs (and ImageMagick) write it holds inverted inks.
+void CmykToBgr(const JSAMPLE* cmyk, uint8_t* bgr, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        }
+        bgr[0] = JSAMPLE((y * k + 127) / 255);
+        bgr[1] = JSAMPLE((m * k + 127) / 255);
+        bgr[2] = JSAMPLE((c * k + 127) / 255);
+    }
+}
+
+bool Decompress(jpeg_decompress_struct* cinfo, ErrorManager* err, jpeg_progress_mgr* progress,
+                const unsigned char* data, unsigned long size, TBitmap* out)
 {
     if (setjmp(err->jump)) {
         jpeg_destroy_decompress(cinfo);
@@ -72,21 +118,49 @@ bool Decompress(jpeg_decompress_struct* cinfo, ErrorManager* err, const unsigned
     }
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, data, size);
+    progress->progress_monitor = LimitScans;
+    cinfo->progress = progress;
     jpeg_read_header(cinfo, TRUE);
-    cinfo->out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(cinfo);
-    // Sizing the bitmap can throw; that is done by the caller between phases.
-    if (cinfo->output_width > 65535 || cinfo->output_height > 65535 ||
-        uint64_t(cinfo->output_width) * cinfo->output_height > (uint64_t(1) << 28)) {
-        std::snprintf(err->message, sizeof err->message, "the image is too large (%u x %u)",
-                      cinfo->output_width, cinfo->output_height);
+    // The size is checked before anything is decoded: a progressive file
+    // reads all its scans inside jpeg_start_decompress.
+    const uint64_t pixels = uint64_t(cinfo->image_width) * cinfo->image_height;
+    if (cinfo->image_width > 65535 || cinfo->image_height > 65535 || pixels > kMaxPixels) {
+        std::snprintf(err->message, sizeof err->message, "the image is too large (%u x %u)", cinfo->image_width,
+                      cinfo->image_height);
         jpeg_destroy_decompress(cinfo);
         return false;
     }
+    // Huffman coding spends at least one bit on every 8 x 8 block; a file
+    // that cannot hold them is refused before anything is allocated.
+    // Arithmetic coding can spend less on blank blocks, but not a bit on 64.
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo->num_components; ++c)
+        blocks += uint64_t(cinfo->comp_info[c].width_in_blocks) * cinfo->comp_info[c].height_in_blocks;
+    if (uint64_t(size) * 8 * (cinfo->arith_code ? 64 : 1) < blocks) {
+        std::snprintf(err->message, sizeof err->message,
+                      "the file is too small to hold a %u x %u image; its data is missing", cinfo->image_width,
+                      cinfo->image_height);
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    err->maxScans = int(std::clamp<uint64_t>(kScanWork / std::max<uint64_t>(blocks, 1), kMinScanLimit, kMaxScanLimit));
+    // Twice the decoded image covers a progressive file's coefficients;
+    // a file that asks for more is refused instead of swapping.
+    cinfo->mem->max_memory_to_use = long(std::min<uint64_t>(pixels * 6 + (16u << 20), LONG_MAX));
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_start_decompress(cinfo);
+    JSAMPARRAY cmykRow =
+        cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, cinfo->output_width * 4, 1)
+             : nullptr;
+    // Sizing the bitmap can throw; that is done by the caller between phases.
     out->SetSize(int(cinfo->output_width), int(cinfo->output_height));
     while (cinfo->output_scanline < cinfo->output_height) {
-        JSAMPROW row = out->Scanline(int(cinfo->output_scanline));
+        uint8_t* dst = out->Scanline(int(cinfo->output_scanline));
+        JSAMPROW row = cmyk ? cmykRow[0] : dst;
         jpeg_read_scanlines(cinfo, &row, 1);
+        if (cmyk)
+            CmykToBgr(row, dst, cinfo->output_width, cinfo->saw_Adobe_marker);
     }
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
@@ -103,7 +177,10 @@ TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& name)
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = ErrorExit;
     err.pub.output_message = SilentOutput;
-    if (!Decompress(&cinfo, &err, data.data(), static_cast<unsigned long>(data.size()), &bmp))
+    err.pub.emit_message = WarnOrStop;
+    err.maxScans = kMaxScanLimit;
+    jpeg_progress_mgr progress{};
+    if (!Decompress(&cinfo, &err, &progress, data.data(), static_cast<unsigned long>(data.size()), &bmp))
         throw Error("Invalid JPEG image \"" + name + "\": " + err.message);
     return bmp;
 }

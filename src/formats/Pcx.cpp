@@ -226,6 +226,11 @@ void WriteBitmap(const TBitmap& bmp, ByteSink& sink, TPCXFile& file)
     }
 }
 
+[[noreturn]] void DataEnds(int row, int height)
+{
+    throw Error("the image data ends in row " + std::to_string(row + 1) + " of " + std::to_string(height));
+}
+
 // The pixels of the file last read. 1-bit rows may keep the columns that
 // fill their last byte; both widths round to the same row stride.
 TBitmap DecodePixels(const TPCXFile& f, bool keepPaddingColumns)
@@ -244,7 +249,7 @@ TBitmap DecodePixels(const TPCXFile& f, bool keepPaddingColumns)
             if (more)
                 more = DecodeLine<3>(in, row, w, lineBytes);
             if (!more)
-                break; // the rest of the bitmap stays 0
+                DataEnds(y, f.Height());
         }
         return bmp;
     }
@@ -265,7 +270,7 @@ TBitmap DecodePixels(const TPCXFile& f, bool keepPaddingColumns)
         if (n)
             row[n - 1] &= lastMask;
         if (!more)
-            break;
+            DataEnds(y, f.Height());
     }
     return bmp;
 }
@@ -350,6 +355,7 @@ void TPCXFile::ReadFromStream(std::span<const uint8_t> stream)
     if (BitsPerImagePixel == 24) {
         HasPalette = false;
         EncodedData = rest;
+        CheckDataCanFill();
         return;
     }
     // The palette block is the file's last 769 bytes; it cannot overlap the header.
@@ -360,6 +366,24 @@ void TPCXFile::ReadFromStream(std::span<const uint8_t> stream)
     if (PaletteBlock[0] != kPaletteSignature)
         throw Error("Invalid palette signature found");
     EncodedData = rest.first(rest.size() - kPaletteBlockSize);
+    CheckDataCanFill();
+}
+
+// A run covers at most 63 bytes and never crosses a line, so each line
+// needs at least one byte per 63 of its length. Checked before anything is
+// allocated: a few bytes must not claim gigabytes.
+void TPCXFile::CheckDataCanFill() const
+{
+    const size_t w = size_t(FWidth);
+    const size_t n = BitsPerImagePixel == 1 ? (w + 7) / 8 : w;
+    const size_t lineBytes = std::max<size_t>(n, Header.BytesPerLine);
+    const size_t lines = size_t(FHeight) * (BitsPerImagePixel == 24 ? 3 : 1);
+    const uint64_t least = uint64_t(lines) * ((lineBytes + 62) / 63);
+    if (EncodedData.size() < least)
+        throw Error("the image data (" + std::to_string(EncodedData.size()) + " bytes) cannot fill a " +
+                    std::to_string(FWidth) + " x " + std::to_string(FHeight) + " image of " +
+                    std::to_string(lineBytes) + " bytes per line; at least " + std::to_string(least) +
+                    " bytes are needed");
 }
 
 void TPCXImage::SetWidth(int value)
@@ -400,7 +424,11 @@ std::optional<PixelFormat> TPCXImage::ImagePixelFormat() const
 void TPCXImage::LoadFromFile(const std::string& FileName)
 {
     FPCXFile.ReadFromFile(FileName);
-    Decode();
+    try {
+        Decode();
+    } catch (const Error& e) {
+        Refuse(FileName, e.what());
+    }
 }
 
 void TPCXImage::LoadFromStream(std::span<const uint8_t> stream)
@@ -477,7 +505,11 @@ TBitmap ReadPcx(std::span<const uint8_t> data, const std::string& name)
                          std::to_string(file.Height()) + ")");
     // Callers of the picture layer get the header's width, without the
     // padding columns of a 1-bit file.
-    return DecodePixels(file, false);
+    try {
+        return DecodePixels(file, false);
+    } catch (const Error& e) {
+        Refuse(name, e.what());
+    }
 }
 
 void WritePcx(const TBitmap& bitmap, ByteSink& sink)

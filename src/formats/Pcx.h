@@ -52,7 +52,8 @@ public:
     static constexpr uint8_t kPaletteSignature = 12;
 
     // The checks of the header and palette block, in the file's order; the
-    // first failing one raises its message.
+    // first failing one raises its message. Then data too short to fill the
+    // declared image is refused.
     void ReadFromFile(const std::string& FileName);
     void ReadFromStream(std::span<const uint8_t> stream);
 
@@ -68,6 +69,7 @@ public:
 
 private:
     friend class TPCXImage;
+    void CheckDataCanFill() const;
     int FWidth = 0;
     int FHeight = 0;
     std::vector<uint8_t> FFileBytes; // what ReadFromFile read

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "qt/FormPlacement.h"
 
+#include "base/Error.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -24,9 +26,15 @@ bool RestoreFormPlacement(QWidget& window, SettingsStore& store, const std::stri
 {
     if (!store.OpenKey(keyPath, false) || !store.ValueExists("", "Width"))
         return false;
-    const QRect r(store.ReadInteger("", "Left", 0), store.ReadInteger("", "Top", 0),
+    QRect r;
+    int state = 0;
+    try {
+        r = QRect(store.ReadInteger("", "Left", 0), store.ReadInteger("", "Top", 0),
                   store.ReadInteger("", "Width", window.width()), store.ReadInteger("", "Height", window.height()));
-    const int state = store.ReadInteger("", "State", 0);
+        state = store.ReadInteger("", "State", 0);
+    } catch (const Error&) {
+        return false; // a value of another type: the window keeps its default place
+    }
     store.Close();
     // A screen that is gone must not take the window with it.
     bool visible = false;

@@ -4,10 +4,12 @@
 #include "base/Error.h"
 #include "settings/SettingsStore.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace orv {
 
@@ -73,7 +75,41 @@ ImageFileFormat FileFormatFromNumber(int n)
     return n >= 1 && n <= 3 ? ImageFileFormat(n) : ImageFileFormat::BMP;
 }
 
-void ReadFields(SettingsStore& store, CaptureSettings& s, std::initializer_list<std::string_view> names)
+// Reads that cannot fail: a value that cannot be read (one of non-text type)
+// takes its default and is remembered, so the load goes on and reports once.
+class SafeReads {
+public:
+    explicit SafeReads(SettingsStore& store) : store_(store) {}
+    bool Bool(const char* section, const char* name, bool def)
+    {
+        return Guard(name, def, [&] { return store_.ReadBool(section, name, def); });
+    }
+    int Integer(const char* section, const char* name, int def)
+    {
+        return Guard(name, def, [&] { return store_.ReadInteger(section, name, def); });
+    }
+    std::string String(const char* section, const char* name, const std::string& def)
+    {
+        return Guard(name, def, [&] { return store_.ReadString(section, name, def); });
+    }
+    const std::vector<std::string>& Failed() const { return failed_; }
+
+private:
+    template <typename T, typename F> T Guard(const char* name, T def, F read)
+    {
+        try {
+            return read();
+        } catch (const Error&) {
+            if (std::find(failed_.begin(), failed_.end(), name) == failed_.end())
+                failed_.emplace_back(name);
+            return def;
+        }
+    }
+    SettingsStore& store_;
+    std::vector<std::string> failed_;
+};
+
+void ReadFields(SafeReads& store, CaptureSettings& s, std::initializer_list<std::string_view> names)
 {
     for (std::string_view name : names) {
         const FieldSpec& f = Field(name);
@@ -81,15 +117,15 @@ void ReadFields(SettingsStore& store, CaptureSettings& s, std::initializer_list<
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(s.*member)>;
                 if constexpr (std::is_same_v<T, bool>)
-                    s.*member = store.ReadBool(f.section, f.name, f.defNumber != 0);
+                    s.*member = store.Bool(f.section, f.name, f.defNumber != 0);
                 else if constexpr (std::is_same_v<T, int32_t>)
-                    s.*member = store.ReadInteger(f.section, f.name, f.defNumber);
+                    s.*member = store.Integer(f.section, f.name, f.defNumber);
                 else if constexpr (std::is_same_v<T, uint8_t>) // held in 8 bits: the low byte stays
-                    s.*member = uint8_t(store.ReadInteger(f.section, f.name, f.defNumber));
+                    s.*member = uint8_t(store.Integer(f.section, f.name, f.defNumber));
                 else if constexpr (std::is_same_v<T, ImageFileFormat>)
-                    s.*member = FileFormatFromNumber(store.ReadInteger(f.section, f.name, f.defNumber));
+                    s.*member = FileFormatFromNumber(store.Integer(f.section, f.name, f.defNumber));
                 else
-                    s.*member = store.ReadString(f.section, f.name, f.defText);
+                    s.*member = store.String(f.section, f.name, f.defText);
             },
             f.field);
     }
@@ -201,11 +237,12 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
                                MsgIcon::Error);
         return;
     }
+    SafeReads reads(store);
     for (auto [kind, name] : kInputFlags)
-        host.SetInputChecked(kind, store.ReadBool("Input", name, kind == InputKind::Desktop));
-    ApplyOutputOption(host, store.ReadInteger("Output", "OutputOption", 0));
-    host.SetPreviewToggles(store.ReadBool("General", "Preview", true));
-    bool active = store.ReadBool("General", "HotKeyActive", true);
+        host.SetInputChecked(kind, reads.Bool("Input", name, kind == InputKind::Desktop));
+    ApplyOutputOption(host, reads.Integer("Output", "OutputOption", 0));
+    host.SetPreviewToggles(reads.Bool("General", "Preview", true));
+    bool active = reads.Bool("General", "HotKeyActive", true);
     host.SetHotKeyActiveToggles(active);
     host.SetCaptureActive(active);
     if (host.InputChecked(InputKind::Desktop) && host.InputChecked(InputKind::ActiveWindow)) {
@@ -215,19 +252,27 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
                                MsgIcon::Error);
     }
     host.SetCaptureDesktop(host.InputChecked(InputKind::Desktop));
-    ReadFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
-    ReadFields(store, s, {"RWidth", "RHeight", "StartingX", "StartingY", "HideOnCapture", "BeepOnCapture", "RepaintTime"});
-    ReadFields(store, s, {"UseTrayIcon"});
+    ReadFields(reads, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
+    ReadFields(reads, s, {"RWidth", "RHeight", "StartingX", "StartingY", "HideOnCapture", "BeepOnCapture", "RepaintTime"});
+    ReadFields(reads, s, {"UseTrayIcon"});
     host.SetTrayIconVisible(s.UseTrayIcon);
-    ReadFields(store, s, {"EnableTimer", "Frequency", "FrequencyType"});
-    ReadFields(store, s, {"BeepOnFinishCapture", "ShowPrintDialog", "FileFormat", "AskImageName", "FixedImageName",
+    ReadFields(reads, s, {"EnableTimer", "Frequency", "FrequencyType"});
+    ReadFields(reads, s, {"BeepOnFinishCapture", "ShowPrintDialog", "FileFormat", "AskImageName", "FixedImageName",
                           "AutoImageName", "FixedName", "Prefix", "OutputFolder", "CatalogFolder", "AskCatalogName",
                           "AutoCatalogName"});
     ReadHotKey(store, s, kHotKeys[0], services.messages);
     host.SetCaptureHotKey(s.HotKey);
     ReadHotKey(store, s, kHotKeys[1], services.messages);
     ReadHotKey(store, s, kHotKeys[2], services.messages);
-    ReadFields(store, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
+    ReadFields(reads, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
+    if (!reads.Failed().empty()) {
+        std::string names;
+        for (const std::string& n : reads.Failed())
+            names += (names.empty() ? "" : ", ") + n;
+        services.messages.Show("Registry Error",
+                               "These settings could not be read and take their default values:\r\r" + names + ".",
+                               MsgIcon::Error);
+    }
     store.Close();
     StartTimedCapture(s, host, services.sound);
 }

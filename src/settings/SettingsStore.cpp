@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -105,11 +107,7 @@ bool SettingsStore::OpenKey(const std::string& keyPath, bool canCreate)
     }
     key_ = keyPath;
     open_ = true;
-    // A key created here exists from now on, even if nothing is written.
-    if (std::none_of(sections_.begin(), sections_.end(), [&](const Section& s) { return EqualNoCase(s.key, key_); })) {
-        sections_.push_back({key_, {}});
-        dirty_ = true;
-    }
+    // The key exists from now on; it reaches the file with the first write.
     return true;
 }
 
@@ -121,31 +119,52 @@ bool SettingsStore::Load()
     } catch (const Error&) {
         return false;
     }
+    preamble_.clear();
     sections_.clear();
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::string text(bytes.begin(), bytes.end());
+    if (text.starts_with("\xEF\xBB\xBF")) // a UTF-8 byte-order mark, as some editors write
+        text.erase(0, 3);
+    std::istringstream in(text);
     std::string line;
-    int lineNo = 0;
     bool damaged = false;
     Section* current = nullptr;
+    auto keep = [&](const std::string& verbatim) {
+        if (current)
+            current->values.push_back({"", "", verbatim});
+        else
+            preamble_.push_back(verbatim);
+    };
     while (std::getline(in, line)) {
-        ++lineNo;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.empty() || line[0] == ';' || line[0] == '#')
+        if (line.empty())
             continue;
+        if (line[0] == ';' || line[0] == '#') {
+            keep(line);
+            continue;
+        }
         if (line[0] == '[') {
             if (line.back() != ']') {
                 damaged = true;
-                current = nullptr;
+                sections_.push_back({"", line, {}});
+                current = &sections_.back();
                 continue;
             }
-            sections_.push_back({line.substr(1, line.size() - 2), {}});
-            current = &sections_.back();
+            std::string key = line.substr(1, line.size() - 2);
+            auto same = std::find_if(sections_.begin(), sections_.end(),
+                                     [&](const Section& s) { return s.header.empty() && EqualNoCase(s.key, key); });
+            if (same == sections_.end()) {
+                sections_.push_back({key, "", {}});
+                current = &sections_.back();
+            } else {
+                current = &*same;
+            }
             continue;
         }
         size_t eq = line.find('=');
-        if (!current || eq == std::string::npos || eq == 0) {
+        if (!current || !current->header.empty() || eq == std::string::npos || eq == 0) {
             damaged = true;
+            keep(line);
             continue;
         }
         std::string name = line.substr(0, eq);
@@ -154,9 +173,19 @@ bool SettingsStore::Load()
             type = name.substr(colon + 1);
             name.resize(colon);
         }
-        current->values.push_back({name, type, Unescape(line.substr(eq + 1))});
+        Value value{name, type, Unescape(line.substr(eq + 1))};
+        auto twin = std::find_if(current->values.begin(), current->values.end(),
+                                 [&](const Value& v) { return !v.name.empty() && EqualNoCase(v.name, name); });
+        if (twin == current->values.end())
+            current->values.push_back(std::move(value));
+        else
+            *twin = std::move(value);
     }
-    if (damaged)
+    // Several stores open the same file during one run; one report is enough.
+    static std::mutex reportedMutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(reportedMutex);
+    if (damaged && reported.insert(path_).second)
         std::cerr << "orvandel: the settings file \"" << path_
                   << "\" is damaged; unreadable lines were skipped and take their defaults\n";
     return true;
@@ -171,9 +200,9 @@ const SettingsStore::Value* SettingsStore::Find(const std::string& section, cons
 {
     std::string key = FullKey(section);
     for (const Section& s : sections_)
-        if (EqualNoCase(s.key, key))
+        if (s.header.empty() && EqualNoCase(s.key, key))
             for (const Value& v : s.values)
-                if (EqualNoCase(v.name, name))
+                if (!v.name.empty() && EqualNoCase(v.name, name))
                     return &v;
     return nullptr;
 }
@@ -183,13 +212,14 @@ SettingsStore::Value& SettingsStore::Slot(const std::string& section, const std:
     if (!open_)
         throw Error("The settings key is not open");
     std::string key = FullKey(section);
-    auto sec = std::find_if(sections_.begin(), sections_.end(), [&](const Section& s) { return EqualNoCase(s.key, key); });
+    auto sec = std::find_if(sections_.begin(), sections_.end(),
+                            [&](const Section& s) { return s.header.empty() && EqualNoCase(s.key, key); });
     if (sec == sections_.end()) {
-        sections_.push_back({key, {}});
+        sections_.push_back({key, "", {}});
         sec = sections_.end() - 1;
     }
     for (Value& v : sec->values)
-        if (EqualNoCase(v.name, name))
+        if (!v.name.empty() && EqualNoCase(v.name, name))
             return v;
     sec->values.push_back({name, "", ""});
     return sec->values.back();
@@ -250,11 +280,16 @@ void SettingsStore::WriteTypedValue(const std::string& section, const std::strin
 
 std::string SettingsStore::Serialize() const
 {
-    std::string out = "; Orvandel settings. Every value is text.\n";
+    std::string out;
+    if (preamble_.empty())
+        out = "; Orvandel settings. Every value is text.\n";
+    for (const std::string& line : preamble_)
+        out += line + "\n";
     for (const Section& s : sections_) {
-        out += "\n[" + s.key + "]\n";
+        out += "\n" + (s.header.empty() ? "[" + s.key + "]" : s.header) + "\n";
         for (const Value& v : s.values)
-            out += v.name + (v.type.empty() ? "" : ":" + v.type) + "=" + Escape(v.data) + "\n";
+            out += v.name.empty() ? v.data + "\n"
+                                  : v.name + (v.type.empty() ? "" : ":" + v.type) + "=" + Escape(v.data) + "\n";
     }
     return out;
 }

@@ -23,7 +23,10 @@ std::string DefaultSettingsPath();
 // as text fails with an Error, as a registry read of a non-text value does.
 //
 // Changes are kept in memory and written when the store is closed or
-// destroyed: atomically, through a temporary file renamed over the old one.
+// destroyed, and only when something was written: atomically, through a
+// temporary file renamed over the old one. Comment lines and lines that
+// cannot be read are kept as they stand; a section that appears twice is
+// merged into its first appearance (the last value of a name wins).
 class SettingsStore {
 public:
     explicit SettingsStore(std::string filePath = DefaultSettingsPath());
@@ -53,12 +56,13 @@ public:
 
 private:
     struct Value {
-        std::string name;
+        std::string name; // empty for a line kept verbatim in `data`
         std::string type; // empty for text
         std::string data;
     };
     struct Section {
-        std::string key; // full key path
+        std::string key;    // full key path
+        std::string header; // the verbatim line of a header that cannot be read; such a section is never found
         std::vector<Value> values;
     };
     bool Load();
@@ -71,6 +75,7 @@ private:
     std::string key_;
     bool open_ = false;
     bool dirty_ = false;
+    std::vector<std::string> preamble_; // comment and unreadable lines before the first section
     std::vector<Section> sections_;
 };
 

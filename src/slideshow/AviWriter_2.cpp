@@ -2,15 +2,18 @@
 #include "slideshow/AviWriter_2.h"
 
 #include "base/Error.h"
+#include "base/TempFiles.h"
 #include "video/VideoCodecs.h"
 #include "video/Wave.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace orv {
 
@@ -42,6 +45,20 @@ bool DeleteIfExists(const std::string& path)
     if (!Exists(path))
         return true;
     return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+// The system's reason for the failure just reported by a code, for the message.
+std::string Why()
+{
+    std::string reason = std::exchange(avi::LastFailure(), {});
+    return reason.empty() ? "" : " (" + reason + ")";
+}
+
+// The same for a wave file, whose name the reason does not hold.
+std::string WhyWave(const std::string& name)
+{
+    std::string reason = std::exchange(avi::LastFailure(), {});
+    return " (\"" + name + "\"" + (reason.empty() ? "" : ": " + reason) + ")";
 }
 
 std::string LowerExtension(const std::string& name)
@@ -159,7 +176,11 @@ void TAviWriter_2::ReleaseStreams()
     FVideoStream = nullptr;
 }
 
-void TAviWriter_2::DeleteTempFile() { DeleteIfExists(TempFileName); }
+void TAviWriter_2::DeleteTempFile()
+{
+    DeleteIfExists(TempFileName);
+    KeepOnSignal(TempFileName);
+}
 
 void TAviWriter_2::InitVideo()
 {
@@ -176,15 +197,17 @@ void TAviWriter_2::InitVideo()
     // The output replaces an existing file only once it is complete; a
     // leftover temporary file is simply ours to remove.
     bool ok = OnTheFlyCompression ? Replaceable(target) : DeleteIfExists(target);
+    if (!OnTheFlyCompression)
+        RemoveOnSignal(target); // named while the frames are compressed into the output
     if (!ok)
-        throw Error("Could not delete " + target +
-                    " file might be in use. Try to close the folder if it's open in Explorer");
+        throw Error("Could not delete " + target + " (" + std::strerror(fs::is_directory(target) ? EISDIR : errno) +
+                    ")");
 
     // The temporary file holds uncompressed frames, so it may grow to the
     // format's own 4 GiB limit; files for players stay below 1 GiB.
     uint64_t limit = OnTheFlyCompression ? avi::kClassicLimit : uint64_t(0xFFFF0000);
     if (avi::HResult r = avi::FileWriter::Open(target, FFile, limit))
-        throw Error("Failed to create AVI video file. Err: $" + avi::Hex8(r));
+        throw Error("Failed to create AVI video file. Err: $" + avi::Hex8(r) + Why());
 
     FVideoHeader = avi::StreamInfo{};
     FVideoHeader.fccType = avi::kVids;
@@ -242,14 +265,15 @@ void TAviWriter_2::WriteFrame(const TBitmap& bitmap, bool key)
             std::memcpy(FDibBits.data() + size_t(h - 1 - y) * stride, bitmap.Scanline(y), stride);
         try {
             r = FWriteStream->Write(FFramesWritten, FDibBits, key ? avi::kIfKeyFrame : 0);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            avi::LastFailure() = e.what();
             r = avi::kErrError;
         }
     }
     if (r == avi::kErrBadSize)
         throw Error(kTooLarge);
     if (r != avi::kOk)
-        throw Error("Failed to add Frame. Err: " + avi::Hex8(r));
+        throw Error("Failed to add Frame. Err: " + avi::Hex8(r) + Why());
     ++FFramesWritten;
     if (OnProgress && FFramesWritten % 20 == 0)
         OnProgress(*this, FFramesWritten, FAborted);
@@ -308,10 +332,12 @@ void TAviWriter_2::AddWaveFile(const std::string& name, int startMs)
 
 void TAviWriter_2::CopyAudio(const std::string& name)
 {
-    auto fail = [](const char* call, avi::HResult r) { throw Error(std::string(call) + " failed. Err: $" + avi::Hex8(r)); };
+    auto fail = [](const char* call, avi::HResult r) {
+        throw Error(std::string(call) + " failed. Err: $" + avi::Hex8(r) + Why());
+    };
     WaveFile wave;
     if (avi::HResult r = OpenWaveFile(name, wave))
-        fail("FileOpen", r);
+        throw Error("FileOpen failed. Err: $" + avi::Hex8(r) + WhyWave(name));
     avi::StreamInfo info = avi::AudioStreamInfo(wave);
     info.dwStart = 0;
     info.dwLength = 0;
@@ -321,7 +347,7 @@ void TAviWriter_2::CopyAudio(const std::string& name)
     if (avi::HResult r = audio->SetFormat(0, wave.format))
         fail("SetFormat", r);
     // One-second chunks: players read sound in pieces of about that size.
-    size_t step = size_t(wave.samplesPerSec) * wave.blockAlign;
+    size_t step = size_t(std::max<uint64_t>(wave.BlocksIn(1, 1), 1)) * wave.blockAlign;
     for (size_t at = 0; at < wave.data.size(); at += step) {
         auto piece = wave.data.subspan(at, std::min(step, wave.data.size() - at));
         if (avi::HResult r = audio->Write(audio->Length(), piece, 0)) {
@@ -336,7 +362,7 @@ void TAviWriter_2::RaiseWriteError(avi::HResult code, const std::string& message
 {
     if (code == avi::kErrBadSize)
         throw Error(kTooLarge);
-    throw Error(message + avi::Hex8(code));
+    throw Error(message + avi::Hex8(code) + Why());
 }
 
 void TAviWriter_2::WriteAvi()
@@ -368,22 +394,25 @@ void TAviWriter_2::WriteAvi()
             bool haveAudio = !FWavFileName.empty();
             if (haveAudio) {
                 if (avi::HResult r = OpenWaveFile(FWavFileName, wave)) {
-                    FWavFileName.clear();
+                    const std::string name = std::exchange(FWavFileName, {});
                     switch (r) {
                     case avi::kErrClassNotRegistered:
-                        throw Error("According to the registry, the type of audio file specified in AVIFileOpen "
-                                    "does not have a handler to process it.");
+                        throw Error(std::string("According to the registry, the type of audio file specified in "
+                                                "AVIFileOpen does not have a handler to process it.") +
+                                    WhyWave(name));
                     case avi::kErrBadFormat:
-                        throw Error("The file could not be read, indicating a corrupt file or an unrecognized "
-                                    "format.");
+                        throw Error(std::string("The file could not be read, indicating a corrupt file or an "
+                                                "unrecognized format.") +
+                                    WhyWave(name));
                     case avi::kErrMemory:
-                        throw Error("The file could not be opened because of insufficient memory.");
+                        throw Error(std::string("The file could not be opened because of insufficient memory.") +
+                                    WhyWave(name));
                     case avi::kErrFileRead:
-                        throw Error("A disk error occurred while reading the audio file.");
+                        throw Error(std::string("A disk error occurred while reading the audio file.") + WhyWave(name));
                     case avi::kErrFileOpen:
-                        throw Error("A disk error occurred while opening the audio file.");
+                        throw Error(std::string("A disk error occurred while opening the audio file.") + WhyWave(name));
                     default:
-                        throw Error("Unknown error opening audio file");
+                        throw Error(std::string("Unknown error opening audio file") + WhyWave(name));
                     }
                 }
             }

@@ -53,6 +53,12 @@ std::string FourCCToString(uint32_t code)
     return s;
 }
 
+std::string& LastFailure()
+{
+    static thread_local std::string text;
+    return text;
+}
+
 std::string Hex8(uint32_t value)
 {
     char buf[9];
@@ -164,7 +170,8 @@ HResult FileWriter::Open(const std::string& path, std::unique_ptr<FileWriter>& o
         w->sink_ = std::make_unique<AtomicFileSink>(path);
         std::vector<uint8_t> head(kMoviList + 12, 0);
         w->sink_->Write(head.data(), head.size());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LastFailure() = e.what();
         return kErrFileOpen;
     }
     w->moviStart_ = kMoviList + 8;
@@ -205,7 +212,8 @@ HResult FileWriter::Append(Stream&, uint32_t chunkId, std::span<const uint8_t> d
             sink_->Write(data.data(), data.size());
         if (data.size() & 1)
             sink_->Put8(0);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LastFailure() = e.what();
         return kErrFileWrite;
     }
     index_.push_back({chunkId, flags & kIfKeyFrame, uint32_t(pos - moviStart_), uint32_t(data.size())});
@@ -319,7 +327,8 @@ HResult FileWriter::Close()
         PutTag(head, "movi");
         sink_->WriteAt(0, head.data(), head.size());
         sink_->Commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LastFailure() = e.what();
         return kErrFileWrite;
     }
     return kOk;

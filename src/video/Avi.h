@@ -57,6 +57,10 @@ uint32_t StringToFourCC(std::string_view text);
 std::string FourCCToString(uint32_t code);
 // "8004406E": 8 upper-case hexadecimal digits.
 std::string Hex8(uint32_t value);
+// Why this thread's last failed file operation of the AVI and wave code
+// failed, in the system's words (with the file's name where known); codes
+// alone do not say.
+std::string& LastFailure();
 
 struct StreamInfo {
     uint32_t fccType = 0;

@@ -148,7 +148,7 @@ HResult SaveV(const std::string& path, const SaveCallback& callback, const FileR
     for (size_t i = 0; i < frames; ++i) {
         if (audio) {
             // The sound for this frame's time goes just before it.
-            uint64_t t = uint64_t(i + 1) * vi.dwScale * audio->samplesPerSec / vi.dwRate;
+            uint64_t t = audio->BlocksIn(uint64_t(i + 1) * vi.dwScale, vi.dwRate);
             if (HResult r = writeAudio(t))
                 return r;
         }
@@ -163,7 +163,7 @@ HResult SaveV(const std::string& path, const SaveCallback& callback, const FileR
         }
     }
     while (audioDone < blocks)
-        if (HResult r = writeAudio(audioDone + audio->samplesPerSec))
+        if (HResult r = writeAudio(audioDone + std::max<uint64_t>(audio->BlocksIn(1, 1), 1)))
             return r;
     return file->Close();
 }

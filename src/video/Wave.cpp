@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "video/Wave.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <cstring>
@@ -34,13 +37,27 @@ avi::HResult ParseFormat(std::span<const uint8_t> fmt, WaveFile& out)
     out.formatTag = tag;
     if (out.channels == 0 || out.samplesPerSec == 0 || out.blockAlign == 0 || out.bitsPerSample == 0)
         return avi::kErrBadFormat;
-    if (tag != kWaveFormatPcm && tag != kWaveFormatFloat)
-        return avi::kErrClassNotRegistered;
     if (uint32_t(out.blockAlign) * 8 < uint32_t(out.channels) * out.bitsPerSample)
         return avi::kErrBadFormat;
+    out.format.assign(fmt.begin(), fmt.end());
+    // Other encodings (ADPCM...) are copied as they stand; their byte rate
+    // is the only clock there is.
+    const bool oneSamplePerBlock =
+        tag == kWaveFormatPcm || tag == kWaveFormatFloat || tag == kWaveFormatALaw || tag == kWaveFormatMuLaw;
+    if (!oneSamplePerBlock) {
+        // ADPCM states its samples per block after cbSize; the byte rate
+        // follows from it, whatever the writer put there.
+        const bool adpcm = Get16(p) == tag && (tag == kWaveFormatMsAdpcm || tag == kWaveFormatImaAdpcm);
+        const uint16_t perBlock = adpcm && fmt.size() >= 20 && Get16(p + 16) >= 2 ? Get16(p + 18) : 0;
+        if (perBlock) {
+            out.avgBytesPerSec =
+                uint32_t((uint64_t(out.samplesPerSec) * out.blockAlign + perBlock - 1) / perBlock);
+            std::memcpy(out.format.data() + 8, &out.avgBytesPerSec, 4);
+        }
+        return out.avgBytesPerSec ? avi::kOk : avi::kErrBadFormat;
+    }
     // Players time the audio by this field; some writers leave it wrong.
     out.avgBytesPerSec = out.samplesPerSec * out.blockAlign;
-    out.format.assign(fmt.begin(), fmt.end());
     std::memcpy(out.format.data() + 8, &out.avgBytesPerSec, 4);
     return avi::kOk;
 }
@@ -82,27 +99,41 @@ avi::HResult ParseWave(std::span<const uint8_t> bytes, WaveFile& out)
 avi::HResult OpenWaveFile(const std::string& path, WaveFile& out)
 {
     out = WaveFile{};
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return avi::kErrFileOpen;
+    auto failed = [](avi::HResult r, std::string reason) {
+        avi::LastFailure() = std::move(reason);
+        return r;
+    };
+    // Non-blocking, so a FIFO cannot hang the open; only regular files are read.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return failed(avi::kErrFileOpen, std::strerror(errno));
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        int err = errno;
+        close(fd);
+        return failed(avi::kErrFileOpen, std::strerror(err));
+    }
     auto bytes = std::make_shared<std::vector<uint8_t>>();
     struct stat st {};
-    bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        try {
-            bytes->resize(size_t(st.st_size));
-        } catch (const std::bad_alloc&) {
-            std::fclose(f);
-            return avi::kErrMemory;
-        }
-        ok = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return failed(avi::kErrFileRead, "not a regular file");
     }
+    try {
+        bytes->resize(size_t(st.st_size));
+    } catch (const std::bad_alloc&) {
+        std::fclose(f);
+        return failed(avi::kErrMemory, std::strerror(ENOMEM));
+    }
+    const bool ok = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+    const int err = ferror(f) ? errno : EIO;
     std::fclose(f);
     if (!ok)
-        return avi::kErrFileRead;
+        return failed(avi::kErrFileRead, std::strerror(err));
     avi::HResult r = ParseWave(*bytes, out);
-    if (r == avi::kOk)
-        out.owner = std::move(bytes);
+    if (r != avi::kOk)
+        return failed(r, "not a wave file this program can read");
+    out.owner = std::move(bytes);
     return r;
 }
 

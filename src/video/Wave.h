@@ -13,7 +13,11 @@
 namespace orv {
 
 constexpr uint16_t kWaveFormatPcm = 1;
+constexpr uint16_t kWaveFormatMsAdpcm = 2;
 constexpr uint16_t kWaveFormatFloat = 3;
+constexpr uint16_t kWaveFormatALaw = 6;
+constexpr uint16_t kWaveFormatMuLaw = 7;
+constexpr uint16_t kWaveFormatImaAdpcm = 0x11;
 constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
 
 // A RIFF WAVE file's format and samples.
@@ -29,14 +33,19 @@ struct WaveFile {
     std::shared_ptr<const std::vector<uint8_t>> owner; // what `data` points into
 
     uint32_t Blocks() const { return blockAlign ? uint32_t(data.size() / blockAlign) : 0; }
+    // The whole blocks in numerator / denominator seconds; ADPCM blocks hold many samples.
+    uint64_t BlocksIn(uint64_t numerator, uint64_t denominator) const
+    {
+        return blockAlign && denominator ? numerator * avgBytesPerSec / (denominator * blockAlign) : 0;
+    }
     // The length in milliseconds, exact to a fraction.
     double LengthMs() const { return avgBytesPerSec ? 1000.0 * double(data.size()) / avgBytesPerSec : 0.0; }
 };
 
-// Reads PCM and IEEE float wave files (also in the extensible form).
+// Reads wave files of any encoding (also in the extensible form): the
+// format block and the samples are kept as they stand, to be copied.
 // kErrFileOpen: the file cannot be opened; kErrFileRead: it cannot be read;
-// kErrBadFormat: it is no valid wave file; kErrClassNotRegistered: it holds
-// another encoding.
+// kErrBadFormat: it is no valid wave file.
 avi::HResult ParseWave(std::span<const uint8_t> bytes, WaveFile& out);
 avi::HResult OpenWaveFile(const std::string& path, WaveFile& out);
 

@@ -2,6 +2,8 @@
 #include "formats/Picture.h"
 #include "support/TestSupport.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@ namespace {
 
 int Orvandel(const std::string& args)
 {
-    return test::RunShell(test::OrvandelBinary() + " " + args + " 2>/dev/null >/dev/null");
+    return test::RunShell("timeout 60 " + test::OrvandelBinary() + " " + args + " 2>/dev/null >/dev/null");
 }
 
 TEST(ConvertCommand, WritesByTheOutputExtension)
@@ -33,6 +35,9 @@ TEST(ConvertCommand, ExitStatusesAndNoPartialFiles)
     SavePicture(test::RedFOnBlue(), dir / "f.bmp");
     std::ofstream(dir / "old.jpg") << "earlier file";
     std::ofstream(dir / "broken.bmp") << "BMbroken";
+    // Nothing ever writes into these pipes: reading them would hang.
+    ASSERT_EQ(mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string args;
@@ -46,6 +51,9 @@ TEST(ConvertCommand, ExitStatusesAndNoPartialFiles)
         {"unknown verb", "shrink a b", 2},
         {"missing input", "convert " + (dir / "nope.bmp") + " " + (dir / "old.jpg"), 1},
         {"broken input", "convert " + (dir / "broken.bmp") + " " + (dir / "old.jpg"), 1},
+        {"a FIFO as input", "convert " + (dir / "pipe.bmp") + " " + (dir / "old.jpg"), 1},
+        {"a FIFO as sound", "slideshow -o " + (dir / "o.avi") + " --wave " + (dir / "pipe.wav") + " " + (dir / "f.bmp"),
+         1},
         {"unwritable folder", "convert " + (dir / "f.bmp") + " " + (dir / "no/such/dir.jpg"), 1},
         {"help", "--help", 0},
         {"version", "--version", 0},

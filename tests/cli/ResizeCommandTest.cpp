@@ -37,6 +37,14 @@ TEST(ResizeCommand, SizesFromPercentOrOneSide)
                                  bad + " 2>/dev/null"),
                   2)
             << bad;
+    // A size whose image cannot be held fails with a message, not an allocation error.
+    const std::string err = dir / "err.txt";
+    EXPECT_EQ(test::RunShell(test::OrvandelBinary() + " resize " + (dir / "in.bmp") + " " + (dir / "x.bmp") +
+                             " --width 65535 --height 65535 --no-keep-ratio 2>" + err),
+              1);
+    std::vector<uint8_t> text = ReadWholeFile(err);
+    EXPECT_NE(std::string(text.begin(), text.end()).find("The size 65535 x 65535 is too large"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.bmp"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editing/Resample.h"
 
+#include "base/Error.h"
 #include "support/TestSupport.h"
 
 #include <cmath>
@@ -154,6 +155,22 @@ TEST(ResampleBitmap, EmptyAndDegenerateSizes)
     line.SetPixel(2, 0, RGB(180, 180, 180));
     ResampleBitmap(1, 1, ResampleFilter::Triangle, d, line, 0);
     EXPECT_EQ(d.Pixel(0, 0), RGB(99, 99, 99));
+}
+
+TEST(ResampleBitmap, SizesThatCannotBeHeldAreRefusedBeforeAllocating)
+{
+    TBitmap d(2, 2);
+    for (auto [w, h] : {std::pair{65535, 65535}, std::pair{1, 1 << 29}}) {
+        try {
+            ResampleBitmap(w, h, ResampleFilter::Box, d, test::Gradient(4, 4), 0);
+            ADD_FAILURE() << w << " x " << h << " accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(std::to_string(w) + " x " + std::to_string(h) + " is too large"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(d.Width(), 2) << "the destination is left alone";
+    }
 }
 
 TEST(Kernels, ValuesAtKnownPoints)

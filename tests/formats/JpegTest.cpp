@@ -97,5 +97,54 @@ TEST(Jpeg, ErrorsBecomeMessagesNotExits)
     EXPECT_THROW(WriteJpeg(TBitmap(), sink, {}), Error);
 }
 
+TEST(Jpeg, HostileFilesAreRefusedBeforeTheyCostMemoryOrTime)
+{
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"jpeg-progressive-20000x20000.jpg", "too large (20000 x 20000)"},
+        {"jpeg-16000x16000-no-data.jpg", "too small to hold a 16000 x 16000 image"},
+        {"jpeg-1100-scans.jpg", "more scans"},
+        {"jpeg-arithmetic-16000x16000.jpg", "too small to hold a 16000 x 16000 image"}, // found by jpeg_fuzz
+    };
+    for (const Case& c : cases) {
+        const std::string path = test::DataPath(std::string("malformed/") + c.file);
+        try {
+            LoadPicture(path);
+            ADD_FAILURE() << c.file << " was accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Jpeg, DataThatEndsEarlyIsRefused)
+{
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        std::vector<uint8_t> data = Encode(Ramps(64, 64), {90, false, progressive});
+        std::vector<uint8_t> cut(data.begin(), data.begin() + data.size() * 2 / 3);
+        try {
+            ReadJpeg(cut, "cut.jpg");
+            ADD_FAILURE() << "a cut file was accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("ends before its image data"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// ImageMagick writes CMYK with an Adobe marker and inverted inks.
+TEST(Jpeg, CmykReadsAsItsColours)
+{
+    TBitmap ours = LoadPicture(test::DataPath("jpeg/cmyk-adobe.jpg"));
+    TBitmap theirs = test::ReadPpm(test::DataPath("jpeg/cmyk-adobe.ppm"));
+    ASSERT_EQ(ours.Width(), 32);
+    EXPECT_LE(test::MaxChannelDiff(ours, theirs), 3);
+    EXPECT_EQ(ours.Pixel(3, 3), theirs.Pixel(3, 3));
+}
+
 } // namespace
 } // namespace orv

@@ -107,8 +107,6 @@ TEST(PcxRead, RunLengthDecoding)
         {"a run past the line end is cut, the next line starts after it", 2, -1, {195, 7, 1, 2}, {{7, 7}, {1, 2}}},
         {"padding to BytesPerLine is dropped", 3, 4, {1, 2, 3, 99, 4, 5, 6, 99}, {{1, 2, 3}, {4, 5, 6}}},
         {"a run into the padding does not carry over", 3, 4, {196, 8, 1, 2, 3, 0}, {{8, 8, 8}, {1, 2, 3}}},
-        {"data ending early leaves zeros", 3, -1, {1, 2}, {{1, 2, 0}, {0, 0, 0}}},
-        {"a count byte without its value ends the data", 3, -1, {1, 200}, {{1, 0, 0}, {0, 0, 0}}},
         {"BytesPerLine below the width is ignored", 2, 1, {1, 2, 3, 4}, {{1, 2}, {3, 4}}},
     };
     for (const DecodeCase& c : cases) {
@@ -121,6 +119,17 @@ TEST(PcxRead, RunLengthDecoding)
         ASSERT_EQ(bmp.Height(), int(c.rows.size()));
         for (size_t y = 0; y < c.rows.size(); ++y)
             EXPECT_EQ(Row(bmp, int(y), c.rows[y].size()), c.rows[y]) << "row " << y;
+    }
+    // Data that ends early is refused, not filled with zeros.
+    const Bytes cuts[] = {{1, 2, 3, 4}, {1, 2, 3, 200}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 6, 7}};
+    for (const Bytes& cut : cuts) {
+        TPCXImage image;
+        try {
+            image.LoadFromStream(File8(3, 3, cut, 4));
+            ADD_FAILURE() << cut.size() << " bytes accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("ends in row"), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -142,6 +151,15 @@ TEST(PcxRead, TwentyFourBitPlanesAndPalette)
     image.LoadFromStream(Cat(Cat(Header(1, 1, 8, 1), {0}), palette));
     EXPECT_TRUE(image.File().HasPalette);
     EXPECT_EQ(image.Bitmap().Pixel(0, 0), RGB(200, 100, 50));
+}
+
+// One line of n bytes in runs of 63.
+Bytes FullRuns(size_t n)
+{
+    Bytes b;
+    for (size_t left = n; left; left -= std::min<size_t>(left, 63))
+        b.insert(b.end(), {uint8_t(192 + std::min<size_t>(left, 63)), 9});
+    return b;
 }
 
 TEST(PcxRead, HeaderChecksInOrder)
@@ -168,7 +186,7 @@ TEST(PcxRead, HeaderChecksInOrder)
         {"XMax + 2 = XMin", Cat(Header(-1, 1, 8, 1, 0, 5), GreyPaletteBlock()), "Illegal width entry in PCX file header"},
         {"YMax + 2 = YMin", Cat(Header(1, -1, 8, 1, 1, 0, 5), GreyPaletteBlock()),
          "Illegal height entry in PCX file header"},
-        {"width 4095", File8(4095, 1, {}), ""},
+        {"width 4095", File8(4095, 1, FullRuns(4095)), ""},
         {"width 4096", File8(4096, 1, {}), "Width of PCX image is too large to handle"},
         {"8 bits in 3 planes reads as 24-bit", Cat(Header(1, 1, 8, 3), {1, 2, 3}), ""},
         {"1 bit in 4 planes", Cat(Header(8, 1, 1, 4), GreyPaletteBlock()), "Unsupported PCX format"},
@@ -426,15 +444,33 @@ TEST(PcxPicture, MalformedFilesAreRefusedWithTheirName)
     EXPECT_GE(seen, 10);
 }
 
-TEST(PcxPicture, TruncatedDataDecodesWhatItHas)
+TEST(PcxPicture, DataThatCannotFillTheImageIsRefused)
 {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"huge-24bit-tiny-data.pcx", "(20 bytes) cannot fill a 4095 x 65535 image"},
+        {"no-data-24bit.pcx", "(0 bytes) cannot fill a 16 x 16 image"},
+        {"bytes-per-line-65535.pcx", "of 65535 bytes per line"},
+        {"rows-cut-8bit.pcx", "ends in row 5 of 16"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = test::DataPath(std::string("malformed/") + c.file);
+        try {
+            LoadPicture(path);
+            ADD_FAILURE() << c.file << " was accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        TPCXImage image;
+        EXPECT_THROW(image.LoadFromFile(path), Error) << c.file;
+    }
     MemorySink sink;
     WritePcx(test::Gradient(47, 33), sink);
     Bytes cut(sink.bytes.begin(), sink.bytes.begin() + sink.bytes.size() / 2);
-    TBitmap bmp = ReadPcx(cut, "cut.pcx");
-    ASSERT_EQ(bmp.Height(), 33);
-    EXPECT_EQ(bmp.Pixel(0, 0), test::Gradient(47, 33).Pixel(0, 0));
-    EXPECT_EQ(bmp.Pixel(46, 32), clBlack);
+    EXPECT_THROW(ReadPcx(cut, "cut.pcx"), Error);
 }
 
 // Files written by other programs, checked in beside the pictures they hold.

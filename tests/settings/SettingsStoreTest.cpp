@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,74 @@ TEST(SettingsStore, DamagedFileKeepsWhatCanBeRead)
     EXPECT_EQ(store.ReadInteger("Input", "RWidth", 0), 12);
     EXPECT_EQ(store.ReadInteger("Input", "RHeight", 99), 99) << "lost with its broken section header";
     EXPECT_EQ(store.ReadString("Output", "Prefix", ""), "ok");
+}
+
+TEST(SettingsStore, ReadingNeverRewritesTheFile)
+{
+    test::TempDir dir;
+    std::string path = dir / "s.ini";
+    const std::string original = "; my notes\n[Software\\Orvandel\\Orvandel\\Input]\n# why 12\nRWidth=12\nno equals sign\n";
+    std::ofstream(path) << original;
+    struct stat before {};
+    stat(path.c_str(), &before);
+    testing::internal::CaptureStderr();
+    for (int run = 0; run < 3; ++run) {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+        EXPECT_EQ(store.ReadInteger("Input", "RWidth", 0), 12);
+        EXPECT_TRUE(store.Close());
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Slurp(path), original);
+    struct stat after {};
+    stat(path.c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "the damage is reported once: " << err;
+
+    SettingsStore missing(dir / "new/s.ini");
+    ASSERT_TRUE(missing.OpenKey(SettingsKeyPath, true));
+    EXPECT_TRUE(missing.Close());
+    EXPECT_FALSE(std::filesystem::exists(dir / "new/s.ini")) << "nothing is written until a save";
+}
+
+TEST(SettingsStore, SavingKeepsCommentsAndLinesItCannotRead)
+{
+    test::TempDir dir;
+    std::string path = dir / "s.ini";
+    std::ofstream(path) << "; my notes\n[Software\\Orvandel\\Orvandel\\Input]\n# why 12\nRWidth=12\nno equals sign\n"
+                           "[broken\nRHeight=5\n";
+    testing::internal::CaptureStderr();
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+        store.WriteInteger("Input", "RWidth", 13);
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Slurp(path), "; my notes\n\n[Software\\Orvandel\\Orvandel\\Input]\n# why 12\nRWidth=13\nno equals sign\n"
+                           "\n[broken\nRHeight=5\n");
+}
+
+TEST(SettingsStore, ByteOrderMarkAndRepeatedSections)
+{
+    test::TempDir dir;
+    std::string path = dir / "s.ini";
+    std::ofstream(path) << "\xEF\xBB\xBF[Software\\Orvandel\\Orvandel\\Input]\nRWidth=1\nRHeight=1\n"
+                           "[Software\\Orvandel\\Orvandel\\Output]\nPrefix=a\n"
+                           "[software\\orvandel\\orvandel\\input]\nRWidth=2\nStartingX=3\n";
+    testing::internal::CaptureStderr();
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+        EXPECT_EQ(store.ReadInteger("Input", "RWidth", 0), 2) << "the last value wins";
+        EXPECT_EQ(store.ReadInteger("Input", "RHeight", 0), 1);
+        EXPECT_EQ(store.ReadInteger("Input", "StartingX", 0), 3);
+        EXPECT_EQ(store.ReadString("Output", "Prefix", ""), "a");
+        store.WriteInteger("Input", "StartingY", 4);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "neither is damage";
+    EXPECT_EQ(Slurp(path), "; Orvandel settings. Every value is text.\n"
+                           "\n[Software\\Orvandel\\Orvandel\\Input]\nRWidth=2\nRHeight=1\nStartingX=3\nStartingY=4\n"
+                           "\n[Software\\Orvandel\\Orvandel\\Output]\nPrefix=a\n");
 }
 
 TEST(SettingsStore, OpenFailsWhenTheFileCannotBeUsed)

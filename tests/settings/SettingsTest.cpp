@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/Settings.h"
 
+#include "base/ByteSink.h"
 #include "settings/SettingsStore.h"
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
@@ -169,6 +170,88 @@ TEST_F(SettingsTest, NonTextHotKeyFallsBackToItsOwnDefault)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "Invalid repeat last capture hotkey stored in registry.\r\rUsing Shift+Alt+F12 as default hotkey.");
+}
+
+// Every value of another type than text behaves as if it were missing: the
+// load takes its default, reads every later value and says so once.
+TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
+{
+    CaptureSettings saved;
+    saved.RWidth = saved.RHeight = saved.StartingX = saved.StartingY = 9;
+    saved.HideOnCapture = saved.BeepOnCapture = saved.BeepOnFinishCapture = saved.ShowPrintDialog = true;
+    saved.RepaintTime = saved.Frequency = 9;
+    saved.FrequencyType = ftSeconds;
+    saved.FileFormat = ImageFileFormat::JPG;
+    saved.FixedImageName = saved.AutoImageName = saved.AutoCatalogName = true;
+    saved.FixedName = saved.Prefix = saved.OutputFolder = saved.CatalogFolder = "nine";
+    saved.JPEGGrayscale = saved.JPEGProgressive = true;
+    saved.JPEGQuality = 9;
+    saved.HotKey = saved.HideHotKey = saved.RepeatHotKey = 0x6041;
+    saved.UseTrayIcon = saved.WriteDateTime = saved.PromptForComment = saved.SoundOnHideUnhide = true;
+    saved.AutoSave = true;
+    SettingsHostModel savedHost;
+    savedHost.input = {false, true, true, true, true};
+    ApplyOutputOption(savedHost, 2);
+    savedHost.previewButton = savedHost.hotKeyButton = false;
+    SaveSettings(saved, savedHost, services);
+    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::string text(bytes.begin(), bytes.end());
+
+    std::vector<std::string> names;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        size_t eq = text.find('=', at);
+        std::string name = text.substr(at + 1, eq == std::string::npos ? 0 : eq - at - 1);
+        if (!name.empty() && name.find_first_of("[;\n") == std::string::npos && name != "HotKey" &&
+            name != "HideHotKey" && name != "RepeatHotKey")
+            names.push_back(name);
+    }
+    ASSERT_EQ(names.size(), 40u) << text; // all but the three hotkeys, which have their own messages
+
+    struct Outcome {
+        CaptureSettings s;
+        SettingsHostModel host;
+        std::vector<ScriptedMessageBoxes::Shown> shown;
+    };
+    // Loads the saved file with the line of `name` replaced.
+    auto loadWith = [&](const std::string& name, const std::string& line) {
+        std::string edited = text;
+        size_t at = edited.find("\n" + name + "=") + 1;
+        edited.replace(at, edited.find('\n', at) - at, line);
+        std::ofstream(path, std::ios::trunc) << edited;
+        Outcome o;
+        ScriptedMessageBoxes boxes;
+        SettingsServices svc{boxes, sound, path};
+        LoadSettings(o.s, o.host, svc);
+        o.shown = boxes.shown;
+        return o;
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Outcome typed = loadWith(name, name + ":REG_DWORD=5");
+        Outcome missing = loadWith(name, "");
+        EXPECT_EQ(typed.s, missing.s);
+        EXPECT_EQ(typed.host.input, missing.host.input);
+        EXPECT_EQ(typed.host.output, missing.host.output);
+        EXPECT_EQ(typed.host.previewButton, missing.host.previewButton);
+        EXPECT_EQ(typed.host.hotKeyButton, missing.host.hotKeyButton);
+        EXPECT_EQ(typed.host.trayVisible, missing.host.trayVisible);
+        EXPECT_EQ(typed.s.AutoSave, name == "AutoSave" ? false : true) << "values after it are still read";
+        ASSERT_EQ(typed.shown.size(), missing.shown.size() + 1);
+        EXPECT_EQ(typed.shown.back().caption, "Registry Error");
+        EXPECT_NE(typed.shown.back().text.find(name), std::string::npos) << typed.shown.back().text;
+    }
+
+    // All of them at once: still one report.
+    std::string edited = text;
+    for (const std::string& name : names) {
+        size_t at = edited.find("\n" + name + "=") + 1;
+        edited.insert(edited.find('=', at), ":dword");
+    }
+    std::ofstream(path, std::ios::trunc) << edited;
+    Load();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(s.HotKey, 0x6041);
+    EXPECT_EQ(s.JPEGQuality, 90);
 }
 
 TEST_F(SettingsTest, StoredTimerStartsAtLoadWithOneBeep)

@@ -382,7 +382,8 @@ TEST(AviWriter_2, FailuresRemoveTheTemporaryFile)
         WriteWholeFile(run.dir / "in.wav", std::vector<uint8_t>(40, 'x'));
         run.writer.SetWavFileName(run.dir / "in.wav");
         EXPECT_EQ(Message([&] { run.Write({Coded(8, 8)}); }),
-                  "The file could not be read, indicating a corrupt file or an unrecognized format.");
+                  "The file could not be read, indicating a corrupt file or an unrecognized format. (\"" +
+                      (run.dir / "in.wav") + "\": not a wave file this program can read)");
         EXPECT_EQ(run.writer.WavFileName(), "");
         EXPECT_TRUE(run.OnlyOutputLeft());
         EXPECT_FALSE(fs::exists(run.writer.filename));
@@ -394,7 +395,9 @@ TEST(AviWriter_2, FailuresRemoveTheTemporaryFile)
         run.writer.Height = 8;
         run.writer.OnTheFlyCompression = false;
         run.writer.SetWavFileName(run.dir / "missing.wav");
-        EXPECT_EQ(Message([&] { run.Write({Coded(8, 8)}); }), "A disk error occurred while opening the audio file.");
+        EXPECT_EQ(Message([&] { run.Write({Coded(8, 8)}); }),
+                  "A disk error occurred while opening the audio file. (\"" + (run.dir / "missing.wav") +
+                      "\": No such file or directory)");
         EXPECT_TRUE(run.OnlyOutputLeft());
     }
     {
@@ -402,7 +405,8 @@ TEST(AviWriter_2, FailuresRemoveTheTemporaryFile)
         run.writer.Width = 8;
         run.writer.Height = 8;
         run.writer.SetWavFileName(run.dir / "missing.wav");
-        EXPECT_EQ(Message([&] { run.Write({Coded(8, 8)}); }), "FileOpen failed. Err: $8004406F");
+        EXPECT_EQ(Message([&] { run.Write({Coded(8, 8)}); }),
+                  "FileOpen failed. Err: $8004406F (\"" + (run.dir / "missing.wav") + "\": No such file or directory)");
         EXPECT_TRUE(run.OnlyOutputLeft());
         EXPECT_FALSE(fs::exists(run.writer.filename));
     }
@@ -417,8 +421,7 @@ TEST(AviWriter_2, FailuresRemoveTheTemporaryFile)
         EXPECT_FALSE(fs::exists(run.writer.TempFileName));
         run.writer.OnTheFlyCompression = true;
         EXPECT_EQ(Message([&] { run.writer.InitVideo(); }),
-                  "Could not delete " + run.writer.filename +
-                      " file might be in use. Try to close the folder if it's open in Explorer");
+                  "Could not delete " + run.writer.filename + " (Is a directory)");
     }
     {
         // A run that fails part-way leaves its files to the writer's end.

@@ -32,6 +32,8 @@ TEST(AviWave, ReadsFormatsAndRefusesOthers)
     extensible.resize(40, 0x11);
     std::vector<uint8_t> adpcmExt = extensible;
     adpcmExt[24] = 2;
+    std::vector<uint8_t> noRate = Fmt(2, 1, 8000, 4, 4);
+    std::fill(noRate.begin() + 8, noRate.begin() + 12, 0);
     std::vector<uint8_t> data(10, 0x80);
     struct Case {
         const char* name;
@@ -42,8 +44,10 @@ TEST(AviWave, ReadsFormatsAndRefusesOthers)
         {"PCM 16-bit stereo", test::WaveBytes(Fmt(1, 2, 22050, 4, 16), data), avi::kOk, 8},
         {"float mono", test::WaveBytes(Fmt(3, 1, 8000, 4, 32), data), avi::kOk, 8},
         {"extensible PCM", test::WaveBytes(extensible, data), avi::kOk, 8},
-        {"ADPCM has no handler", test::WaveBytes(Fmt(2, 1, 8000, 256, 4), data), avi::kErrClassNotRegistered, 0},
-        {"extensible ADPCM has no handler", test::WaveBytes(adpcmExt, data), avi::kErrClassNotRegistered, 0},
+        {"ADPCM is copied, in whole blocks", test::WaveBytes(Fmt(2, 1, 8000, 4, 4, 4055), data), avi::kOk, 8},
+        {"extensible ADPCM too", test::WaveBytes(adpcmExt, data), avi::kOk, 8},
+        {"mu-law", test::WaveBytes(Fmt(7, 1, 8000, 1, 8), data), avi::kOk, 10},
+        {"ADPCM without a byte rate", test::WaveBytes(noRate, data), avi::kErrBadFormat, 0},
         {"zero channels", test::WaveBytes(Fmt(1, 0, 8000, 1, 8), data), avi::kErrBadFormat, 0},
         {"block smaller than a sample", test::WaveBytes(Fmt(1, 2, 8000, 1, 16), data), avi::kErrBadFormat, 0},
         {"not RIFF", std::vector<uint8_t>(64, 'x'), avi::kErrBadFormat, 0},
@@ -54,6 +58,8 @@ TEST(AviWave, ReadsFormatsAndRefusesOthers)
         EXPECT_EQ(ParseWave(c.bytes, w), c.result) << c.name;
         if (c.result == avi::kOk) {
             EXPECT_EQ(w.data.size(), c.dataSize) << c.name << ": whole blocks only";
+            EXPECT_EQ(w.format, std::vector<uint8_t>(c.bytes.begin() + 20, c.bytes.begin() + 20 + w.format.size()))
+                << c.name << ": the format block is copied as it stands";
         }
     }
 }
