@@ -208,6 +208,14 @@ void CapturePipeline::ScreenCaptureCapture()
     } else if (host_.InputChecked(InputKind::FixedRegion)) {
         CaptureFixedRegion();
     }
+    // A grab that came back empty (no active window, a refused or cancelled
+    // screenshot request, already reported) delivers nothing either.
+    if (image.Empty() && !host_.InputChecked(InputKind::FixedRegion)) {
+        image = lastImage_;
+        if (!window_.CaptureTimerRunning())
+            BringProgramBack();
+        return;
+    }
     Annotate(image);
     lastImage_ = image;
     if (!window_.CaptureTimerRunning())

@@ -183,6 +183,21 @@ TEST_F(CapturePipelineTest, AreaWinsOverDesktopAndACancelledSelectionDeliversNot
     EXPECT_TRUE(window.preview.Empty()) << "nor a preview";
 }
 
+TEST_F(CapturePipelineTest, AnEmptyGrabDeliversNothing)
+{
+    capture.Capture();
+    ASSERT_EQ(window.titles.size(), 1u);
+    // No active window, as when a screenshot request was refused.
+    host.input = {false, true, false, false, false};
+    capture.SetDesktop(false);
+    screen.foreground = 0;
+    host.previewButton = true;
+    capture.Capture();
+    EXPECT_EQ(window.titles.size(), 1u);
+    EXPECT_EQ(window.previews, 0);
+    EXPECT_EQ(capture.Bitmap().Width(), 64) << "the last capture stays for Show Last Capture";
+}
+
 TEST_F(CapturePipelineTest, PreviewShowsTheCaptureTimeInsteadOfOpeningAWindow)
 {
     host.previewButton = true;
