@@ -69,10 +69,11 @@ for round in $(seq "$rounds"); do
   done
 done
 
-median() { sort -n "$1" | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
-m0=$(median "$work/times0")
-m1=$(median "$work/times1")
-echo "hotkey-to-file latency, median of $((rounds * presses)) presses each (microseconds)"
-echo "without cursor: $m0"
-echo "with cursor:    $m1"
-echo "added:          $((m1 - m0))"
+# Quartiles: the machine may be shared, and the median alone hides that.
+quartiles() { sort -n "$1" | awk '{a[NR]=$1} END {printf "%d %d %d %d", a[1], a[int(NR/4)+1], a[int(NR/2)+1], a[int(3*NR/4)+1]}'; }
+read -r min0 q10 med0 q30 <<<"$(quartiles "$work/times0")"
+read -r min1 q11 med1 q31 <<<"$(quartiles "$work/times1")"
+echo "hotkey-to-file latency, $((rounds * presses)) presses each, microseconds: min p25 median p75"
+echo "without cursor: $min0 $q10 $med0 $q30"
+echo "with cursor:    $min1 $q11 $med1 $q31"
+echo "added (median): $((med1 - med0)); (min): $((min1 - min0))"
