@@ -23,8 +23,8 @@ inline uint8_t Over(uint32_t cursorChannel, uint8_t below, uint32_t alpha)
 // The cursor's pixels that fall inside `onScreen`, as a rectangle of the screen.
 TRect Overlap(const TRect& onScreen, const CursorImage& c)
 {
-    TRect r{std::max(onScreen.Left, c.origin.X), std::max(onScreen.Top, c.origin.Y),
-            std::min(onScreen.Right, c.origin.X + c.width), std::min(onScreen.Bottom, c.origin.Y + c.height)};
+    TRect r { std::max(onScreen.Left, c.origin.X), std::max(onScreen.Top, c.origin.Y),
+        std::min(onScreen.Right, c.origin.X + c.width), std::min(onScreen.Bottom, c.origin.Y + c.height) };
     return r;
 }
 
@@ -55,9 +55,9 @@ void BlendCursor(TBitmap& image, TPoint origin, const CursorImage& c)
 {
     if (image.Empty())
         return;
-    const TRect onScreen{origin.X, origin.Y, origin.X + image.Width(), origin.Y + image.Height()};
+    const TRect onScreen { origin.X, origin.Y, origin.X + image.Width(), origin.Y + image.Height() };
     if (image.Format() == PixelFormat::pf24bit || image.Format() == PixelFormat::pf32bit) {
-        BlendCursor({image.Scanline(0), std::ptrdiff_t(image.Stride()), image.BitsPerPixel() / 8}, onScreen, c);
+        BlendCursor({ image.Scanline(0), std::ptrdiff_t(image.Stride()), image.BitsPerPixel() / 8 }, onScreen, c);
         return;
     }
     // Palette and 16-bit grabs: blend through a 24-bit copy of the pixels the
@@ -69,7 +69,7 @@ void BlendCursor(TBitmap& image, TPoint origin, const CursorImage& c)
     for (int y = 0; y < patch.Height(); ++y)
         for (int x = 0; x < patch.Width(); ++x)
             patch.SetPixel(x, y, image.Pixel(r.Left - origin.X + x, r.Top - origin.Y + y));
-    BlendCursor({patch.Scanline(0), std::ptrdiff_t(patch.Stride()), 3}, r, c);
+    BlendCursor({ patch.Scanline(0), std::ptrdiff_t(patch.Stride()), 3 }, r, c);
     for (int y = 0; y < patch.Height(); ++y)
         for (int x = 0; x < patch.Width(); ++x)
             image.SetPixel(r.Left - origin.X + x, r.Top - origin.Y + y, patch.Pixel(x, y));

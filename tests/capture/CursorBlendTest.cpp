@@ -12,14 +12,17 @@ namespace {
 
 using test::Gradient;
 
-constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return a << 24 | r << 16 | g << 8 | b;
+}
 
 // A 3 x 2 cursor: opaque red, half-covering white (premultiplied 128), clear;
 // opaque black, a quarter-covering blue, clear.
 CursorImage SmallCursor(TPoint origin)
 {
-    return {3, 2, origin,
-            {Argb(255, 255, 0, 0), Argb(128, 128, 128, 128), 0, Argb(255, 0, 0, 0), Argb(64, 0, 0, 64), 0}};
+    return { 3, 2, origin,
+        { Argb(255, 255, 0, 0), Argb(128, 128, 128, 128), 0, Argb(255, 0, 0, 0), Argb(64, 0, 0, 64), 0 } };
 }
 
 TBitmap Filled(int w, int h, TColor c, PixelFormat f = PixelFormat::pf24bit)
@@ -33,26 +36,27 @@ TBitmap Filled(int w, int h, TColor c, PixelFormat f = PixelFormat::pf24bit)
 
 TEST(CursorBlend, PremultipliedOverAtTheCursorsScreenPosition)
 {
-    for (PixelFormat f : {PixelFormat::pf24bit, PixelFormat::pf32bit, PixelFormat::pf16bit}) {
+    for (PixelFormat f : { PixelFormat::pf24bit, PixelFormat::pf32bit, PixelFormat::pf16bit }) {
         // The frame's top-left pixel was screen (100, 50); the cursor's top
         // left is screen (102, 51), so frame (2, 1).
         TBitmap frame = Filled(6, 4, RGB(0, 100, 200), f);
         const TBitmap before = frame;
-        BlendCursor(frame, {100, 50}, SmallCursor({102, 51}));
+        BlendCursor(frame, { 100, 50 }, SmallCursor({ 102, 51 }));
         const TColor under = before.Pixel(0, 0);
         auto over = [&](int part, int alpha, int channel) { return part + (channel * (255 - alpha) + 127) / 255; };
         EXPECT_EQ(frame.Pixel(2, 1), RGB(255, 0, 0)) << int(f);
         // 5-6-5 pixels lose the low bits of a partial blend; the shape still shows.
         if (f != PixelFormat::pf16bit) {
-            EXPECT_EQ(frame.Pixel(3, 1), RGB(over(128, 128, GetRValue(under)), over(128, 128, GetGValue(under)),
-                                             over(128, 128, GetBValue(under))))
+            EXPECT_EQ(frame.Pixel(3, 1),
+                RGB(over(128, 128, GetRValue(under)), over(128, 128, GetGValue(under)),
+                    over(128, 128, GetBValue(under))))
                 << int(f);
         }
         EXPECT_EQ(frame.Pixel(4, 1), under) << "clear pixels leave the frame";
         EXPECT_EQ(frame.Pixel(2, 2), RGB(0, 0, 0)) << int(f);
         if (f != PixelFormat::pf16bit) {
-            EXPECT_EQ(frame.Pixel(3, 2), RGB(over(0, 64, GetRValue(under)), over(0, 64, GetGValue(under)),
-                                             over(64, 64, GetBValue(under))))
+            EXPECT_EQ(frame.Pixel(3, 2),
+                RGB(over(0, 64, GetRValue(under)), over(0, 64, GetGValue(under)), over(64, 64, GetBValue(under))))
                 << int(f);
         }
         // Nothing outside the cursor's 3 x 2 pixels changes.
@@ -73,18 +77,18 @@ TEST(CursorBlend, ClipsAtTheFramesEdges)
         TPoint cursorOnScreen;
         TPoint redAt; // in the frame; x < 0 when the red pixel is off the frame
     } cases[] = {
-        {"over the left edge", {9, 21}, {-1, 0}},
-        {"over the top edge", {12, 19}, {-1, 0}},
-        {"over the right edge", {14, 21}, {4, 1}},
-        {"over the bottom edge", {11, 24}, {1, 4}},
-        {"left of the frame", {0, 21}, {-1, 0}},
-        {"below the frame", {11, 40}, {-1, 0}},
+        { "over the left edge", { 9, 21 }, { -1, 0 } },
+        { "over the top edge", { 12, 19 }, { -1, 0 } },
+        { "over the right edge", { 14, 21 }, { 4, 1 } },
+        { "over the bottom edge", { 11, 24 }, { 1, 4 } },
+        { "left of the frame", { 0, 21 }, { -1, 0 } },
+        { "below the frame", { 11, 40 }, { -1, 0 } },
     };
     for (const Case& c : cases) {
         // A 5 x 5 frame at screen (10, 20) inside a guard band of 2 pixels.
         TBitmap guarded = Filled(9, 9, RGB(1, 2, 3));
-        PixelRows rows{guarded.Scanline(2) + 2 * 3, std::ptrdiff_t(guarded.Stride()), 3};
-        BlendCursor(rows, {10, 20, 15, 25}, SmallCursor(c.cursorOnScreen));
+        PixelRows rows { guarded.Scanline(2) + 2 * 3, std::ptrdiff_t(guarded.Stride()), 3 };
+        BlendCursor(rows, { 10, 20, 15, 25 }, SmallCursor(c.cursorOnScreen));
         int changedOutside = 0, changedInside = 0;
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 9; ++x) {
@@ -107,19 +111,19 @@ TEST(CursorBlend, StripByStripEqualsWholeFrame)
 {
     const TBitmap screen = Gradient(47, 33, PixelFormat::pf32bit);
     // A 16 x 16 cursor with soft edges, straddling strip boundaries.
-    CursorImage cursor{16, 16, {20, 5}, {}};
+    CursorImage cursor { 16, 16, { 20, 5 }, {} };
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             uint32_t a = uint32_t((x + y) * 8);
             cursor.argb.push_back(Argb(a, a * 3 / 4, a / 2, a / 4));
         }
     TBitmap whole = screen;
-    BlendCursor(whole, {0, 0}, cursor);
-    for (int stripHeight : {1, 4, 7, 33}) {
+    BlendCursor(whole, { 0, 0 }, cursor);
+    for (int stripHeight : { 1, 4, 7, 33 }) {
         TBitmap strips = screen;
         for (int top = 0; top < strips.Height(); top += stripHeight) {
             const int bottom = std::min(top + stripHeight, strips.Height());
-            BlendCursor({strips.Scanline(top), std::ptrdiff_t(strips.Stride()), 4}, {0, top, 47, bottom}, cursor);
+            BlendCursor({ strips.Scanline(top), std::ptrdiff_t(strips.Stride()), 4 }, { 0, top, 47, bottom }, cursor);
         }
         EXPECT_TRUE(strips.SameImage(whole)) << "strips of " << stripHeight;
     }
@@ -132,7 +136,7 @@ TEST(CursorBlend, StripByStripEqualsWholeFrame)
         return f;
     };
     TBitmap upside = flip(screen);
-    BlendCursor({upside.Scanline(32), -std::ptrdiff_t(upside.Stride()), 4}, {0, 0, 47, 33}, cursor);
+    BlendCursor({ upside.Scanline(32), -std::ptrdiff_t(upside.Stride()), 4 }, { 0, 0, 47, 33 }, cursor);
     EXPECT_TRUE(flip(upside).SameImage(whole));
 }
 

@@ -14,19 +14,25 @@ namespace {
 
 using test::RunShell;
 
-std::string Capture(const std::string& args) { return test::OrvandelBinary() + " capture " + args; }
+std::string Capture(const std::string& args)
+{
+    return test::OrvandelBinary() + " capture " + args;
+}
 
 // A 16 x 16 two-colour cursor with its hot spot at (3, 5): red on the left
 // half and blue on the right in rows 0 to 11, see-through in rows 12 to 15.
 constexpr int kHotX = 3, kHotY = 5;
-TColor CursorPixel(int x, int y, TColor below) { return y >= 12 ? below : x < 8 ? RGB(255, 0, 0) : RGB(0, 0, 255); }
+TColor CursorPixel(int x, int y, TColor below)
+{
+    return y >= 12 ? below : x < 8 ? RGB(255, 0, 0) : RGB(0, 0, 255);
+}
 
 class CursorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ORV_REQUIRE_DISPLAY();
-        window = std::make_unique<test::TestWindow>(client, TRect{200, 100, 247, 133}, picture);
+        window = std::make_unique<test::TestWindow>(client, TRect { 200, 100, 247, 133 }, picture);
         ASSERT_TRUE(window->ShowAndDraw());
         Display* d = client.Get();
         // Bit x of a row is pixel x (LSB first); two bytes a row.
@@ -37,7 +43,7 @@ protected:
         }
         Pixmap s = XCreateBitmapFromData(d, DefaultRootWindow(d), reinterpret_cast<char*>(source), 16, 16);
         Pixmap m = XCreateBitmapFromData(d, DefaultRootWindow(d), reinterpret_cast<char*>(mask), 16, 16);
-        XColor red{}, blue{};
+        XColor red {}, blue {};
         red.red = 0xFFFF;
         blue.blue = 0xFFFF;
         cursor = XCreatePixmapCursor(d, s, m, &red, &blue, kHotX, kHotY);
@@ -58,7 +64,7 @@ protected:
     TBitmap picture = test::Gradient(47, 33);
     std::unique_ptr<test::TestWindow> window;
     Cursor cursor = 0;
-    const TPoint pointer{210, 110};
+    const TPoint pointer { 210, 110 };
 };
 
 TEST_F(CursorTest, ServerTellsTheCursorsShapeAndWhereItStands)
@@ -69,7 +75,7 @@ TEST_F(CursorTest, ServerTellsTheCursorsShapeAndWhereItStands)
     ASSERT_TRUE(c);
     ASSERT_EQ(c->width, 16);
     ASSERT_EQ(c->height, 16);
-    EXPECT_EQ(c->origin, (TPoint{pointer.X - kHotX, pointer.Y - kHotY}));
+    EXPECT_EQ(c->origin, (TPoint { pointer.X - kHotX, pointer.Y - kHotY }));
     EXPECT_EQ(c->argb[0], 0xFFFF0000u);
     EXPECT_EQ(c->argb[8], 0xFF0000FFu);
     EXPECT_EQ(c->argb[12 * 16] >> 24, 0u);
@@ -79,13 +85,13 @@ TEST_F(CursorTest, ServerTellsTheCursorsShapeAndWhereItStands)
 // and the window's picture where it does not; without --cursor, no cursor.
 TEST_F(CursorTest, CaptureWithCursorDrawsItAtThePointer)
 {
-    for (const char* source : {"--desktop", "--region 190,90,60,60"}) {
+    for (const char* source : { "--desktop", "--region 190,90,60,60" }) {
         const std::string with = dir / "with.bmp", without = dir / "without.bmp";
         ASSERT_EQ(RunShell(Capture(std::string(source) + " --cursor -o " + with)), 0) << source;
         ASSERT_EQ(RunShell(Capture(std::string(source) + " -o " + without)), 0) << source;
         const TBitmap a = LoadPicture(with), b = LoadPicture(without);
-        const TPoint origin = std::string(source) == "--desktop" ? TPoint{0, 0} : TPoint{190, 90};
-        const TPoint corner{pointer.X - kHotX - origin.X, pointer.Y - kHotY - origin.Y};
+        const TPoint origin = std::string(source) == "--desktop" ? TPoint { 0, 0 } : TPoint { 190, 90 };
+        const TPoint corner { pointer.X - kHotX - origin.X, pointer.Y - kHotY - origin.Y };
         for (int y = -2; y < 18; ++y)
             for (int x = -2; x < 18; ++x) {
                 const TColor below = b.Pixel(corner.X + x, corner.Y + y);
@@ -107,11 +113,11 @@ protected:
     void SetUp() override
     {
         ORV_REQUIRE_DISPLAY();
-        window = std::make_unique<test::TestWindow>(client, TRect{1270, 290, 1317, 323}, picture);
+        window = std::make_unique<test::TestWindow>(client, TRect { 1270, 290, 1317, 323 }, picture);
         ASSERT_TRUE(window->ShowAndDraw());
         ASSERT_EQ(RunShell("xrandr --setmonitor OrvA 1280/338x1080/286+0+0 screen >/dev/null && "
                            "xrandr --setmonitor OrvB 640/169x480/127+1280+300 none >/dev/null"),
-                  0);
+            0);
     }
     void TearDown() override
     {
@@ -144,8 +150,8 @@ TEST_F(MonitorsTest, MonitorCaptureIsTheMonitorsRectangleOfTheScreen)
         X11Screen screen(display);
         std::vector<MonitorInfo> m = screen.Monitors();
         ASSERT_EQ(m.size(), 2u);
-        EXPECT_EQ(m[0].rect, (TRect{0, 0, 1280, 1080}));
-        EXPECT_EQ(m[1].rect, (TRect{1280, 300, 1920, 780}));
+        EXPECT_EQ(m[0].rect, (TRect { 0, 0, 1280, 1080 }));
+        EXPECT_EQ(m[1].rect, (TRect { 1280, 300, 1920, 780 }));
         EXPECT_EQ(m[1].name, "OrvB");
     }
     struct Case {
@@ -154,10 +160,10 @@ TEST_F(MonitorsTest, MonitorCaptureIsTheMonitorsRectangleOfTheScreen)
         TPoint pointer;
         TRect expected;
     } cases[] = {
-        {"numbered", "--monitor 1", {5, 5}, {1280, 300, 1920, 780}},
-        {"under the pointer", "--monitor", {1500, 400}, {1280, 300, 1920, 780}},
-        {"under the pointer, the other one", "--monitor", {1000, 700}, {0, 0, 1280, 1080}},
-        {"between monitors: the nearest", "--monitor", {1500, 100}, {1280, 300, 1920, 780}},
+        { "numbered", "--monitor 1", { 5, 5 }, { 1280, 300, 1920, 780 } },
+        { "under the pointer", "--monitor", { 1500, 400 }, { 1280, 300, 1920, 780 } },
+        { "under the pointer, the other one", "--monitor", { 1000, 700 }, { 0, 0, 1280, 1080 } },
+        { "between monitors: the nearest", "--monitor", { 1500, 100 }, { 1280, 300, 1920, 780 } },
     };
     for (const Case& c : cases) {
         PointAt(c.pointer);
