@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The in-memory grab of the whole screen against the raw MIT-SHM limit.
+#include "capture/CursorBlend.h"
 #include "capture/SCapture.h"
 #include "x11/X11Screen.h"
 
@@ -116,6 +117,39 @@ void BM_GrabDesktopPlainXGetImage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GrabDesktopPlainXGetImage)->Unit(benchmark::kMillisecond);
+
+// What the mouse cursor adds to a capture: the XFixes round trip for its
+// picture and the blend into a desktop frame (the pointer mid-screen).
+void BM_CursorReadAndBlend(benchmark::State& state)
+{
+    X11Display display;
+    X11Screen screen(display);
+    TSize size = screen.ScreenSize();
+    XWarpPointer(display.Get(), None, display.Root(), 0, 0, 0, 0, size.cx / 2, size.cy / 2);
+    TBitmap frame(size.cx, size.cy, PixelFormat::pf32bit);
+    for (auto _ : state) {
+        std::optional<CursorImage> cursor = screen.Cursor();
+        if (!cursor) {
+            state.SkipWithError("the server tells no cursor");
+            return;
+        }
+        BlendCursor(frame, {0, 0}, *cursor);
+        benchmark::DoNotOptimize(frame.Bits()[0]);
+    }
+}
+BENCHMARK(BM_CursorReadAndBlend)->Unit(benchmark::kMicrosecond);
+
+// The monitor list a "Current monitor" capture reads before its grab.
+void BM_MonitorUnderPointer(benchmark::State& state)
+{
+    X11Display display;
+    X11Screen screen(display);
+    for (auto _ : state) {
+        std::vector<MonitorInfo> monitors = screen.Monitors();
+        benchmark::DoNotOptimize(MonitorAt(monitors, screen.CursorPos()));
+    }
+}
+BENCHMARK(BM_MonitorUnderPointer)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace orv

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "image/Canvas.h"
+#include "services/Screen.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace orv {
 
@@ -39,6 +41,10 @@ public:
 // Where the magnifier panel goes: the top-left corner, unless the pointer is
 // inside the top-left 256 x 256 square; then the bottom-right corner.
 TPoint MagnifierPosition(TPoint pointer, TSize overlay, TSize panel);
+// The same rule within the monitor under the pointer (the nearest one when
+// it is between monitors), so the panel always lands on a monitor. One
+// monitor at (0, 0) that fills the overlay gives the rule above.
+TPoint MagnifierPosition(TPoint pointer, const std::vector<MonitorInfo>& monitors, TSize panel);
 
 // The rectangle of two drag points with left <= right and top <= bottom.
 TRect NormalizedSelection(TPoint start, TPoint end);

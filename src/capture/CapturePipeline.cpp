@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "capture/CapturePipeline.h"
 
+#include "capture/CursorBlend.h"
 #include "capture/HKHandler.h"
 #include "image/Canvas.h"
 #include "settings/SettingsStore.h"
@@ -92,11 +93,11 @@ CapturePipeline::CapturePipeline(CaptureSettings& settings, ISettingsHost& host,
 
 void CapturePipeline::InputClick(InputKind kind)
 {
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < kInputKinds; ++k)
         host_.SetInputChecked(InputKind(k), InputKind(k) == kind);
     if (kind == InputKind::Desktop)
         capture_.SetDesktop(true);
-    else if (kind == InputKind::ActiveWindow || kind == InputKind::FixedRegion)
+    else if (kind == InputKind::ActiveWindow || kind == InputKind::FixedRegion || kind == InputKind::Monitor)
         capture_.SetDesktop(false);
 }
 
@@ -110,6 +111,8 @@ std::string CapturePipeline::InputKindName() const
         return "fixed region";
     if (host_.InputChecked(InputKind::Area))
         return "desktop area";
+    if (host_.InputChecked(InputKind::Monitor) && !host_.InputChecked(InputKind::Object))
+        return "current monitor";
     return "desktop object";
 }
 
@@ -150,6 +153,29 @@ void CapturePipeline::CaptureFixedRegion()
         }
     }
     GrabRegion(services_.screen, s_.StartingX, s_.StartingY, capture_.Bitmap(), s_.RHeight, s_.RWidth);
+}
+
+void CapturePipeline::CaptureMonitor()
+{
+    IScreen& screen = services_.screen;
+    std::vector<MonitorInfo> monitors = screen.Monitors();
+    if (monitors.empty())
+        return;
+    const TRect r = monitors[MonitorAt(monitors, screen.CursorPos())].rect;
+    monitorOrigin_ = {r.Left, r.Top};
+    GrabRegion(screen, r.Left, r.Top, capture_.Bitmap(), r.Height(), r.Width());
+}
+
+std::optional<TPoint> CapturePipeline::GrabOrigin() const
+{
+    if (host_.InputChecked(InputKind::Area) || host_.InputChecked(InputKind::Object))
+        return std::nullopt;
+    // A fixed region without a size leaves the component's grab.
+    if (host_.InputChecked(InputKind::FixedRegion))
+        return s_.RWidth > 0 && s_.RHeight > 0 ? TPoint{s_.StartingX, s_.StartingY} : capture_.GrabOrigin();
+    if (host_.InputChecked(InputKind::Monitor))
+        return monitorOrigin_;
+    return capture_.GrabOrigin();
 }
 
 void CapturePipeline::Annotate(TBitmap& image)
@@ -207,6 +233,8 @@ void CapturePipeline::ScreenCaptureCapture()
         image = std::move(*picked);
     } else if (host_.InputChecked(InputKind::FixedRegion)) {
         CaptureFixedRegion();
+    } else if (host_.InputChecked(InputKind::Monitor)) {
+        CaptureMonitor();
     }
     // A grab that came back empty (no active window, a refused or cancelled
     // screenshot request, already reported) delivers nothing either.
@@ -216,6 +244,11 @@ void CapturePipeline::ScreenCaptureCapture()
             BringProgramBack();
         return;
     }
+    // The pointer as it stood at the grab, under the annotations.
+    if (s_.IncludeCursor)
+        if (std::optional<TPoint> origin = GrabOrigin())
+            if (std::optional<CursorImage> cursor = services_.screen.Cursor())
+                BlendCursor(image, *origin, *cursor);
     Annotate(image);
     lastImage_ = image;
     if (!window_.CaptureTimerRunning())

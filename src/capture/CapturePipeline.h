@@ -70,6 +70,8 @@ public:
     void ShowLastCapture1Click();
     void CreateCaptureWindow();
     void CaptureFixedRegion();
+    // Grabs the monitor under the mouse pointer into the working image.
+    void CaptureMonitor();
 
     std::string InputKindName() const;
     int LastCaptureKind() const { return lastCaptureKind_; }
@@ -79,6 +81,9 @@ public:
 
 private:
     void Annotate(TBitmap& image);
+    // Where on the screen the working image's top-left pixel was; none for
+    // the area and object selections, which never get the cursor.
+    std::optional<TPoint> GrabOrigin() const;
     void BringProgramBack();
 
     CaptureSettings& s_;
@@ -94,6 +99,7 @@ private:
     uint32_t beforeCaptureTick_ = 0;
     uint32_t captureTick_ = 0;
     uint32_t captureCounter_ = 0;
+    TPoint monitorOrigin_;
 };
 
 // Copies the screen rectangle at (x, y) into the bitmap, sized width x

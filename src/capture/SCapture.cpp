@@ -39,6 +39,7 @@ void TScreenCapture::Capture()
         OnBeforeCapture(*this);
     WindowHandle source = desktop_ ? screen_.DesktopWindow() : screen_.ForegroundWindow();
     TRect r = screen_.WindowRect(source);
+    grabOrigin_ = {r.Left, r.Top};
     // Same size: keep the frame, the copy overwrites all of it. A fresh frame
     // costs more in first-touch page faults than the grab itself.
     int w = std::max(r.Width(), 0), h = std::max(r.Height(), 0);

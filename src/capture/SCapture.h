@@ -36,6 +36,8 @@ public:
 
     // The working image; the owner changes its content freely.
     TBitmap& Bitmap() { return bitmap_; }
+    // Where on the screen the last grab's top-left pixel was.
+    TPoint GrabOrigin() const { return grabOrigin_; }
     // One grab, from the hotkey or the owner's timer.
     void Capture();
 
@@ -47,6 +49,7 @@ private:
     IScreen& screen_;
     IClipboard& clipboard_;
     TBitmap bitmap_;
+    TPoint grabOrigin_;
     bool timerActivated_ = false;
     bool autocopy_ = false;
     bool desktop_ = false;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "capture/CursorBlend.h"
 #include "capture/PortalScreen.h"
 #include "cli/Cli.h"
 #include "formats/Picture.h"
@@ -13,7 +14,19 @@ namespace orv {
 
 namespace {
 
-enum class Source { Desktop, ActiveWindow, Region, Area, Object };
+enum class Source { Desktop, ActiveWindow, Region, Area, Object, Monitor };
+
+// The monitor asked for, or the one under the pointer when none is.
+TRect MonitorRect(IScreen& screen, std::optional<int> index)
+{
+    std::vector<MonitorInfo> monitors = screen.Monitors();
+    if (!index)
+        return monitors[MonitorAt(monitors, screen.CursorPos())].rect;
+    if (size_t(*index) >= monitors.size())
+        throw Error("There is no monitor " + std::to_string(*index) + ": this display has " +
+                    std::to_string(monitors.size()) + " (0 to " + std::to_string(monitors.size() - 1) + ")");
+    return monitors[size_t(*index)].rect;
+}
 
 } // namespace
 
@@ -21,13 +34,15 @@ int CaptureCommand(const std::vector<std::string>& args)
 {
     std::optional<Source> source;
     std::vector<int> region;
+    std::optional<int> monitor;
+    bool withCursor = false;
     int delay = 0;
     std::string output;
     bool toClipboard = false, toPrinter = false, printDialog = false;
     PictureOutput picture;
     auto pickSource = [&](Source s) {
         if (source)
-            throw UsageError("give only one of --desktop, --active-window, --region, --area and --object");
+            throw UsageError("give only one of --desktop, --active-window, --region, --monitor, --area and --object");
         source = s;
     };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -47,6 +62,14 @@ int CaptureCommand(const std::vector<std::string>& args)
             region = ParseIntList(value(), "--region", 4);
             if (region[2] <= 0 || region[3] <= 0)
                 throw UsageError("--region needs a positive width and height");
+        } else if (a == "--monitor") {
+            pickSource(Source::Monitor);
+            // The number is optional: only a following whole number is taken.
+            if (i + 1 < args.size() && !args[i + 1].empty() &&
+                args[i + 1].find_first_not_of("0123456789") == std::string::npos)
+                monitor = ParseIntArg(value(), "--monitor", 0, 255);
+        } else if (a == "--cursor") {
+            withCursor = true;
         } else if (a == "--area") {
             pickSource(Source::Area);
         } else if (a == "--object") {
@@ -67,6 +90,8 @@ int CaptureCommand(const std::vector<std::string>& args)
     }
     if (int(!output.empty()) + int(toClipboard) + int(toPrinter) != 1)
         throw UsageError("give one of -o FILE, --clipboard and --print");
+    if (withCursor && (source == Source::Area || source == Source::Object))
+        throw UsageError("--cursor goes with --desktop, --active-window, --region and --monitor");
     if (printDialog && !toPrinter)
         throw UsageError("--print-dialog goes with --print");
     if (!output.empty())
@@ -104,12 +129,16 @@ int CaptureCommand(const std::vector<std::string>& args)
         case Source::Desktop: r = screen->WindowRect(screen->DesktopWindow()); break;
         case Source::ActiveWindow: r = screen->WindowRect(screen->ForegroundWindow()); break;
         case Source::Region: r = {region[0], region[1], region[0] + region[2], region[1] + region[3]}; break;
+        case Source::Monitor: r = MonitorRect(*screen, monitor); break;
         default: break;
         }
         if (r.Width() <= 0 || r.Height() <= 0)
             throw Error("Nothing to capture: the window has no area");
         image = TBitmap(r.Width(), r.Height(), PixelFormat::pf24bit);
         screen->CopyRect(r.Left, r.Top, image);
+        if (withCursor)
+            if (std::optional<CursorImage> cursor = screen->Cursor())
+                BlendCursor(image, {r.Left, r.Top}, *cursor);
     }
     if (toPrinter) {
         if (!GetImagePrinter())

@@ -34,7 +34,7 @@ const CliCommand kCommands[] = {
                "[--format F] [--png-level N]",
      "resample a picture to a new size (32 bits per pixel, like the Resize command)", ResizeCommand},
     {"capture",
-     "[--desktop | --active-window | --region X,Y,W,H | --area | --object] [--delay MS] "
+     "[--desktop | --active-window | --region X,Y,W,H | --monitor [N] | --area | --object] [--cursor] [--delay MS] "
      "(-o FILE | --clipboard | --print [--print-dialog]) [--format F] [--png-level N]",
      "grab the screen once (or let the user drag an area or click a window) and write the file by its "
      "extension, serve it on the clipboard or print it",

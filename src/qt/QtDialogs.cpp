@@ -4,11 +4,32 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <set>
 
 namespace orv {
+
+namespace {
+
+// A box with no active window to centre on (the program hidden for a
+// capture) opens in the middle of the main window's monitor, not on the
+// monitor under the pointer.
+void PlaceOnMainMonitor(QWidget& dialog)
+{
+    if (dialog.parentWidget())
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->screen()) {
+            dialog.adjustSize();
+            dialog.move(w->screen()->availableGeometry().center() - dialog.rect().center());
+            return;
+        }
+}
+
+} // namespace
 
 MsgResult QtMessageBoxes::Show(const std::string& caption, const std::string& text, MsgIcon icon, MsgButtons buttons)
 {
@@ -31,6 +52,7 @@ MsgResult QtMessageBoxes::Show(const std::string& caption, const std::string& te
     case MsgButtons::YesNoCancel: qbuttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     QMessageBox box(qicon, QString::fromStdString(caption), body, qbuttons, QApplication::activeWindow());
+    PlaceOnMainMonitor(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;
@@ -67,6 +89,7 @@ std::optional<FileDialogResult> Run(const FileDialogRequest& request, QFileDialo
 {
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
                        QString::fromStdString(request.initialDir));
+    PlaceOnMainMonitor(dialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = QtNameFilters(request.filter);

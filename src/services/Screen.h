@@ -5,12 +5,30 @@
 #include "image/Canvas.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace orv {
 
 // A window of the display server; 0 is none.
 using WindowHandle = uint64_t;
+
+// The mouse pointer's picture as the server draws it: premultiplied ARGB
+// pixels, row by row, and where it stands on the screen.
+struct CursorImage {
+    int width = 0, height = 0;
+    // Screen position of the picture's top-left pixel: the pointer's position
+    // less the hot spot.
+    TPoint origin;
+    std::vector<uint32_t> argb;
+};
+
+// One monitor: a rectangle of the screen, in the server's order.
+struct MonitorInfo {
+    std::string name;
+    TRect rect;
+};
 
 // Reading the screen and its windows, as GetDC, GetWindowRect, BitBlt and
 // their companions give it.
@@ -39,6 +57,18 @@ public:
     // system colours (up to 256).
     virtual bool IsPaletteDevice() = 0;
     virtual std::vector<RGBQuad> SystemPalette() = 0;
+    // The pointer's picture; none where the server does not tell it.
+    virtual std::optional<CursorImage> Cursor() { return std::nullopt; }
+    // The monitors; the whole screen as one where the server lists none.
+    virtual std::vector<MonitorInfo> Monitors()
+    {
+        TSize s = ScreenSize();
+        return {{"screen", {0, 0, s.cx, s.cy}}};
+    }
 };
+
+// The monitor that holds the point, or the nearest one when it lies between
+// monitors; the list must not be empty.
+size_t MonitorAt(const std::vector<MonitorInfo>& monitors, TPoint point);
 
 } // namespace orv

@@ -60,6 +60,7 @@ const FieldSpec kFields[] = {
     {"General", "PromptForComment", &S::PromptForComment, 0, ""},
     {"General", "SoundOnHideUnhide", &S::SoundOnHideUnhide, 0, ""},
     {"General", "AutoSave", &S::AutoSave, 0, ""},
+    {"General", "IncludeCursor", &S::IncludeCursor, 0, ""},
 };
 
 const FieldSpec& Field(std::string_view name)
@@ -151,12 +152,13 @@ void WriteFields(SettingsStore& store, const CaptureSettings& s, std::initialize
     }
 }
 
-constexpr std::array<std::pair<InputKind, const char*>, 5> kInputFlags = {{
+constexpr std::array<std::pair<InputKind, const char*>, kInputKinds> kInputFlags = {{
     {InputKind::Desktop, "Desktop"},
     {InputKind::ActiveWindow, "ActiveWindow"},
     {InputKind::FixedRegion, "FixedRegion"},
     {InputKind::Area, "Area"},
     {InputKind::Object, "Object"},
+    {InputKind::Monitor, "Monitor"},
 }};
 
 struct HotKeySpec {
@@ -265,6 +267,7 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     ReadHotKey(store, s, kHotKeys[1], services.messages);
     ReadHotKey(store, s, kHotKeys[2], services.messages);
     ReadFields(reads, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
+    ReadFields(reads, s, {"IncludeCursor"});
     if (!reads.Failed().empty()) {
         std::string names;
         for (const std::string& n : reads.Failed())
@@ -300,6 +303,7 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
         store.WriteString("General", h.name, HotKeyToText(s.*h.field));
     WriteFields(store, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
     WriteFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
+    WriteFields(store, s, {"IncludeCursor"});
     if (!store.Close())
         services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",
                                MsgIcon::Error);

@@ -9,7 +9,10 @@
 
 namespace orv {
 
-enum class InputKind : uint8_t { Desktop, ActiveWindow, FixedRegion, Area, Object };
+// Each kind is stored as its own check ("Input" section, by name); new kinds
+// are appended.
+enum class InputKind : uint8_t { Desktop, ActiveWindow, FixedRegion, Area, Object, Monitor };
+constexpr int kInputKinds = 6;
 // Stored numbers (the position of the checked Output item); never renumber.
 enum class OutputKind : uint8_t { File = 0, Printer = 1, Clipboard = 2, Catalog = 3 };
 // Stored numbers; never renumber.
@@ -17,7 +20,7 @@ enum class ImageFileFormat : uint8_t { BMP = 0, JPG = 1, TIF = 2, PNG = 3 };
 // Stored numbers of the FrequencyType setting; any other number counts as milliseconds.
 constexpr uint8_t ftHours = 0, ftMinutes = 1, ftSeconds = 2, ftMilliseconds = 3;
 
-// Every persisted setting that is a plain field. The five input kinds, the
+// Every persisted setting that is a plain field. The input kinds, the
 // output kind and the preview and hotkey-active toggles live in the main
 // window's check marks instead (ISettingsHost). Created zeroed: the defaults
 // apply only through LoadSettings.
@@ -47,6 +50,7 @@ struct CaptureSettings {
     bool PromptForComment = false;
     bool SoundOnHideUnhide = false;
     bool AutoSave = false;
+    bool IncludeCursor = false; // the mouse cursor drawn into desktop, window, region and monitor captures
 
     bool operator==(const CaptureSettings&) const = default;
 };

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -57,6 +59,11 @@ X11Screen::X11Screen(X11Display& display)
     int major = 0, minor = 0;
     Bool pixmaps = False;
     useShm_ = XShmQueryVersion(d, &major, &minor, &pixmaps);
+    int event = 0, error = 0;
+    haveXFixes_ = XFixesQueryExtension(d, &event, &error) && XFixesQueryVersion(d, &major, &minor) && major >= 1;
+    // Monitors came with RandR 1.5.
+    haveRandR_ = XRRQueryExtension(d, &event, &error) && XRRQueryVersion(d, &major, &minor) &&
+                 (major > 1 || (major == 1 && minor >= 5));
 }
 
 X11Screen::~X11Screen()
@@ -132,6 +139,52 @@ std::vector<RGBQuad> X11Screen::SystemPalette()
     for (const XColor& c : colors)
         palette.push_back({uint8_t(c.blue >> 8), uint8_t(c.green >> 8), uint8_t(c.red >> 8), 0});
     return palette;
+}
+
+std::optional<CursorImage> X11Screen::Cursor()
+{
+    if (!haveXFixes_)
+        return std::nullopt;
+    XErrorTrap trap(display_);
+    XFixesCursorImage* image = XFixesGetCursorImage(display_.Get());
+    if (!image || trap.Sync()) {
+        if (image)
+            XFree(image);
+        return std::nullopt;
+    }
+    CursorImage c;
+    c.width = image->width;
+    c.height = image->height;
+    c.origin = {image->x - image->xhot, image->y - image->yhot};
+    // Xlib hands the 32-bit pixels out in longs.
+    c.argb.resize(size_t(c.width) * size_t(c.height));
+    for (size_t i = 0; i < c.argb.size(); ++i)
+        c.argb[i] = uint32_t(image->pixels[i]);
+    XFree(image);
+    return c;
+}
+
+std::vector<MonitorInfo> X11Screen::Monitors()
+{
+    std::vector<MonitorInfo> list;
+    if (haveRandR_) {
+        XErrorTrap trap(display_);
+        int n = 0;
+        XRRMonitorInfo* monitors = XRRGetMonitors(display_.Get(), display_.Root(), True, &n);
+        if (monitors && trap.Sync() == 0)
+            for (int i = 0; i < n; ++i) {
+                const XRRMonitorInfo& m = monitors[i];
+                char* name = m.name ? XGetAtomName(display_.Get(), m.name) : nullptr;
+                list.push_back({name ? name : "", {m.x, m.y, m.x + m.width, m.y + m.height}});
+                if (name)
+                    XFree(name);
+            }
+        if (monitors)
+            XRRFreeMonitors(monitors);
+    }
+    if (list.empty())
+        return IScreen::Monitors();
+    return list;
 }
 
 WindowHandle X11Screen::DesktopWindow() { return display_.Root(); }

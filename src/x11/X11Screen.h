@@ -30,6 +30,8 @@ public:
     void CopyRect(int x, int y, TBitmap& target) override;
     bool IsPaletteDevice() override;
     std::vector<RGBQuad> SystemPalette() override;
+    std::optional<CursorImage> Cursor() override;
+    std::vector<MonitorInfo> Monitors() override;
 
     bool UsesSharedMemory() const { return useShm_; }
     // Turns shared memory off, for comparing both paths.
@@ -54,6 +56,7 @@ private:
     void* visual_;
     int depth_;
     bool useShm_ = false;
+    bool haveXFixes_ = false, haveRandR_ = false;
     std::unique_ptr<Segment> segment_;
     size_t segmentSize_ = 0;
     // A segment mapped in place of a target bitmap's own pages, so that the

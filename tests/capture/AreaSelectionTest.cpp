@@ -32,5 +32,30 @@ TEST(AreaSelection, MagnifierAvoidsThePointerAndSelectionsNormalise)
     EXPECT_EQ(NormalizedSelection({10, 10}, {20, 30}), (TRect{10, 10, 20, 30}));
 }
 
+// A 1280 x 1024 monitor beside a smaller one placed lower: the panel follows
+// the pointer's monitor and never lands where no monitor is.
+TEST(AreaSelection, MagnifierStaysOnThePointersMonitor)
+{
+    const TSize panel{132, 170};
+    const std::vector<MonitorInfo> monitors = {{"A", {0, 0, 1280, 1024}}, {"B", {1280, 300, 1920, 780}}};
+    struct Case {
+        const char* name;
+        TPoint pointer;
+        TPoint expected;
+    } cases[] = {
+        {"near A's corner: A's bottom right", {100, 100}, {1140, 846}},
+        {"elsewhere on A: A's top left", {700, 600}, {8, 8}},
+        {"near B's corner: B's bottom right", {1300, 320}, {1780, 602}},
+        {"elsewhere on B: B's top left", {1700, 700}, {1288, 308}},
+        {"above B, on no monitor: the nearest, B", {1700, 100}, {1288, 308}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MagnifierPosition(c.pointer, monitors, panel), c.expected) << c.name;
+    // One monitor filling the screen keeps the single-screen rule.
+    const std::vector<MonitorInfo> one = {{"screen", {0, 0, 1920, 1080}}};
+    for (TPoint p : {TPoint{100, 100}, TPoint{300, 100}, TPoint{100, 300}})
+        EXPECT_EQ(MagnifierPosition(p, one, panel), MagnifierPosition(p, TSize{1920, 1080}, panel));
+}
+
 } // namespace
 } // namespace orv

@@ -161,16 +161,84 @@ TEST_F(CapturePipelineTest, FixedRegionReplacesTheGrab)
     EXPECT_EQ(window.windowImage.Width(), 64) << "a width of 0 keeps the component's grab";
 }
 
+// Two monitors side by side, the right one smaller and lower: the capture is
+// the rectangle of the monitor under the pointer, or of the nearest one.
+TEST_F(CapturePipelineTest, CurrentMonitorCapturesTheMonitorUnderThePointer)
+{
+    screen.monitors = {{"A", {0, 0, 40, 48}}, {"B", {40, 10, 64, 30}}};
+    pipeline.InputClick(InputKind::Monitor);
+    EXPECT_FALSE(capture.Desktop());
+    EXPECT_EQ(pipeline.InputKindName(), "current monitor");
+    struct Case {
+        TPoint pointer;
+        TRect expected;
+    } cases[] = {{{5, 5}, {0, 0, 40, 48}}, {{50, 20}, {40, 10, 64, 30}}, {{60, 2}, {40, 10, 64, 30}}};
+    for (const Case& c : cases) {
+        screen.cursor = c.pointer;
+        capture.Capture();
+        const TRect& r = c.expected;
+        ASSERT_EQ(window.windowImage.Width(), r.Width());
+        ASSERT_EQ(window.windowImage.Height(), r.Height());
+        EXPECT_EQ(window.windowImage.Pixel(0, 0), screen.image.Pixel(r.Left, r.Top));
+        EXPECT_EQ(window.windowImage.Pixel(r.Width() - 1, r.Height() - 1), screen.image.Pixel(r.Right - 1, r.Bottom - 1));
+    }
+    EXPECT_EQ(pipeline.LastCaptureKind(), 2);
+}
+
+// The cursor goes into grabs of the screen at its screen position, under the
+// annotations, and never into area or object selections; off by default.
+TEST_F(CapturePipelineTest, CursorIsDrawnIntoScreenGrabsOnlyWhenAskedFor)
+{
+    const TColor red = RGB(255, 0, 0);
+    screen.cursorImage = CursorImage{2, 2, {20, 12}, std::vector<uint32_t>(4, 0xFFFF0000)};
+    screen.monitors = {{"A", {0, 0, 16, 48}}, {"B", {16, 8, 64, 48}}};
+    screen.cursor = {21, 13};
+    screen.windows[7] = {18, 10, 40, 30};
+    capture.Capture();
+    EXPECT_NE(window.windowImage.Pixel(20, 12), red) << "off by default";
+
+    settings.IncludeCursor = true;
+    settings.StartingX = 19;
+    settings.StartingY = 11;
+    settings.RWidth = settings.RHeight = 10;
+    struct Case {
+        const char* name;
+        InputKind kind;
+        TPoint cursorInImage;
+    } cases[] = {
+        {"desktop", InputKind::Desktop, {20, 12}},
+        {"active window", InputKind::ActiveWindow, {2, 2}},
+        {"fixed region", InputKind::FixedRegion, {1, 1}},
+        {"current monitor", InputKind::Monitor, {4, 4}},
+    };
+    screen.foreground = 7;
+    for (const Case& c : cases) {
+        pipeline.InputClick(c.kind);
+        capture.Capture();
+        const TPoint p = c.cursorInImage;
+        EXPECT_EQ(window.windowImage.Pixel(p.X, p.Y), red) << c.name;
+        EXPECT_EQ(window.windowImage.Pixel(p.X + 1, p.Y + 1), red) << c.name;
+        EXPECT_NE(window.windowImage.Pixel(p.X + 2, p.Y + 2), red) << c.name;
+        EXPECT_NE(window.windowImage.Pixel(p.X - 1, p.Y), red) << c.name;
+    }
+    for (bool object : {false, true}) {
+        host.input = {false, false, false, !object, object, false};
+        area.area = area.object = screen.image;
+        capture.Capture();
+        EXPECT_NE(window.windowImage.Pixel(20, 12), red) << (object ? "object" : "area");
+    }
+}
+
 TEST_F(CapturePipelineTest, AreaWinsOverDesktopAndACancelledSelectionDeliversNothing)
 {
-    host.input = {true, false, false, true, false};
+    host.input = {true, false, false, true, false, false};
     area.area = Gradient(7, 5);
     capture.Capture();
     EXPECT_EQ(area.delay, 20) << "the selector waits the repaint time itself";
     EXPECT_EQ(window.windowImage.Width(), 7);
     EXPECT_EQ(pipeline.LastCaptureKind(), 0);
     for (bool object : {false, true}) {
-        host.input = {false, false, false, !object, object};
+        host.input = {false, false, false, !object, object, false};
         area.area.reset();
         windows.log.clear();
         capture.Capture();
@@ -188,7 +256,7 @@ TEST_F(CapturePipelineTest, AnEmptyGrabDeliversNothing)
     capture.Capture();
     ASSERT_EQ(window.titles.size(), 1u);
     // No active window, as when a screenshot request was refused.
-    host.input = {false, true, false, false, false};
+    host.input = {false, true, false, false, false, false};
     capture.SetDesktop(false);
     screen.foreground = 0;
     host.previewButton = true;

@@ -43,7 +43,8 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     Load();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(host.input[0]);
-    EXPECT_FALSE(host.input[1] || host.input[2] || host.input[3] || host.input[4]);
+    EXPECT_FALSE(host.input[1] || host.input[2] || host.input[3] || host.input[4] || host.input[5]);
+    EXPECT_FALSE(s.IncludeCursor);
     EXPECT_EQ(CheckedOutputKind(host), 0);
     EXPECT_TRUE(host.previewButton && host.previewMenu);
     EXPECT_TRUE(host.hotKeyButton && host.captureActive && host.captureDesktop);
@@ -91,8 +92,9 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     saved.RepeatHotKey = TextToHotKey("Num 3");
     saved.UseTrayIcon = saved.WriteDateTime = saved.PromptForComment = true;
     saved.SoundOnHideUnhide = saved.AutoSave = true;
+    saved.IncludeCursor = true;
     SettingsHostModel savedHost;
-    savedHost.input = {false, false, true, true, false};
+    savedHost.input = {false, false, true, true, false, true};
     ApplyOutputOption(savedHost, 3);
     savedHost.previewButton = false;
     savedHost.hotKeyButton = true;
@@ -190,7 +192,7 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
     saved.UseTrayIcon = saved.WriteDateTime = saved.PromptForComment = saved.SoundOnHideUnhide = true;
     saved.AutoSave = true;
     SettingsHostModel savedHost;
-    savedHost.input = {false, true, true, true, true};
+    savedHost.input = {false, true, true, true, true, false};
     ApplyOutputOption(savedHost, 2);
     savedHost.previewButton = savedHost.hotKeyButton = false;
     SaveSettings(saved, savedHost, services);
@@ -205,7 +207,7 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
             name != "HideHotKey" && name != "RepeatHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 40u) << text; // all but the three hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 42u) << text; // all but the three hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;

@@ -62,7 +62,7 @@ public:
     void SetCaptureTimerInterval(uint32_t ms) override { timerInterval = ms; }
     void SetCaptureTimerEnabled(bool e) override { timerEnabled = e; }
 
-    std::array<bool, 5> input{true, false, false, false, false};
+    std::array<bool, kInputKinds> input{true, false, false, false, false, false};
     std::array<bool, 4> output{true, false, false, false};
     bool previewMenu = true, previewButton = false;
     bool hotKeyMenu = true, hotKeyButton = false;

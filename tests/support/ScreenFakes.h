@@ -57,8 +57,12 @@ public:
     }
     bool IsPaletteDevice() override { return IsIndexed(image.Format()); }
     std::vector<RGBQuad> SystemPalette() override { return image.Palette(); }
+    std::optional<CursorImage> Cursor() override { return cursorImage; }
+    std::vector<MonitorInfo> Monitors() override { return monitors.empty() ? IScreen::Monitors() : monitors; }
 
     TBitmap image;
+    std::optional<CursorImage> cursorImage;
+    std::vector<MonitorInfo> monitors; // empty: the whole screen
     std::map<WindowHandle, TRect> windows;
     WindowHandle foreground = kDesktop;
     TPoint cursor;

@@ -234,6 +234,10 @@ void TMainForm::ShowPreview(const TBitmap& image, const std::string* captureTime
     // manager in its own time; the preview goes on top only after that.
     auto exposed = [](QWidget& w) { return w.isHidden() || (w.windowHandle() && w.windowHandle()->isExposed()); };
     WaitForWindowManager([&] { return exposed(*this); });
+    // Opens on the main window's monitor, wherever it was last.
+    if (!preview_->isVisible() && screen() &&
+        QGuiApplication::screenAt(preview_->frameGeometry().center()) != screen())
+        preview_->move(screen()->availableGeometry().center() - preview_->rect().center());
     preview_->show();
     WaitForWindowManager([&] { return exposed(*preview_); });
     // Painted now, tool bar and status bar included, not at the next event.

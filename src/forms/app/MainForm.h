@@ -193,7 +193,7 @@ private:
     QTimer captureTimer_;
     uint32_t timerInterval_ = 1000;
     bool timerEnabled_ = false;
-    QAction* inputActions_[5] = {};
+    QAction* inputActions_[kInputKinds] = {};
     QAction* outputActions_[4] = {};
     QAction* hotKeyIsActive1_ = nullptr;
     QAction* hotKeyBtn_ = nullptr;

@@ -53,9 +53,10 @@ void TMainForm::CreateInputActions()
     connect(save, &QAction::triggered, this, &TMainForm::SaveBtn2Click);
     imageCommands_.push_back(save);
     m->addSeparator();
-    const char* names[5] = {"&Desktop", "&Active Window", "&Fixed Region", "&Area", "&Object"};
-    const char* objects[5] = {"Desktop1", "ActiveWindow1", "FixedRegion1", "Area1", "Object1"};
-    for (int k = 0; k < 5; ++k) {
+    const char* names[kInputKinds] = {"&Desktop", "&Active Window", "&Fixed Region", "&Area", "&Object",
+                                      "Current &monitor"};
+    const char* objects[kInputKinds] = {"Desktop1", "ActiveWindow1", "FixedRegion1", "Area1", "Object1", "Monitor1"};
+    for (int k = 0; k < kInputKinds; ++k) {
         inputActions_[k] = AddAction(m, objects[k], names[k]);
         inputActions_[k]->setCheckable(true);
         connect(inputActions_[k], &QAction::triggered, this, [this, k] {

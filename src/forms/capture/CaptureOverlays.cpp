@@ -61,6 +61,7 @@ TCaptureRectForm::TCaptureRectForm(IScreen& screen, QWidget* parent) : QDialog(p
     setWindowTitle("CaptureRectForm");
     TSize size = screen.ScreenSize();
     screenCopy_ = GrabScreen(screen, {0, 0, size.cx, size.cy});
+    monitors_ = screen.Monitors();
     frozen_ = ImageFromBitmap(screenCopy_).convertToFormat(QImage::Format_RGB32);
     surface_ = frozen_;
     CoverScreen(*this, screenCopy_);
@@ -68,7 +69,10 @@ TCaptureRectForm::TCaptureRectForm(IScreen& screen, QWidget* parent) : QDialog(p
     setMouseTracking(true);
 
     zoomPanel_ = new QFrame(this);
-    zoomPanel_->setGeometry(8, 8, kPanelWidth, kPanelHeight);
+    // (8, 8) of the monitor nearest the screen's corner: the corner itself may
+    // lie on no monitor.
+    const TRect first = monitors_.empty() ? TRect{} : monitors_[MonitorAt(monitors_, {0, 0})].rect;
+    zoomPanel_->setGeometry(first.Left + 8, first.Top + 8, kPanelWidth, kPanelHeight);
     zoomPanel_->setStyleSheet("QFrame { background: white; border: 2px solid red; }");
     pbox_ = new QLabel(zoomPanel_);
     pbox_->setGeometry(2, 2, 128, 128);
@@ -123,7 +127,7 @@ void TCaptureRectForm::EraseBand()
 
 void TCaptureRectForm::UpdateMagnifier(TPoint p)
 {
-    TPoint at = MagnifierPosition(p, {width(), height()}, {kPanelWidth, kPanelHeight});
+    TPoint at = MagnifierPosition(p, monitors_, {kPanelWidth, kPanelHeight});
     zoomPanel_->move(at.X, at.Y);
     QImage zoom(128, 128, QImage::Format_RGB32);
     zoom.fill(Qt::black);

@@ -44,6 +44,7 @@ private:
     void UpdateMagnifier(TPoint p);
 
     TBitmap screenCopy_;
+    std::vector<MonitorInfo> monitors_; // where the magnifier may go
     QImage frozen_;  // the screen copy as painted
     QImage surface_; // what the overlay shows: the copy with the band on it
     TBitmap selection_;

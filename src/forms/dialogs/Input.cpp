@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -108,6 +109,36 @@ TInputForm::TInputForm(IDialogOwner& owner)
     fixedLayout->addWidget(rect);
     fixedLayout->addStretch();
     pages->addTab(fixed, "Fixed Region");
+
+    // The monitors as the server lists them: "Current monitor" takes the one
+    // under the mouse pointer, "capture --monitor N" the N-th.
+    auto* monitorsPage = new QWidget;
+    auto* monitorsLayout = new QVBoxLayout(monitorsPage);
+    auto* monitorsNote = new QLabel("\"Current monitor\" captures the monitor under the mouse pointer. "
+                                    "The command line's capture --monitor N captures monitor N:");
+    monitorsNote->setWordWrap(true);
+    monitors_ = new QListWidget;
+    monitors_->setObjectName("MonitorList");
+    monitorList_ = owner_.Services().screen.Monitors();
+    const QPoint centre = owner_.Window().frameGeometry().center();
+    const size_t mine = monitorList_.empty() ? 0 : MonitorAt(monitorList_, { centre.x(), centre.y() });
+    for (size_t i = 0; i < monitorList_.size(); ++i) {
+        const TRect& r = monitorList_[i].rect;
+        QString text = QString("%1: %2 x %3 at %4, %5").arg(i).arg(r.Width()).arg(r.Height()).arg(r.Left).arg(r.Top);
+        if (!monitorList_[i].name.empty())
+            text += QString("  (%1)").arg(QString::fromStdString(monitorList_[i].name));
+        if (i == mine && monitorList_.size() > 1)
+            text += "  - this window";
+        monitors_->addItem(text);
+    }
+    monitors_->setCurrentRow(int(mine));
+    auto* useMonitor = new QPushButton("Use as &fixed region");
+    useMonitor->setObjectName("UseMonitorBtn");
+    connect(useMonitor, &QPushButton::clicked, this, &TInputForm::UseMonitorClick);
+    monitorsLayout->addWidget(monitorsNote);
+    monitorsLayout->addWidget(monitors_, 1);
+    monitorsLayout->addWidget(useMonitor, 0, Qt::AlignRight);
+    pages->addTab(monitorsPage, "Monitors");
     OnLeave(captureTime_, {});
 
     auto [ok, cancel, apply] = LayOutPagesAndButtons(*this, pages);
@@ -163,6 +194,17 @@ void TInputForm::DefaultsBtnClick()
     hideOnCapture_->setChecked(false);
     beepOnCapture_->setChecked(false);
     InputChanged();
+}
+
+void TInputForm::UseMonitorClick()
+{
+    const int row = monitors_->currentRow();
+    if (row < 0 || size_t(row) >= monitorList_.size())
+        return;
+    const TRect& r = monitorList_[size_t(row)].rect;
+    const int values[4] = { r.Width(), r.Height(), r.Left, r.Top };
+    for (int i = 0; i < 4; ++i)
+        region_[i]->setText(QString::number(values[i]));
 }
 
 void TInputForm::RegionExit(QLineEdit* edit)

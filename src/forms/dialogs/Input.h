@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "services/Screen.h"
+
 #include <QDialog>
+
+#include <vector>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -32,6 +37,8 @@ public slots:
     void OKBtnClick();
     // The range check on leaving a fixed-region edit.
     void RegionExit(QLineEdit* edit);
+    // Fills the fixed region with the monitor chosen on the Monitors page.
+    void UseMonitorClick();
 
 private:
     void FormCreate();
@@ -46,6 +53,8 @@ private:
     QRadioButton* units_[4]; // Hours, Minutes, Seconds, Milliseconds
     QLineEdit* region_[4]; // RWidth, RHeight, StartingX, StartingY
     QPushButton* applyBtn_;
+    QListWidget* monitors_;
+    std::vector<MonitorInfo> monitorList_;
 };
 
 } // namespace orv

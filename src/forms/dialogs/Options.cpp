@@ -90,6 +90,9 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
     promptForComment_ = check(annotation, "PromptForComment", "&Prompt for capture comment");
     QVBoxLayout* alert = group("Audible alert when");
     hideUnhide_ = check(alert, "HideUnhide", "&Hiding/Unhiding the program");
+    QVBoxLayout* cursor = group("Mouse cursor");
+    includeCursor_ = check(cursor, "IncludeCursor", "Include the mouse &cursor in captures");
+    includeCursor_->setToolTip("Desktop, window, fixed-region and monitor captures; never area or object selections");
     auto* note = new QLabel("Note:  Auto-saving feature is recommended when using the capture timer.");
     note->setWordWrap(true);
     note->setStyleSheet("color: grey");
@@ -97,7 +100,7 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
     optionsLayout->addStretch();
     pages->addTab(options, "Program Options");
 
-    for (QCheckBox* c : { alwaysSaveSettings_, writeDateTime_, promptForComment_, hideUnhide_ })
+    for (QCheckBox* c : { alwaysSaveSettings_, writeDateTime_, promptForComment_, hideUnhide_, includeCursor_ })
         connect(c, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
     // Every option box marks the dialog changed, AutoSave too.
     connect(autoSave_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
@@ -128,6 +131,7 @@ void TOptionsForm::FormCreate()
     promptForComment_->setChecked(s.PromptForComment);
     hideUnhide_->setChecked(s.SoundOnHideUnhide);
     autoSave_->setChecked(s.AutoSave);
+    includeCursor_->setChecked(s.IncludeCursor);
     applyBtn_->setEnabled(false);
 }
 
@@ -204,6 +208,7 @@ void TOptionsForm::ApplyChanges()
     s.PromptForComment = promptForComment_->isChecked();
     s.SoundOnHideUnhide = hideUnhide_->isChecked();
     s.AutoSave = autoSave_->isChecked();
+    s.IncludeCursor = includeCursor_->isChecked();
     HotKeyTo(1, owner_.ScreenCapture().HotKey());
     owner_.ShowHint();
 }

@@ -244,6 +244,14 @@ TEST_F(MainFormTest, SettingsSurviveARestart)
     EXPECT_FALSE(form->Action("Desktop1")->isChecked());
     EXPECT_TRUE(form->Action("Printer1")->isChecked());
     EXPECT_EQ(form->Settings().JPEGQuality, 40);
+    // The appended "Current monitor" input is stored and restored the same way.
+    form->Action("Monitor1")->trigger();
+    EXPECT_EQ(form->StatusPanel(1).contains("current monitor"), true) << form->StatusPanel(1).toStdString();
+    form->close();
+    form.reset();
+    form = Start();
+    EXPECT_TRUE(form->Action("Monitor1")->isChecked());
+    EXPECT_FALSE(form->Action("Object1")->isChecked());
 }
 
 } // namespace

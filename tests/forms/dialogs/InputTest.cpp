@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -44,6 +45,25 @@ TEST_F(InputTest, LoadsTheSettingsAndAppliesThemBack)
     expected.FrequencyType = 3;
     EXPECT_EQ(settings, expected);
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// The Monitors page lists the server's monitors in their order; the chosen
+// one becomes the fixed region on Apply.
+TEST_F(InputTest, MonitorsPageListsTheMonitorsAndFillsTheFixedRegion)
+{
+    screen.monitors = { { "L", { 0, 0, 40, 48 } }, { "R", { 40, 10, 64, 30 } } };
+    TInputForm form(*main);
+    auto* list = Child<QListWidget>(form, "MonitorList");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(list->item(1)->text().startsWith("1: 24 x 20 at 40, 10")) << list->item(1)->text().toStdString();
+    list->setCurrentRow(1);
+    Child<QPushButton>(form, "UseMonitorBtn")->click();
+    EXPECT_TRUE(Child<QPushButton>(form, "ApplyBtn")->isEnabled());
+    Child<QPushButton>(form, "ApplyBtn")->click();
+    EXPECT_EQ(settings.RWidth, 24);
+    EXPECT_EQ(settings.RHeight, 20);
+    EXPECT_EQ(settings.StartingX, 40);
+    EXPECT_EQ(settings.StartingY, 10);
 }
 
 TEST_F(InputTest, ChangesEnableApplyAndDefaultsResetsOnlyTheCaptureOptions)

@@ -63,7 +63,7 @@ TEST_F(OptionsTest, OkWithoutChangesRegistersTheSameKeysSilently)
 TEST_F(OptionsTest, EveryOptionBoxEnablesApplyAndApplyWritesIt)
 {
     for (const char* name : { "AlwaysSaveSettings", "UseTrayIcon", "AutoSave", "WriteDateTime", "PromptForComment",
-             "HideUnhide", "CTRL2", "SHIFT2", "ALT2" }) {
+             "HideUnhide", "IncludeCursor", "CTRL2", "SHIFT2", "ALT2" }) {
         apply->setEnabled(false);
         Box(name)->click();
         EXPECT_TRUE(apply->isEnabled()) << name;
@@ -76,6 +76,7 @@ TEST_F(OptionsTest, EveryOptionBoxEnablesApplyAndApplyWritesIt)
     EXPECT_TRUE(settings.WriteDateTime);
     EXPECT_TRUE(settings.PromptForComment);
     EXPECT_TRUE(settings.SoundOnHideUnhide);
+    EXPECT_TRUE(settings.IncludeCursor);
     EXPECT_EQ(settings.HideHotKey, TextToHotKey("Ctrl+Shift+F11"));
     EXPECT_EQ(main->FormHider().HotKey(), TextToHotKey("Ctrl+Shift+F11"));
 }
