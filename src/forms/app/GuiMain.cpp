@@ -49,6 +49,9 @@ int RunGui(int argc, char** argv)
         std::fprintf(stderr, "orvandel: %s\n", problem.c_str());
         return 1;
     }
+    // The menu bar stays in the window; without this, making it asks the
+    // session bus for a global menu service first.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setApplicationName(product::kTitle);
     // Every window, the capture windows included, shows the program's icon.
