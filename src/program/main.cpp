@@ -17,7 +17,8 @@ int RunGuiModule(int argc, char** argv)
     std::error_code ec;
     auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
     std::string path = (dir / "orvandel-gui.so").string();
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Its calls are bound when first made: a run makes few of them.
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {
         std::fprintf(stderr, "orvandel: cannot load the windowed program: %s\n", dlerror());
         return orv::kExitFailed;

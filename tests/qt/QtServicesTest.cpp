@@ -3,7 +3,7 @@
 #include "output/Naming.h"
 #include "output/PrintLayout.h"
 #include "qt/QtDialogs.h"
-#include "qt/QtPrinter.h"
+#include "print/QtPrinter.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>

@@ -14,7 +14,7 @@
 #include "base/Error.h"
 #include "qt/Icons.h"
 #include "qt/QtDialogs.h"
-#include "qt/QtPrinter.h"
+#include "qt/ModulePrinter.h"
 #include "qt/QtTextRenderer.h"
 #include "settings/SettingsStore.h"
 #include "services/SystemClock.h"
@@ -49,6 +49,9 @@ int RunGui(int argc, char** argv)
         std::fprintf(stderr, "orvandel: %s\n", problem.c_str());
         return 1;
     }
+    // The menu bar stays in the window; without this, making it asks the
+    // session bus for a global menu service first.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setApplicationName(product::kTitle);
     // Every window, the capture windows included, shows the program's icon.
@@ -89,26 +92,28 @@ int RunGui(int argc, char** argv)
     SystemClock clock;
     QtClipboard clipboard;
     QtFileDialogs dialogs;
-    QtPrinter printer;
+    ModulePrinter printer;
     QtProgramWindows windows;
     AppServices services{messages, dialogs, sound,   clock,   clipboard, printer, *screen, *hotKeys, windows,
                          DefaultSettingsPath(), DefaultCaptureFolder(), hotKeysNote};
 
     TMainForm main(services);
     windows.SetMainWindow(&main);
-    TPreviewForm preview(main);
-    main.SetPreviewForm(&preview);
-    {
+    std::unique_ptr<TPreviewForm> preview;
+    main.SetPreviewMaker([&] {
+        preview = std::make_unique<TPreviewForm>(main);
         SettingsStore store(services.settingsPath);
         if (store.OpenKey(SettingsKeyPath, true))
-            preview.RestorePlacement(store);
-    }
+            preview->RestorePlacement(store);
+        return preview.get();
+    });
     main.show();
     int status = app.exec();
-    {
+    // A preview never built leaves its stored placement as it was.
+    if (preview) {
         SettingsStore store(services.settingsPath);
         if (main.Settings().SaveOnExit && store.OpenKey(SettingsKeyPath, true))
-            preview.SavePlacement(store);
+            preview->SavePlacement(store);
     }
     return status;
 }

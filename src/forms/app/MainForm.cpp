@@ -225,6 +225,8 @@ std::optional<std::string> TMainForm::AskComment()
 
 void TMainForm::ShowPreview(const TBitmap& image, const std::string* captureTime)
 {
+    if (!preview_ && makePreview_)
+        preview_ = makePreview_();
     if (!preview_)
         return;
     preview_->SetPreviewImage(image);

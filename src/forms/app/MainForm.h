@@ -48,6 +48,9 @@ public:
 
     // The preview window is created after the main window.
     void SetPreviewForm(TPreviewForm* preview) { preview_ = preview; }
+    // Or built by `make` when a capture is first previewed: most runs never
+    // show it, and building it would slow every start.
+    void SetPreviewMaker(std::function<TPreviewForm*()> make) { makePreview_ = std::move(make); }
 
     // IDialogOwner
     QWidget& Window() override { return *this; }
@@ -182,6 +185,7 @@ private:
     TFormHotKeyHandler formHotKeyHandler_;
     CapturePipeline pipeline_;
     TPreviewForm* preview_ = nullptr;
+    std::function<TPreviewForm*()> makePreview_;
 
     QMdiArea* mdi_;
     QToolBar* toolBar_;

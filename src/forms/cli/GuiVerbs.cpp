@@ -6,7 +6,7 @@
 #include "forms/capture/CaptureOverlays.h"
 #include "output/Delivery.h"
 #include "qt/DBusScreenshotPortal.h"
-#include "qt/QtPrinter.h"
+#include "qt/ModulePrinter.h"
 #include "qt/X11Services.h"
 #include "services/SessionRoute.h"
 #include "services/SystemClock.h"
@@ -81,7 +81,7 @@ std::string WindowsProblem()
 
 bool PrintOnePage(const TBitmap& image, bool showDialog)
 {
-    QtPrinter printer;
+    ModulePrinter printer;
     return PrintImage(image, showDialog, printer);
 }
 

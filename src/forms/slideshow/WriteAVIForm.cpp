@@ -4,7 +4,7 @@
 #include "base/Error.h"
 #include "formats/Picture.h"
 #include "forms/slideshow/CodecOptionsDialog.h"
-#include "forms/slideshow/QtMediaPlayer.h"
+#include "forms/slideshow/ModuleMediaPlayer.h"
 #include "slideshow/Slideshow.h"
 
 #include <QAction>
@@ -112,7 +112,7 @@ TWriteForm::TWriteForm(IMessageBoxes& messages, IFileDialogs& files, std::unique
     : QDialog(parent), AviWriter(ScreenSize()), messages_(messages), files_(files), MediaPlayer1(std::move(player))
 {
     if (!MediaPlayer1)
-        MediaPlayer1 = std::make_unique<QtMediaPlayer>();
+        MediaPlayer1 = std::make_unique<ModuleMediaPlayer>();
     InstallCodecOptionsDialog();
     setObjectName("WriteForm");
     setWindowTitle("Create Slideshow");

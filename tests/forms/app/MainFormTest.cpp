@@ -158,6 +158,26 @@ TEST_F(MainFormTest, PreviewAcceptedBecomesACaptureWindow)
     EXPECT_EQ(form->CaptureWindowCount(), 1);
 }
 
+TEST_F(MainFormTest, PreviewIsBuiltOnlyForTheFirstPreviewedCapture)
+{
+    auto form = Start();
+    std::unique_ptr<TPreviewForm> preview;
+    int built = 0;
+    form->SetPreviewMaker([&] {
+        ++built;
+        preview = std::make_unique<TPreviewForm>(*form);
+        return preview.get();
+    });
+    EXPECT_EQ(built, 0);
+    for (int capture = 1; capture <= 2; ++capture) {
+        ASSERT_TRUE(hotKeys.Press(MOD_ALT, 0x7B));
+        ASSERT_TRUE(preview && preview->isVisible());
+        preview->AcceptBtnClick();
+        EXPECT_EQ(form->CaptureWindowCount(), capture);
+    }
+    EXPECT_EQ(built, 1);
+}
+
 TEST_F(MainFormTest, ClosingTheLastWindowDisablesTheImageCommands)
 {
     auto form = Start();

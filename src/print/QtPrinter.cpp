@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "qt/QtPrinter.h"
+#include "print/QtPrinter.h"
 
 #include "qt/QtImage.h"
 #include "base/Error.h"

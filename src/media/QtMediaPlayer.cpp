@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "forms/slideshow/QtMediaPlayer.h"
+#include "media/QtMediaPlayer.h"
 
 #include "base/Error.h"
 #include "video/Wave.h"
