@@ -88,7 +88,7 @@ BENCHMARK(BM_MemoryCopy)->Unit(benchmark::kMillisecond);
     {                                                                                                                  \
         RunEffect(state, [](TProEffectImage& e) { call; });                                                           \
     }                                                                                                                  \
-    BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
+    BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
 
 // Amounts: the effect browser's mapping of slider 50.
 ORV_EFFECT_BENCH(Invert, e.Effect_Invert());
