@@ -122,6 +122,18 @@ inline void Store(uint8_t* out, int32_t b, int32_t g, int32_t r, const Divider& 
     out[3] = 0;
 }
 
+ORV_PIXEL_LOOP void AddWeighted(int32_t* __restrict acc, const uint8_t* __restrict row, size_t n, int32_t w)
+{
+    for (size_t i = 0; i < n; ++i)
+        acc[i] += w * row[i];
+}
+
+ORV_PIXEL_LOOP void DivideRow(uint8_t* __restrict out, const int32_t* __restrict acc, size_t n, Divider divide)
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = divide(acc[i]);
+}
+
 } // namespace
 
 ResampleFilter FilterFromIndex(int index)
@@ -218,6 +230,7 @@ void FilteredStretch(Kernel kernel, const TBitmap& s, TBitmap& d, float radius)
     if (sw == 0 || sh == 0 || dw == 0 || dh == 0)
         return;
     TBitmap t(dw, sh, PixelFormat::pf32bit);
+    const size_t step = s.Format() == PixelFormat::pf24bit ? 3 : 4;
 
     // Rows into the intermediate.
     // Both passes split their rows over two threads; every output pixel is
@@ -239,7 +252,7 @@ void FilteredStretch(Kernel kernel, const TBitmap& s, TBitmap& d, float radius)
                 int32_t b = 0, g = 0, r = 0;
                 for (int c = h.first[size_t(i)]; c < h.first[size_t(i) + 1]; ++c) {
                     const int32_t w = h.weight[size_t(c)];
-                    const uint8_t* p = src + 4 * h.index[size_t(c)];
+                    const uint8_t* p = src + step * h.index[size_t(c)];
                     b += w * p[0];
                     g += w * p[1];
                     r += w * p[2];
@@ -253,27 +266,28 @@ void FilteredStretch(Kernel kernel, const TBitmap& s, TBitmap& d, float radius)
     // integers, so adding whole rows at a time gives the same result as
     // walking each column, and reads memory in order.
     const ContributorList v = Contributors(kernel, dh, sh, radius);
-    SplitRows(dh, size_t(dw) * 4, [&](int first, int last) {
-        std::vector<int32_t> sums(size_t(dw) * 3);
+    // Each row of the intermediate adds into all four bytes of every pixel
+    // (the fourth is 0), which makes both loops plain runs over the row.
+    const size_t n = size_t(dw) * 4;
+    SplitRows(dh, n, [&](int first, int last) {
+        std::vector<int32_t> sums(n);
         for (int r = first; r < last; ++r) {
             std::fill(sums.begin(), sums.end(), 0);
             int32_t total = 0;
             for (int c = v.first[size_t(r)]; c < v.first[size_t(r) + 1]; ++c) {
                 const int32_t w = v.weight[size_t(c)];
-                const uint8_t* row = t.Scanline(v.index[size_t(c)]);
-                int32_t* acc = sums.data();
-                for (int x = 0; x < dw; ++x, row += 4, acc += 3) {
-                    acc[0] += w * row[0];
-                    acc[1] += w * row[1];
-                    acc[2] += w * row[2];
-                }
+                AddWeighted(sums.data(), t.Scanline(v.index[size_t(c)]), n, w);
                 total += w;
             }
             uint8_t* out = d.Scanline(r);
             const int32_t* acc = sums.data();
             const Divider divide(total);
-            for (int x = 0; x < dw; ++x, acc += 3)
-                Store(out + 4 * x, acc[0], acc[1], acc[2], divide);
+            if (divide.Exact()) {
+                DivideRow(out, acc, n, divide);
+            } else {
+                for (int x = 0; x < dw; ++x, acc += 4)
+                    Store(out + 4 * x, acc[0], acc[1], acc[2], total);
+            }
         }
     });
 }
@@ -303,11 +317,18 @@ void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap&
     CheckResizeFits(newWidth, newHeight, source.Width(), source.Height());
     if (radius == 0.0f)
         radius = DefaultSupport(filter);
-    TBitmap work = source;
-    work.SetPixelFormat(PixelFormat::pf32bit);
-    destination = TBitmap(newWidth, newHeight, PixelFormat::pf32bit);
-    if (!destination.Empty())
-        FilteredStretch(KernelOf(filter), work, destination, radius);
+    TBitmap result(newWidth, newHeight, PixelFormat::pf32bit);
+    if (!result.Empty()) {
+        // 24- and 32-bit rows are read as they are; other formats widened first.
+        if (source.Format() == PixelFormat::pf24bit || source.Format() == PixelFormat::pf32bit) {
+            FilteredStretch(KernelOf(filter), source, result, radius);
+        } else {
+            TBitmap work = source;
+            work.SetPixelFormat(PixelFormat::pf32bit);
+            FilteredStretch(KernelOf(filter), work, result, radius);
+        }
+    }
+    destination = std::move(result);
 }
 
 } // namespace orv
