@@ -93,11 +93,11 @@ BENCHMARK(BM_MemoryCopy)->Unit(benchmark::kMillisecond);
 
 // The same on one thread, to show what the second thread buys.
 #define ORV_ONE_THREAD_BENCH(name, call)                                                                               \
-    void BM_##name##OneThread(benchmark::State& state)                                                                \
+    void BM_##name##OneThread(benchmark::State& state)                                                                 \
     {                                                                                                                  \
         orv::SetSecondThreadMinimum(SIZE_MAX);                                                                         \
-        RunEffect(state, [](TProEffectImage& e) { call; });                                                           \
-        orv::SetSecondThreadMinimum(size_t(1) << 20);                                                                  \
+        RunEffect(state, [](TProEffectImage& e) { call; });                                                            \
+        orv::SetSecondThreadMinimum(orv::kSecondThreadMinimum);                                                        \
     }                                                                                                                  \
     BENCHMARK(BM_##name##OneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
 

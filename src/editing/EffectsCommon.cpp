@@ -9,7 +9,7 @@ namespace {
 
 uint32_t gRandomSeed = 0;
 
-size_t gSecondThreadMinimum = size_t(1) << 20;
+size_t gSecondThreadMinimum = kSecondThreadMinimum;
 
 using Jump = RandomJump;
 

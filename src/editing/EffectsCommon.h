@@ -44,6 +44,7 @@ struct RandomJump {
 // Calls rows(first, last) for [0, height), the lower half on a second thread
 // when the picture is large enough for a thread's start (some tens of
 // microseconds) to pay. Rows must be independent.
+constexpr size_t kSecondThreadMinimum = size_t(1) << 20;
 bool UseSecondThread(size_t bytes);
 // Tests lower the size to run the split on small pictures.
 void SetSecondThreadMinimum(size_t bytes);

@@ -110,7 +110,7 @@ TEST(ResampleBitmap, RowsSplitOverTwoThreadsGiveTheSameResult)
             EXPECT_TRUE(ours.SameImage(ref)) << FilterName(ResampleFilter(f)) << " " << z[0] << "x" << z[1] << " to "
                                              << z[2] << "x" << z[3];
         }
-    SetSecondThreadMinimum(size_t(1) << 20);
+    SetSecondThreadMinimum(kSecondThreadMinimum);
 }
 
 TEST(ResampleBitmap, TriangleEnlargementAveragesNeighbours)

@@ -340,7 +340,7 @@ TEST(Noise, RowsSplitOverTwoThreadsDrawTheSerialSequence)
                     ASSERT_EQ(Chan(saturated, x, y, ch), ClampByte(m + ((o[ch] - m) * 128) / 255)) << x << "," << y;
             }
     });
-    SetSecondThreadMinimum(size_t(1) << 20);
+    SetSecondThreadMinimum(kSecondThreadMinimum);
 }
 
 } // namespace
