@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# Whole-process resize of a 1920 x 1080 picture, orvandel against ImageMagick
-# (single-threaded and with its default threads), at 50 % and 200 % with every
-# filter, side by side in one run.
-#   bench/compare-resize.sh [BUILD_DIR]     (default: build)
+# Whole-process resize of a 1920 x 1080 picture, orvandel against libvips
+# (`vips resize`, PPM in and out: it reads no BMP) and ImageMagick
+# (single-threaded and with its default threads), at 50 % and 200 %, side by
+# side in one run. vips joins where it has the same kernel.
+#   bench/compare-resize.sh [BUILD_DIR] [RUNS]     (default: build, 10)
+#   FILTERS="box mitchell lanczos3" bench/compare-resize.sh    (a subset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build}/bin/orvandel
+runs=${2:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bench/make-screen-image.sh "$work/screen.bmp"
+convert "$work/screen.bmp" "$work/screen.ppm"
+# ours:ImageMagick's:vips's kernel (none where vips has no such kernel)
+all="box:Box:nearest triangle:Triangle:linear hermite:Hermite: bell:Quadratic: spline:Cubic:
+lanczos3:Lanczos:lanczos3 mitchell:Mitchell:mitchell"
 for percent in 50 200; do
-  for filter in box:Box triangle:Triangle hermite:Hermite bell:Quadratic spline:Cubic lanczos3:Lanczos mitchell:Mitchell; do
-    ours=${filter%%:*} theirs=${filter##*:}
+  scale=$(awk "BEGIN { print $percent / 100 }")
+  for filter in $all; do
+    IFS=: read -r ours theirs kernel <<< "$filter"
+    if [ -n "${FILTERS:-}" ] && [[ " $FILTERS " != *" $ours "* ]]; then continue; fi
+    vips=()
+    if [ -n "$kernel" ]; then
+      vips=(vips "vips resize $work/screen.ppm $work/v.ppm $scale --kernel $kernel")
+    fi
     echo "== $percent % $ours"
-    hyperfine -N --warmup 1 --runs 10 \
-      -n orvandel "$bin resize $work/screen.bmp $work/a.bmp --percent $percent --filter $ours" \
-      -n imagemagick-1-thread "env MAGICK_THREAD_LIMIT=1 convert $work/screen.bmp -filter $theirs -resize $percent% $work/b.bmp" \
-      -n imagemagick "convert $work/screen.bmp -filter $theirs -resize $percent% $work/c.bmp"
+    bench/rounds.sh "$runs" \
+      orvandel "$bin resize $work/screen.bmp $work/a.bmp --percent $percent --filter $ours" \
+      "${vips[@]}" \
+      imagemagick-1-thread "env MAGICK_THREAD_LIMIT=1 convert $work/screen.bmp -filter $theirs -resize $percent% $work/b.bmp" \
+      imagemagick "convert $work/screen.bmp -filter $theirs -resize $percent% $work/c.bmp"
   done
 done

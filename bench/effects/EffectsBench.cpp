@@ -3,6 +3,7 @@
 // runs it per slider step (slider at 50 unless noted), beside plain memory
 // passes over the same buffer. The picture is restored between iterations
 // outside the timing.
+#include "editing/EffectsCommon.h"
 #include "editing/ProEffectImage.h"
 
 #include <benchmark/benchmark.h>
@@ -88,7 +89,17 @@ BENCHMARK(BM_MemoryCopy)->Unit(benchmark::kMillisecond);
     {                                                                                                                  \
         RunEffect(state, [](TProEffectImage& e) { call; });                                                           \
     }                                                                                                                  \
-    BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
+    BENCHMARK(BM_##name)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
+
+// The same on one thread, to show what the second thread buys.
+#define ORV_ONE_THREAD_BENCH(name, call)                                                                               \
+    void BM_##name##OneThread(benchmark::State& state)                                                                 \
+    {                                                                                                                  \
+        orv::SetSecondThreadMinimum(SIZE_MAX);                                                                         \
+        RunEffect(state, [](TProEffectImage& e) { call; });                                                            \
+        orv::SetSecondThreadMinimum(orv::kSecondThreadMinimum);                                                        \
+    }                                                                                                                  \
+    BENCHMARK(BM_##name##OneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()
 
 // Amounts: the effect browser's mapping of slider 50.
 ORV_EFFECT_BENCH(Invert, e.Effect_Invert());
@@ -102,6 +113,10 @@ ORV_EFFECT_BENCH(Posterize, e.Effect_Posterize(128));
 ORV_EFFECT_BENCH(ColorNoise, e.Effect_AddColorNoise(150));
 ORV_EFFECT_BENCH(MonoNoise, e.Effect_AddMonoNoise(150));
 ORV_EFFECT_BENCH(SplitLight, e.Effect_Splitlight(2));
+ORV_ONE_THREAD_BENCH(GrayScale, e.Effect_GrayScale());
+ORV_ONE_THREAD_BENCH(Saturation, e.Effect_Saturation(128));
+ORV_ONE_THREAD_BENCH(ColorNoise, e.Effect_AddColorNoise(150));
+ORV_ONE_THREAD_BENCH(MonoNoise, e.Effect_AddMonoNoise(150));
 // One pass of the repeated effects: Gaussian at slider 0 runs one split blur.
 ORV_EFFECT_BENCH(GaussianBlurOnePass, e.Effect_GaussianBlur(0));
 ORV_EFFECT_BENCH(GaussianBlur10, e.Effect_GaussianBlur(10));

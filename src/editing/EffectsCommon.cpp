@@ -9,24 +9,13 @@ namespace {
 
 uint32_t gRandomSeed = 0;
 
-// k steps of the generator as one step s -> mul * s + add.
-struct Jump {
-    uint32_t mul = 1, add = 0;
-    uint32_t operator()(uint32_t s) const { return mul * s + add; }
-};
+size_t gSecondThreadMinimum = kSecondThreadMinimum;
+
+using Jump = RandomJump;
 
 Jump Then(Jump first, Jump second) { return {second.mul * first.mul, second.mul * first.add + second.add}; }
 
-Jump Steps(uint64_t k)
-{
-    Jump result, base{kRandomFactor, 1};
-    for (; k; k >>= 1) {
-        if (k & 1)
-            result = Then(result, base);
-        base = Then(base, base);
-    }
-    return result;
-}
+Jump Steps(uint64_t k) { return RandomJump::Steps(k); }
 
 // Independent lanes, each kLanes draws ahead of the one before, so the
 // draws of a row are made side by side.
@@ -46,9 +35,19 @@ ORV_PIXEL_LOOP void DrawLanes(uint32_t* __restrict state, uint32_t* __restrict o
 
 } // namespace
 
-void RandomBelowMany(uint32_t n, uint32_t* out, size_t count)
+RandomJump RandomJump::Steps(uint64_t k)
 {
-    const uint32_t start = gRandomSeed;
+    Jump result, base{kRandomFactor, 1};
+    for (; k; k >>= 1) {
+        if (k & 1)
+            result = Then(result, base);
+        base = Then(base, base);
+    }
+    return result;
+}
+
+uint32_t RandomBelowMany(uint32_t start, uint32_t n, uint32_t* out, size_t count)
+{
     const size_t blocks = count / kLanes;
     if (blocks > 0) {
         uint32_t state[kLanes];
@@ -57,10 +56,23 @@ void RandomBelowMany(uint32_t n, uint32_t* out, size_t count)
             state[j] = state[j - 1] * kRandomFactor + 1;
         DrawLanes(state, out, blocks, n, Steps(kLanes));
     }
-    gRandomSeed = Steps(blocks * kLanes)(start);
-    for (size_t i = blocks * kLanes; i < count; ++i)
-        out[i] = RandomBelow(n);
+    uint32_t s = Steps(blocks * kLanes)(start);
+    for (size_t i = blocks * kLanes; i < count; ++i) {
+        s = s * kRandomFactor + 1;
+        out[i] = uint32_t((uint64_t(s) * n) >> 32);
+    }
+    return s;
 }
+
+void RandomBelowMany(uint32_t n, uint32_t* out, size_t count) { gRandomSeed = RandomBelowMany(gRandomSeed, n, out, count); }
+
+bool UseSecondThread(size_t bytes)
+{
+    static const bool twoCores = std::thread::hardware_concurrency() > 1;
+    return twoCores && bytes >= gSecondThreadMinimum;
+}
+
+void SetSecondThreadMinimum(size_t bytes) { gSecondThreadMinimum = bytes; }
 
 uint32_t RandomBelow(uint32_t n)
 {

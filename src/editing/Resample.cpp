@@ -3,6 +3,7 @@
 
 #include "base/Error.h"
 #include "base/Memory.h"
+#include "editing/EffectsCommon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,45 @@ inline void Store(uint8_t* out, int32_t b, int32_t g, int32_t r, int32_t total)
         out[2] = uint8_t(ClampByte(int(std::min<uint32_t>(uint32_t(r) >> 8, 256))));
     }
     out[3] = 0;
+}
+
+// ClampByte(x / total) by a multiply, for totals from 1 to 65535: below
+// 256 x total the numerator is under 2^24 and the product's error under
+// 2^-16 of a unit, so the quotient is exact; at or above it the byte is 255.
+// A divide per channel took most of the two passes' time.
+struct Divider {
+    int32_t total;
+    uint64_t reciprocal;
+    explicit Divider(int32_t t) : total(t), reciprocal(t > 0 ? (uint64_t(1) << 40) / uint64_t(t) + 1 : 0) {}
+    bool Exact() const { return total > 0 && total < 65536; }
+    uint8_t operator()(int32_t x) const
+    {
+        return x <= 0 ? 0 : x >= 256 * total ? 255 : uint8_t((uint64_t(x) * reciprocal) >> 40);
+    }
+};
+
+inline void Store(uint8_t* out, int32_t b, int32_t g, int32_t r, const Divider& divide)
+{
+    if (!divide.Exact()) {
+        Store(out, b, g, r, divide.total);
+        return;
+    }
+    out[0] = divide(b);
+    out[1] = divide(g);
+    out[2] = divide(r);
+    out[3] = 0;
+}
+
+ORV_PIXEL_LOOP void AddWeighted(int32_t* __restrict acc, const uint8_t* __restrict row, size_t n, int32_t w)
+{
+    for (size_t i = 0; i < n; ++i)
+        acc[i] += w * row[i];
+}
+
+ORV_PIXEL_LOOP void DivideRow(uint8_t* __restrict out, const int32_t* __restrict acc, size_t n, Divider divide)
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = divide(acc[i]);
 }
 
 } // namespace
@@ -190,50 +230,66 @@ void FilteredStretch(Kernel kernel, const TBitmap& s, TBitmap& d, float radius)
     if (sw == 0 || sh == 0 || dw == 0 || dh == 0)
         return;
     TBitmap t(dw, sh, PixelFormat::pf32bit);
+    const size_t step = s.Format() == PixelFormat::pf24bit ? 3 : 4;
 
     // Rows into the intermediate.
+    // Both passes split their rows over two threads; every output pixel is
+    // an exact integer sum of its own, so any split gives the same picture.
     const ContributorList h = Contributors(kernel, dw, sw, radius);
-    for (int k = 0; k < sh; ++k) {
-        const uint8_t* src = s.Scanline(k);
-        uint8_t* out = t.Scanline(k);
-        for (int i = 0; i < dw; ++i) {
-            int32_t b = 0, g = 0, r = 0, total = 0;
-            for (int c = h.first[size_t(i)]; c < h.first[size_t(i) + 1]; ++c) {
-                const int32_t w = h.weight[size_t(c)];
-                const uint8_t* p = src + 4 * h.index[size_t(c)];
-                b += w * p[0];
-                g += w * p[1];
-                r += w * p[2];
-                total += w;
-            }
-            Store(out + 4 * i, b, g, r, total);
-        }
+    std::vector<Divider> columns;
+    columns.reserve(size_t(dw));
+    for (int i = 0; i < dw; ++i) {
+        int32_t total = 0;
+        for (int c = h.first[size_t(i)]; c < h.first[size_t(i) + 1]; ++c)
+            total += h.weight[size_t(c)];
+        columns.emplace_back(total);
     }
+    SplitRows(sh, size_t(dw) * 4, [&](int first, int last) {
+        for (int k = first; k < last; ++k) {
+            const uint8_t* src = s.Scanline(k);
+            uint8_t* out = t.Scanline(k);
+            for (int i = 0; i < dw; ++i) {
+                int32_t b = 0, g = 0, r = 0;
+                for (int c = h.first[size_t(i)]; c < h.first[size_t(i) + 1]; ++c) {
+                    const int32_t w = h.weight[size_t(c)];
+                    const uint8_t* p = src + step * h.index[size_t(c)];
+                    b += w * p[0];
+                    g += w * p[1];
+                    r += w * p[2];
+                }
+                Store(out + 4 * i, b, g, r, columns[size_t(i)]);
+            }
+        }
+    });
 
     // Columns of the intermediate into the destination. The sums are exact
     // integers, so adding whole rows at a time gives the same result as
     // walking each column, and reads memory in order.
     const ContributorList v = Contributors(kernel, dh, sh, radius);
-    std::vector<int32_t> sums(size_t(dw) * 3);
-    for (int r = 0; r < dh; ++r) {
-        std::fill(sums.begin(), sums.end(), 0);
-        int32_t total = 0;
-        for (int c = v.first[size_t(r)]; c < v.first[size_t(r) + 1]; ++c) {
-            const int32_t w = v.weight[size_t(c)];
-            const uint8_t* row = t.Scanline(v.index[size_t(c)]);
-            int32_t* acc = sums.data();
-            for (int x = 0; x < dw; ++x, row += 4, acc += 3) {
-                acc[0] += w * row[0];
-                acc[1] += w * row[1];
-                acc[2] += w * row[2];
+    // Each row of the intermediate adds into all four bytes of every pixel
+    // (the fourth is 0), which makes both loops plain runs over the row.
+    const size_t n = size_t(dw) * 4;
+    SplitRows(dh, n, [&](int first, int last) {
+        std::vector<int32_t> sums(n);
+        for (int r = first; r < last; ++r) {
+            std::fill(sums.begin(), sums.end(), 0);
+            int32_t total = 0;
+            for (int c = v.first[size_t(r)]; c < v.first[size_t(r) + 1]; ++c) {
+                const int32_t w = v.weight[size_t(c)];
+                AddWeighted(sums.data(), t.Scanline(v.index[size_t(c)]), n, w);
+                total += w;
             }
-            total += w;
+            uint8_t* out = d.Scanline(r);
+            const int32_t* acc = sums.data();
+            const Divider divide(total);
+            if (divide.Exact()) {
+                DivideRow(out, acc, n, divide);
+            } else {
+                for (int x = 0; x < dw; ++x, acc += 4)
+                    Store(out + 4 * x, acc[0], acc[1], acc[2], total);
+            }
         }
-        uint8_t* out = d.Scanline(r);
-        const int32_t* acc = sums.data();
-        for (int x = 0; x < dw; ++x, acc += 3)
-            Store(out + 4 * x, acc[0], acc[1], acc[2], total);
-    }
+    });
 }
 
 void CheckResizeFits(int newWidth, int newHeight, int sourceWidth, int sourceHeight)
@@ -261,11 +317,18 @@ void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap&
     CheckResizeFits(newWidth, newHeight, source.Width(), source.Height());
     if (radius == 0.0f)
         radius = DefaultSupport(filter);
-    TBitmap work = source;
-    work.SetPixelFormat(PixelFormat::pf32bit);
-    destination = TBitmap(newWidth, newHeight, PixelFormat::pf32bit);
-    if (!destination.Empty())
-        FilteredStretch(KernelOf(filter), work, destination, radius);
+    TBitmap result(newWidth, newHeight, PixelFormat::pf32bit);
+    if (!result.Empty()) {
+        // 24- and 32-bit rows are read as they are; other formats widened first.
+        if (source.Format() == PixelFormat::pf24bit || source.Format() == PixelFormat::pf32bit) {
+            FilteredStretch(KernelOf(filter), source, result, radius);
+        } else {
+            TBitmap work = source;
+            work.SetPixelFormat(PixelFormat::pf32bit);
+            FilteredStretch(KernelOf(filter), work, result, radius);
+        }
+    }
+    destination = std::move(result);
 }
 
 } // namespace orv

@@ -37,8 +37,8 @@ void CheckResizeFits(int newWidth, int newHeight, int sourceWidth, int sourceHei
 void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap& destination, const TBitmap& source,
                     float radius);
 
-// The two-pass integer-weight filter on 32-bit bitmaps (source and
-// destination sized by the caller).
+// The two-pass integer-weight filter from a 24- or 32-bit source into a
+// 32-bit destination (both sized by the caller).
 void FilteredStretch(Kernel kernel, const TBitmap& source, TBitmap& destination, float radius);
 
 } // namespace orv

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editing/ToneBlocks.h"
 
+#include "editing/EffectsCommon.h"
+
 #include <immintrin.h>
 
 namespace orv {
@@ -219,6 +221,109 @@ ORV_VBMI size_t SaturationBlocks(uint8_t* p, size_t width, uint16_t a16)
             plane[c] = _mm512_packus_epi16(result[0][c], result[1][c]);
         StorePlanes(block, t, plane);
     }
+    return x;
+}
+
+namespace {
+
+// 64 lanes of the noise generator side by side, lane i at draw i of each
+// block of 64; every block moves each lane 64 draws on.
+struct NoiseLanes {
+    __m512i state[4], mul, add, n, half;
+
+    // Lane i starts i + 1 steps on: one jump each rather than a serial chain.
+    struct Starts {
+        alignas(64) uint32_t mul[64], add[64];
+        Starts()
+        {
+            for (int i = 0; i < 64; ++i) {
+                const RandomJump j = RandomJump::Steps(uint64_t(i) + 1);
+                mul[i] = j.mul;
+                add[i] = j.add;
+            }
+        }
+    };
+
+    ORV_VBMI NoiseLanes(uint32_t start, uint32_t below)
+    {
+        static const Starts starts;
+        const __m512i s = _mm512_set1_epi32(int32_t(start));
+        for (int k = 0; k < 4; ++k)
+            state[k] = _mm512_add_epi32(_mm512_mullo_epi32(s, _mm512_load_si512(starts.mul + 16 * k)),
+                                        _mm512_load_si512(starts.add + 16 * k));
+        const RandomJump step = RandomJump::Steps(64);
+        mul = _mm512_set1_epi32(int32_t(step.mul));
+        add = _mm512_set1_epi32(int32_t(step.add));
+        n = _mm512_set1_epi32(int32_t(below));
+        half = _mm512_set1_epi32(int32_t(below / 2));
+    }
+
+    // The next 64 draws d as the amounts to add and to take away: v + d - half
+    // clamped to a byte is subs(adds(v, up), down) with up = max(d - half, 0)
+    // and down = max(half - d, 0), both saturated to bytes.
+    ORV_VBMI void Next(__m512i& up, __m512i& down)
+    {
+        const __m512i zero = _mm512_setzero_si512();
+        __m128i u[4], w[4];
+        for (int k = 0; k < 4; ++k) {
+            // The draw is the high half of state x n. Masked forms with every
+            // lane set: GCC 12 warns about the plain forms' undefined operand.
+            const __mmask8 all8 = 0xFF;
+            const __mmask16 all16 = 0xFFFF;
+            const __m512i even = _mm512_maskz_srli_epi64(all8, _mm512_maskz_mul_epu32(all8, state[k], n), 32);
+            const __m512i odd = _mm512_maskz_mul_epu32(all8, _mm512_maskz_srli_epi64(all8, state[k], 32), n);
+            const __m512i d = _mm512_mask_blend_epi32(0xAAAA, even, odd);
+            u[k] = _mm512_maskz_cvtusepi32_epi8(all16, _mm512_maskz_max_epi32(all16, _mm512_sub_epi32(d, half), zero));
+            w[k] = _mm512_maskz_cvtusepi32_epi8(all16, _mm512_maskz_max_epi32(all16, _mm512_sub_epi32(half, d), zero));
+            state[k] = _mm512_add_epi32(_mm512_mullo_epi32(state[k], mul), add);
+        }
+        up = Join(u);
+        down = Join(w);
+    }
+
+    ORV_VBMI static __m512i Join(const __m128i q[4])
+    {
+        __m512i r = _mm512_castsi128_si512(q[0]);
+        r = _mm512_inserti32x4(r, q[1], 1);
+        r = _mm512_inserti32x4(r, q[2], 2);
+        return _mm512_inserti32x4(r, q[3], 3);
+    }
+};
+
+} // namespace
+
+ORV_VBMI size_t ColorNoiseBlocks(uint8_t* p, size_t count, uint32_t& state, uint32_t n)
+{
+    NoiseLanes lanes(state, n);
+    size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        __m512i up, down;
+        lanes.Next(up, down);
+        const __m512i v = _mm512_loadu_si512(p + i);
+        _mm512_storeu_si512(p + i, _mm512_subs_epu8(_mm512_adds_epu8(v, up), down));
+    }
+    state = RandomJump::Steps(i)(state);
+    return i;
+}
+
+ORV_VBMI size_t MonoNoiseBlocks(uint8_t* p, size_t width, uint32_t& state, uint32_t n)
+{
+    static const PlaneIndices t;
+    NoiseLanes lanes(state, n);
+    size_t x = 0;
+    for (; x + 64 <= width; x += 64) {
+        __m512i up, down;
+        lanes.Next(up, down);
+        uint8_t* block = p + 3 * x;
+        for (int k = 0; k < 3; ++k) {
+            const __m512i spread = _mm512_load_si512(t.spread[k]);
+            const __m512i u = _mm512_maskz_permutexvar_epi8(~__mmask64(0), spread, up);
+            const __m512i w = _mm512_maskz_permutexvar_epi8(~__mmask64(0), spread, down);
+            const __m512i v = _mm512_loadu_si512(block + 64 * k);
+            _mm512_storeu_si512(block + 64 * k, _mm512_subs_epu8(_mm512_adds_epu8(v, u), w));
+        }
+    }
+    state = RandomJump::Steps(x)(state);
     return x;
 }
 

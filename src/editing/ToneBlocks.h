@@ -20,6 +20,10 @@ size_t GrayBlocks(uint8_t* row, size_t width);
 size_t SolorizeBlocks(uint8_t* row, size_t width, int t);
 // Amounts from 0 to 255.
 size_t SaturationBlocks(uint8_t* row, size_t width, uint16_t a);
+// Noise with draws below n (n < 2^31) from the generator state onward, one
+// per byte or one per pixel; state is left after the draws made.
+size_t ColorNoiseBlocks(uint8_t* row, size_t count, uint32_t& state, uint32_t n);
+size_t MonoNoiseBlocks(uint8_t* row, size_t width, uint32_t& state, uint32_t n);
 
 // The grey value at a tie, where the real value is q + 0.5 and the long
 // double rounding error decides. Compared with the half directly, which is

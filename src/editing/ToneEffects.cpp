@@ -190,28 +190,30 @@ void GrayScalePixels(TBitmap& bitmap)
 {
     Require24Bit(bitmap);
     const size_t width = size_t(bitmap.Width());
-    std::vector<uint16_t> sums(width);
-    std::vector<uint8_t> grey(width + 8), tie(width + 8);
     const bool vbmi = HaveByteShuffles();
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        uint8_t* row = bitmap.Scanline(y);
-        const size_t done = vbmi ? GrayBlocks(row, width) : 0;
-        uint8_t* p = row + 3 * done;
-        const size_t rest = width - done;
-        GraySums(p, sums.data(), rest);
-        GrayRound(sums.data(), grey.data(), tie.data(), rest);
-        // Ties are about one pixel in a hundred: skip eight flags at a time.
-        for (size_t x = 0; x < rest; x += 8) {
-            uint64_t flags;
-            std::memcpy(&flags, tie.data() + x, 8);
-            if (!flags)
-                continue;
-            for (size_t i = x; i < std::min(rest, x + 8); ++i)
-                if (tie[i])
-                    grey[i] = GrayValueAtTie(p[3 * i + 2], p[3 * i + 1], p[3 * i], sums[i] / 100);
+    SplitRows(bitmap.Height(), 3 * width, [&](int first, int last) {
+        std::vector<uint16_t> sums(width);
+        std::vector<uint8_t> grey(width + 8), tie(width + 8);
+        for (int y = first; y < last; ++y) {
+            uint8_t* row = bitmap.Scanline(y);
+            const size_t done = vbmi ? GrayBlocks(row, width) : 0;
+            uint8_t* p = row + 3 * done;
+            const size_t rest = width - done;
+            GraySums(p, sums.data(), rest);
+            GrayRound(sums.data(), grey.data(), tie.data(), rest);
+            // Ties are about one pixel in a hundred: skip eight flags at a time.
+            for (size_t x = 0; x < rest; x += 8) {
+                uint64_t flags;
+                std::memcpy(&flags, tie.data() + x, 8);
+                if (!flags)
+                    continue;
+                for (size_t i = x; i < std::min(rest, x + 8); ++i)
+                    if (tie[i])
+                        grey[i] = GrayValueAtTie(p[3 * i + 2], p[3 * i + 1], p[3 * i], sums[i] / 100);
+            }
+            GrayWrite(p, grey.data(), rest);
         }
-        GrayWrite(p, grey.data(), rest);
-    }
+    });
 }
 
 void ContrastPixels(TBitmap& bitmap, int a)
@@ -257,11 +259,13 @@ void SaturationPixels(TBitmap& bitmap, int a)
     if (a >= 0 && a <= 255) {
         const bool vbmi = HaveByteShuffles();
         const size_t width = size_t(bitmap.Width());
-        for (int y = 0; y < bitmap.Height(); ++y) {
-            uint8_t* row = bitmap.Scanline(y);
-            const size_t done = vbmi ? SaturationBlocks(row, width, uint16_t(a)) : 0;
-            SaturationRow16(row + 3 * done, width - done, uint16_t(a));
-        }
+        SplitRows(bitmap.Height(), 3 * width, [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                uint8_t* row = bitmap.Scanline(y);
+                const size_t done = vbmi ? SaturationBlocks(row, width, uint16_t(a)) : 0;
+                SaturationRow16(row + 3 * done, width - done, uint16_t(a));
+            }
+        });
         return;
     }
     // 255 x 65535 still fits 32 bits.
@@ -324,23 +328,35 @@ void PosterizePixels(const TBitmap& source, TBitmap& dest, int a)
     }
 }
 
+// The rows are split between threads; each part starts its own generator
+// state at its first draw, so the picture and the final seed are those of
+// the serial run.
 void ColorNoisePixels(TBitmap& bitmap, int a)
 {
     Require24Bit(bitmap);
     const int64_t half = a / 2;
     const uint32_t n = uint32_t(a);
     const size_t bytes = size_t(bitmap.Width()) * 3;
-    std::vector<uint32_t> draws(bytes);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        uint8_t* p = bitmap.Scanline(y);
-        RandomBelowMany(n, draws.data(), bytes);
-        if (a >= 0 && a <= 32767) {
-            AddNoise(p, draws.data(), bytes, int(half));
-        } else {
-            for (size_t i = 0; i < bytes; ++i)
-                p[i] = ClampByte(p[i] + int64_t(draws[i]) - half);
+    const uint32_t start = RandomSeed();
+    const bool blocks = a >= 0 && HaveByteShuffles();
+    SplitRows(bitmap.Height(), bytes, [&](int first, int last) {
+        uint32_t state = RandomJump::Steps(uint64_t(first) * bytes)(start);
+        std::vector<uint32_t> draws(bytes);
+        for (int y = first; y < last; ++y) {
+            uint8_t* row = bitmap.Scanline(y);
+            const size_t done = blocks ? ColorNoiseBlocks(row, bytes, state, n) : 0;
+            uint8_t* p = row + done;
+            const size_t rest = bytes - done;
+            state = RandomBelowMany(state, n, draws.data(), rest);
+            if (a >= 0 && a <= 32767) {
+                AddNoise(p, draws.data(), rest, int(half));
+            } else {
+                for (size_t i = 0; i < rest; ++i)
+                    p[i] = ClampByte(p[i] + int64_t(draws[i]) - half);
+            }
         }
-    }
+    });
+    SetRandomSeed(RandomJump::Steps(uint64_t(bitmap.Height()) * bytes)(start));
 }
 
 void MonoNoisePixels(TBitmap& bitmap, int a)
@@ -349,18 +365,27 @@ void MonoNoisePixels(TBitmap& bitmap, int a)
     const int64_t half = a / 2;
     const uint32_t n = uint32_t(a);
     const size_t width = size_t(bitmap.Width());
-    std::vector<uint32_t> draws(width);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        uint8_t* p = bitmap.Scanline(y);
-        RandomBelowMany(n, draws.data(), width);
-        if (a >= 0 && a <= 32767) {
-            AddMonoNoise(p, draws.data(), width, int(half));
-        } else {
-            for (size_t x = 0; x < width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    p[3 * x + c] = ClampByte(p[3 * x + c] + int64_t(draws[x]) - half);
+    const uint32_t start = RandomSeed();
+    const bool blocks = a >= 0 && HaveByteShuffles();
+    SplitRows(bitmap.Height(), 3 * width, [&](int first, int last) {
+        uint32_t state = RandomJump::Steps(uint64_t(first) * width)(start);
+        std::vector<uint32_t> draws(width);
+        for (int y = first; y < last; ++y) {
+            uint8_t* row = bitmap.Scanline(y);
+            const size_t done = blocks ? MonoNoiseBlocks(row, width, state, n) : 0;
+            uint8_t* p = row + 3 * done;
+            const size_t rest = width - done;
+            state = RandomBelowMany(state, n, draws.data(), rest);
+            if (a >= 0 && a <= 32767) {
+                AddMonoNoise(p, draws.data(), rest, int(half));
+            } else {
+                for (size_t x = 0; x < rest; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        p[3 * x + c] = ClampByte(p[3 * x + c] + int64_t(draws[x]) - half);
+            }
         }
-    }
+    });
+    SetRandomSeed(RandomJump::Steps(uint64_t(bitmap.Height()) * width)(start));
 }
 
 } // namespace orv

@@ -226,6 +226,18 @@ void WriteBitmap(const TBitmap& bmp, ByteSink& sink, TPCXFile& file)
     }
 }
 
+// Integer loop with AVX-512 and AVX2 copies picked at run time.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+Interleave(uint8_t* __restrict out, const uint8_t* __restrict b, const uint8_t* __restrict g,
+           const uint8_t* __restrict r, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        out[3 * i] = b[i];
+        out[3 * i + 1] = g[i];
+        out[3 * i + 2] = r[i];
+    }
+}
+
 [[noreturn]] void DataEnds(int row, int height)
 {
     throw Error("the image data ends in row " + std::to_string(row + 1) + " of " + std::to_string(height));
@@ -241,15 +253,22 @@ TBitmap DecodePixels(const TPCXFile& f, bool keepPaddingColumns)
     if (f.BitsPerImagePixel == 24) {
         bmp = TBitmap(f.Width(), f.Height(), PixelFormat::pf24bit);
         const size_t lineBytes = std::max<size_t>(w, f.Header.BytesPerLine);
+        // Planes decode into contiguous lines, where a run is one store, and
+        // are then interleaved; runs written straight at every third byte
+        // took most of the read.
+        std::vector<uint8_t> planes(3 * w);
+        uint8_t* const red = planes.data();
+        uint8_t* const green = red + w;
+        uint8_t* const blue = green + w;
         for (int y = 0; y < f.Height(); ++y) {
-            uint8_t* row = bmp.Scanline(y);
-            bool more = DecodeLine<3>(in, row + 2, w, lineBytes);
+            bool more = DecodeLine<1>(in, red, w, lineBytes);
             if (more)
-                more = DecodeLine<3>(in, row + 1, w, lineBytes);
+                more = DecodeLine<1>(in, green, w, lineBytes);
             if (more)
-                more = DecodeLine<3>(in, row, w, lineBytes);
+                more = DecodeLine<1>(in, blue, w, lineBytes);
             if (!more)
                 DataEnds(y, f.Height());
+            Interleave(bmp.Scanline(y), blue, green, red, w);
         }
         return bmp;
     }

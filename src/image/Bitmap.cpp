@@ -152,6 +152,10 @@ TBitmap::Buffer TBitmap::Allocate(size_t bytes)
         if (start + mapped > aligned + pages)
             munmap(reinterpret_cast<void*>(aligned + pages), start + mapped - (aligned + pages));
         madvise(reinterpret_cast<void*>(aligned), pages, MADV_HUGEPAGE);
+        // Fault the frame in with one call: a fault per page costs a trap each,
+        // which on these virtual machines outweighs zeroing the page. Older
+        // kernels refuse the advice and the pages fault in on first touch.
+        madvise(reinterpret_cast<void*>(aligned), pages, MADV_POPULATE_WRITE);
         return Buffer(reinterpret_cast<uint8_t*>(aligned), Free{bytes});
     }
     void* p = std::calloc(bytes, 1);

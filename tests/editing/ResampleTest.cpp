@@ -2,6 +2,7 @@
 #include "editing/Resample.h"
 
 #include "base/Error.h"
+#include "editing/EffectsCommon.h"
 #include "support/TestSupport.h"
 
 #include <cmath>
@@ -93,6 +94,23 @@ TEST(ResampleBitmap, MatchesTheStraightReadingForEveryFilter)
             EXPECT_TRUE(ours.SameImage(ref)) << FilterName(ResampleFilter(f)) << " " << z.sw << "x" << z.sh << " to "
                                              << z.dw << "x" << z.dh;
         }
+}
+
+TEST(ResampleBitmap, RowsSplitOverTwoThreadsGiveTheSameResult)
+{
+    // Odd heights split unevenly; one row leaves the second thread nothing.
+    SetSecondThreadMinimum(0);
+    const int sizes[][4] = {{40, 31, 11, 7}, {13, 9, 29, 20}, {9, 1, 30, 1}, {30, 20, 12, 45}};
+    for (int f = 0; f < kResampleFilterCount; ++f)
+        for (const auto& z : sizes) {
+            TBitmap src = Noise(z[0], z[1], unsigned(f * 31 + z[2]));
+            TBitmap ours;
+            ResampleBitmap(z[2], z[3], ResampleFilter(f), ours, src, 0);
+            TBitmap ref = ReferenceResample(z[2], z[3], ResampleFilter(f), src, 0);
+            EXPECT_TRUE(ours.SameImage(ref)) << FilterName(ResampleFilter(f)) << " " << z[0] << "x" << z[1] << " to "
+                                             << z[2] << "x" << z[3];
+        }
+    SetSecondThreadMinimum(kSecondThreadMinimum);
 }
 
 TEST(ResampleBitmap, TriangleEnlargementAveragesNeighbours)

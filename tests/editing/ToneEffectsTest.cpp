@@ -308,5 +308,40 @@ TEST(Noise, MatchesDrawsInVisitingOrder)
         }
 }
 
+TEST(Noise, RowsSplitOverTwoThreadsDrawTheSerialSequence)
+{
+    // Each half starts the generator at its own first draw; an odd height
+    // gives halves of different sizes.
+    SetSecondThreadMinimum(0);
+    WithAndWithoutBlocks([] {
+        for (int a : {150, 300, 0, -5}) {
+            const TBitmap original = test::RandomImage(130, 7, uint32_t(a + 1000));
+            TBitmap fast = original, slow = original;
+            SetRandomSeed(12345);
+            ColorNoisePixels(fast, a);
+            MonoNoisePixels(fast, a);
+            const uint32_t fastSeed = RandomSeed();
+            SetRandomSeed(12345);
+            test::RefColorNoise(slow, a);
+            test::RefMonoNoise(slow, a);
+            EXPECT_TRUE(fast.SameImage(slow)) << "amount " << a;
+            EXPECT_EQ(fastSeed, RandomSeed()) << "amount " << a;
+        }
+        const TBitmap original = test::RandomImage(130, 7, 77);
+        TBitmap grey = original, saturated = original;
+        GrayScalePixels(grey);
+        SaturationPixels(saturated, 128);
+        for (int y = 0; y < original.Height(); ++y)
+            for (int x = 0; x < original.Width(); ++x) {
+                const uint8_t* o = original.Scanline(y) + 3 * x;
+                const int64_t m = (o[0] + o[1] + o[2]) / 3;
+                ASSERT_EQ(Chan(grey, x, y, 0), test::RefGray(o[2], o[1], o[0])) << x << "," << y;
+                for (int ch = 0; ch < 3; ++ch)
+                    ASSERT_EQ(Chan(saturated, x, y, ch), ClampByte(m + ((o[ch] - m) * 128) / 255)) << x << "," << y;
+            }
+    });
+    SetSecondThreadMinimum(kSecondThreadMinimum);
+}
+
 } // namespace
 } // namespace orv
