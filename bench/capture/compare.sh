@@ -79,8 +79,11 @@ for size in 1920x1080 3840x2160; do
     -n "scrot -q 90 -o x.jpg" "scrot -q 90 -o s.jpg" \
     -n "scrot -o x.png" "scrot -o s.png" \
     -n "xwd -root -out x.xwd" "xwd -root -silent -out w.xwd" \
-    -n "import -window root x.bmp" "import -window root -type TrueColor BMP3:i.bmp" >/dev/null
+    -n "import -window root x.bmp" "import -window root -type TrueColor BMP3:i.bmp" --style basic > "cpu-$size.txt"
   cat "whole-$size.md"
+  echo
+  echo "CPU (user and system, means):"
+  grep -E '^Benchmark|User:' "cpu-$size.txt" | sed -E 's/.*\[User: ([0-9.]+ ms), System: ([0-9.]+ ms)\].*/    user \1, system \2/'
   echo
   echo "Peak memory (median of 5) and files:"
   echo "| command | peak resident |"
