@@ -170,19 +170,15 @@ class Packers {
 public:
     Packers(int level, unsigned threads)
     {
-        for (unsigned i = 0; i < threads; ++i)
-            threads_.emplace_back([this, level] { Run(level); });
-    }
-    ~Packers()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
+        try {
+            for (unsigned i = 0; i < threads; ++i)
+                threads_.emplace_back([this, level] { Run(level); });
+        } catch (...) {
+            Stop();
+            throw;
         }
-        wake_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
     }
+    ~Packers() { Stop(); }
     void Submit(Piece* piece)
     {
         {
@@ -198,6 +194,17 @@ public:
     }
 
 private:
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
     void Run(int level)
     {
         Compressor compressor(libdeflate_alloc_compressor(level));
