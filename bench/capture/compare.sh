@@ -83,7 +83,7 @@ for size in 1920x1080 3840x2160; do
   cat "whole-$size.md"
   echo
   echo "CPU (user and system, means):"
-  grep -E '^Benchmark|User:' "cpu-$size.txt" | sed -E 's/.*\[User: ([0-9.]+ ms), System: ([0-9.]+ ms)\].*/    user \1, system \2/'
+  grep -E '^Benchmark|User:' "cpu-$size.txt" | sed -E 's/.*\[User: ([0-9.]+ m?s), System: ([0-9.]+ m?s)\].*/    user \1, system \2/'
   echo
   echo "Peak memory (median of 5) and files:"
   echo "| command | peak resident |"
