@@ -6,9 +6,9 @@
 #   start       execve to the connect() of the X socket (loading, set-up)
 #   connection  connect() to the first shmget (handshake, extension queries)
 #   grab        waiting for the server's replies (recvmsg) while strips are read
-#   write       write() of the file and the final fsync() calls
+#   write       write() of the file and its fsync()
 #   conversion  the rest, from shmget to the rename: packing, encoding
-#   exit        rename to the process's end
+#   exit        rename to the end: the folder's fsync, unmapping, closing
 # Needs a running X display ($DISPLAY). Usage: bench/capture/trace.sh [BUILD_DIR] [EXT] [RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -28,7 +28,7 @@ for i in $(seq "$runs"); do
     /connect\(/ && !c { c = t }
     /shmget\(/ && !g { g = t }
     g && /recvmsg\(/ { grab += dur($0) }
-    g && /write\(4,|fsync\(/ { wr += dur($0) }
+    g && !r && /write\(4,|fsync\(/ { wr += dur($0) }
     /rename\(/ { r = t }
     /exit_group|exited with/ { e = t }
     END { printf "%.1f %.1f %.1f %.1f %.1f %.1f\n", (c - s) * 1000, (g - c) * 1000, grab * 1000, wr * 1000,
