@@ -2,6 +2,7 @@
 // The in-memory grab of the whole screen against the raw MIT-SHM limit.
 #include "capture/CursorBlend.h"
 #include "capture/SCapture.h"
+#include "capture/ScreenRows.h"
 #include "x11/X11Screen.h"
 
 #include <benchmark/benchmark.h>
@@ -102,6 +103,22 @@ void BM_GrabDesktopTo24Bit(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bitmap.ImageSize()));
 }
 BENCHMARK(BM_GrabDesktopTo24Bit)->Unit(benchmark::kMillisecond);
+
+// The command line's grab to a file: every row of the screen read strip by
+// strip, as a writer asks for them (the file's own work left out).
+void BM_ScreenRowsDesktop(benchmark::State& state)
+{
+    X11Display display;
+    X11Screen screen(display);
+    TSize size = screen.ScreenSize();
+    for (auto _ : state) {
+        ScreenRows rows(screen, {0, 0, size.cx, size.cy});
+        for (int y = 0; y < rows.Height(); ++y)
+            benchmark::DoNotOptimize(rows.Row(y)[0]);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * size.cx * size.cy * 3);
+}
+BENCHMARK(BM_ScreenRowsDesktop)->Unit(benchmark::kMillisecond);
 
 // Without shared memory, for scale.
 void BM_GrabDesktopPlainXGetImage(benchmark::State& state)

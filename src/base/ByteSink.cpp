@@ -132,11 +132,27 @@ void AtomicFileSink::Fail(const std::string& what, int err)
     throw Error(what + " \"" + path_ + "\": " + std::strerror(err));
 }
 
+namespace {
+
+// Written data is handed to the disk a megabyte at a time while the rest is
+// still being made, so that the sync at Commit has little left to wait for.
+constexpr int kWritebackShift = 20;
+
+} // namespace
+
 void AtomicFileSink::Write(const void* data, size_t size)
 {
     if (size && fwrite(data, 1, size, file_) != size)
         Fail("Cannot write file", errno);
+    const uint64_t before = position_;
     position_ += size;
+    if (before >> kWritebackShift != position_ >> kWritebackShift) {
+        if (fflush(file_) != 0)
+            Fail("Cannot write file", errno);
+        // Only starts the writing; its errors show at the sync in Commit.
+        const uint64_t from = (before >> kWritebackShift) << kWritebackShift;
+        sync_file_range(fileno(file_), off_t(from), off_t(position_ - from), SYNC_FILE_RANGE_WRITE);
+    }
 }
 
 void AtomicFileSink::WriteAt(uint64_t position, const void* data, size_t size)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "capture/CursorBlend.h"
 #include "capture/PortalScreen.h"
+#include "capture/ScreenRows.h"
 #include "cli/Cli.h"
 #include "formats/Picture.h"
 #include "services/SessionRoute.h"
@@ -134,6 +135,21 @@ int CaptureCommand(const std::vector<std::string>& args)
         }
         if (r.Width() <= 0 || r.Height() <= 0)
             throw Error("Nothing to capture: the window has no area");
+        if (display && !output.empty()) {
+            // Straight from the screen into the file, strip by strip; the
+            // server holds other clients off until the last strip is read.
+            XServerGrab hold(*display);
+            ScreenRows rows(*screen, r);
+            rows.WhenAllRead([&] { hold.Release(); });
+            // One cursor picture for the whole file, blended into each strip it crosses.
+            std::optional<CursorImage> cursor;
+            if (withCursor)
+                cursor = screen->Cursor();
+            if (cursor)
+                rows.AddStripStep([&cursor](TBitmap& strip, TPoint origin) { BlendCursor(strip, origin, *cursor); });
+            picture.Save(rows, output);
+            return kExitOk;
+        }
         image = TBitmap(r.Width(), r.Height(), PixelFormat::pf24bit);
         screen->CopyRect(r.Left, r.Top, image);
         if (withCursor)

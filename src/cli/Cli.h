@@ -53,6 +53,7 @@ struct PictureOutput {
     bool TakeOption(const std::vector<std::string>& args, size_t& i);
     void Check(const std::string& path) const;
     void Save(const TBitmap& image, const std::string& path) const { SavePicture(image, path, options, format); }
+    void Save(RowSource& rows, const std::string& path) const { SavePicture(rows, path, options, format); }
 };
 
 // Serves an image on the clipboard after the command ends; installed by the

@@ -18,16 +18,22 @@ TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& name)
     return ImportDib(data.subspan(kFileHeaderSize), offBits - kFileHeaderSize, name);
 }
 
-void WriteBmp(const TBitmap& bitmap, ByteSink& sink)
+void WriteBmp(RowSource& rows, ByteSink& sink)
 {
     size_t headerSize, imageSize;
-    GetDIBSizes(bitmap, headerSize, imageSize);
+    GetDIBSizes(rows, headerSize, imageSize);
     sink.Put8('B');
     sink.Put8('M');
     sink.Put32(uint32_t(kFileHeaderSize + headerSize + imageSize));
     sink.Put32(0);
     sink.Put32(uint32_t(kFileHeaderSize + headerSize));
-    WriteDib(bitmap, sink);
+    WriteDib(rows, sink);
+}
+
+void WriteBmp(const TBitmap& bitmap, ByteSink& sink)
+{
+    BitmapRows rows(bitmap);
+    WriteBmp(rows, sink);
 }
 
 } // namespace orv

@@ -3,6 +3,7 @@
 
 #include "image/Bitmap.h"
 #include "base/ByteSink.h"
+#include "image/RowSource.h"
 
 #include <span>
 #include <string>
@@ -15,5 +16,6 @@ namespace orv {
 TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& name);
 // Writes the bitmap in its own format (16 bits as 5-6-5 bit fields).
 void WriteBmp(const TBitmap& bitmap, ByteSink& sink);
+void WriteBmp(RowSource& rows, ByteSink& sink);
 
 } // namespace orv

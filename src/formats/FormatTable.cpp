@@ -14,24 +14,31 @@ std::vector<PictureFormat> BuiltinPictureFormats()
 {
     auto readBmp = [](std::span<const uint8_t> data, const std::string& name) { return ReadBmp(data, name); };
     auto writeBmp = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WriteBmp(bmp, sink); };
+    auto rowsBmp = [](RowSource& rows, ByteSink& sink, const WriteOptions&) { WriteBmp(rows, sink); };
     auto readJpeg = [](std::span<const uint8_t> data, const std::string& name) { return ReadJpeg(data, name); };
     auto writeJpeg = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) {
         WriteJpeg(bmp, sink, JpegOptions{o.jpegQuality, o.jpegGrayscale, o.jpegProgressive});
     };
+    auto rowsJpeg = [](RowSource& rows, ByteSink& sink, const WriteOptions& o) {
+        WriteJpeg(rows, sink, JpegOptions{o.jpegQuality, o.jpegGrayscale, o.jpegProgressive});
+    };
     auto writeTiff = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WriteTiffStream(sink, bmp); };
+    auto rowsTiff = [](RowSource& rows, ByteSink& sink, const WriteOptions&) { WriteTiffStream(sink, rows); };
     auto readPcx = [](std::span<const uint8_t> data, const std::string& name) { return ReadPcx(data, name); };
     auto writePcx = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WritePcx(bmp, sink); };
+    auto rowsPcx = [](RowSource& rows, ByteSink& sink, const WriteOptions&) { WritePcx(rows, sink); };
     auto readPng = [](std::span<const uint8_t> data, const std::string& name) { return ReadPng(data, name); };
     auto writePng = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) { WritePng(bmp, sink, o.pngLevel); };
+    auto rowsPng = [](RowSource& rows, ByteSink& sink, const WriteOptions& o) { WritePng(rows, sink, o.pngLevel); };
     return {
-        {"bmp", "Bitmaps", readBmp, writeBmp},
-        {"jpg", "JPEG Image File", readJpeg, writeJpeg},
-        {"jpeg", "JPEG Image File", readJpeg, writeJpeg},
+        {"bmp", "Bitmaps", readBmp, writeBmp, rowsBmp},
+        {"jpg", "JPEG Image File", readJpeg, writeJpeg, rowsJpeg},
+        {"jpeg", "JPEG Image File", readJpeg, writeJpeg, rowsJpeg},
         // TIFF is written, never read.
-        {"tif", "TIFF Image", nullptr, writeTiff},
-        {"tiff", "TIFF Image", nullptr, writeTiff},
-        {"pcx", "PCX V3.0+ image", readPcx, writePcx},
-        {"png", "Portable Network Graphics", readPng, writePng},
+        {"tif", "TIFF Image", nullptr, writeTiff, rowsTiff},
+        {"tiff", "TIFF Image", nullptr, writeTiff, rowsTiff},
+        {"pcx", "PCX V3.0+ image", readPcx, writePcx, rowsPcx},
+        {"png", "Portable Network Graphics", readPng, writePng, rowsPng},
     };
 }
 

@@ -37,7 +37,7 @@ void SilentOutput(j_common_ptr) {}
 
 // Runs the whole compression; returns false with err->message on failure.
 // Plain C data only between setjmp and the library calls.
-bool Compress(jpeg_compress_struct* cinfo, ErrorManager* err, const TBitmap* bmp, bool bgrx,
+bool Compress(jpeg_compress_struct* cinfo, ErrorManager* err, RowSource* rows, bool bgrx,
               const JpegOptions* options, unsigned char** out, unsigned long* outSize)
 {
     if (setjmp(err->jump)) {
@@ -46,8 +46,8 @@ bool Compress(jpeg_compress_struct* cinfo, ErrorManager* err, const TBitmap* bmp
     }
     jpeg_create_compress(cinfo);
     jpeg_mem_dest(cinfo, out, outSize);
-    cinfo->image_width = JDIMENSION(bmp->Width());
-    cinfo->image_height = JDIMENSION(bmp->Height());
+    cinfo->image_width = JDIMENSION(rows->Width());
+    cinfo->image_height = JDIMENSION(rows->Height());
     cinfo->input_components = bgrx ? 4 : 3;
     cinfo->in_color_space = bgrx ? JCS_EXT_BGRX : JCS_EXT_BGR;
     jpeg_set_defaults(cinfo);
@@ -58,7 +58,7 @@ bool Compress(jpeg_compress_struct* cinfo, ErrorManager* err, const TBitmap* bmp
         jpeg_simple_progression(cinfo);
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(bmp->Scanline(int(cinfo->next_scanline)));
+        JSAMPROW row = const_cast<JSAMPROW>(rows->Row(int(cinfo->next_scanline)));
         jpeg_write_scanlines(cinfo, &row, 1);
     }
     jpeg_finish_compress(cinfo);
@@ -185,15 +185,10 @@ TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& name)
     return bmp;
 }
 
-void WriteJpeg(const TBitmap& bitmap, ByteSink& sink, const JpegOptions& options)
+void WriteJpeg(RowSource& rows, ByteSink& sink, const JpegOptions& options)
 {
-    const TBitmap* src = &bitmap;
-    TBitmap converted;
-    if (bitmap.Format() != PixelFormat::pf24bit && bitmap.Format() != PixelFormat::pf32bit) {
-        converted = bitmap;
-        converted.SetPixelFormat(PixelFormat::pf24bit);
-        src = &converted;
-    }
+    if (rows.Format() != PixelFormat::pf24bit && rows.Format() != PixelFormat::pf32bit)
+        throw Error("JPEG error: rows of 24 or 32 bits expected");
     jpeg_compress_struct cinfo{};
     ErrorManager err{};
     cinfo.err = jpeg_std_error(&err.pub);
@@ -201,7 +196,7 @@ void WriteJpeg(const TBitmap& bitmap, ByteSink& sink, const JpegOptions& options
     err.pub.output_message = SilentOutput;
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
-    bool ok = Compress(&cinfo, &err, src, src->Format() == PixelFormat::pf32bit, &options, &out, &outSize);
+    bool ok = Compress(&cinfo, &err, &rows, rows.Format() == PixelFormat::pf32bit, &options, &out, &outSize);
     if (!ok) {
         std::free(out);
         throw Error(std::string("JPEG error: ") + err.message);
@@ -213,6 +208,19 @@ void WriteJpeg(const TBitmap& bitmap, ByteSink& sink, const JpegOptions& options
         throw;
     }
     std::free(out);
+}
+
+void WriteJpeg(const TBitmap& bitmap, ByteSink& sink, const JpegOptions& options)
+{
+    if (bitmap.Format() == PixelFormat::pf24bit || bitmap.Format() == PixelFormat::pf32bit) {
+        BitmapRows rows(bitmap);
+        WriteJpeg(rows, sink, options);
+        return;
+    }
+    TBitmap converted = bitmap;
+    converted.SetPixelFormat(PixelFormat::pf24bit);
+    BitmapRows rows(converted);
+    WriteJpeg(rows, sink, options);
 }
 
 } // namespace orv

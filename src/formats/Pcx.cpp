@@ -146,7 +146,7 @@ private:
     size_t used_ = 0;
 };
 
-void FillHeader(TPCXHeader& h, const TBitmap& bmp, uint8_t bitsPerPixel, uint8_t planes, uint16_t bytesPerLine)
+void FillHeader(TPCXHeader& h, const RowSource& bmp, uint8_t bitsPerPixel, uint8_t planes, uint16_t bytesPerLine)
 {
     h = TPCXHeader{};
     h.BitsPerPixel = bitsPerPixel;
@@ -156,7 +156,7 @@ void FillHeader(TPCXHeader& h, const TBitmap& bmp, uint8_t bitsPerPixel, uint8_t
     h.BytesPerLine = bytesPerLine;
 }
 
-void PaletteToFile(TPCXFile& file, const TBitmap& bmp, size_t count)
+void PaletteToFile(TPCXFile& file, const RowSource& bmp, size_t count)
 {
     file.PaletteBlock.fill(0);
     file.PaletteBlock[0] = TPCXFile::kPaletteSignature;
@@ -168,22 +168,23 @@ void PaletteToFile(TPCXFile& file, const TBitmap& bmp, size_t count)
     }
 }
 
-void EncodeIndexed(const TBitmap& bmp, size_t n, RleOutput& out)
+void EncodeIndexed(RowSource& bmp, size_t n, RleOutput& out)
 {
     for (int y = 0; y < bmp.Height(); ++y) {
+        const uint8_t* row = bmp.Row(y);
         uint8_t* p = out.BeginRow();
-        out.EndRow(EncodeLine<1>(bmp.Scanline(y), n, p));
+        out.EndRow(EncodeLine<1>(row, n, p));
     }
 }
 
 // 24 or 32-bit rows as a red, a green and a blue plane line each, read
 // straight from the pixels: no line buffers, whatever the width.
 template <size_t Step>
-void EncodeRGB(const TBitmap& bmp, RleOutput& out)
+void EncodeRGB(RowSource& bmp, RleOutput& out)
 {
     const size_t w = size_t(bmp.Width());
     for (int y = 0; y < bmp.Height(); ++y) {
-        const uint8_t* row = bmp.Scanline(y);
+        const uint8_t* row = bmp.Row(y);
         uint8_t* p = out.BeginRow();
         p = EncodeLine<Step>(row + 2, w, p);
         p = EncodeLine<Step>(row + 1, w, p);
@@ -191,8 +192,8 @@ void EncodeRGB(const TBitmap& bmp, RleOutput& out)
     }
 }
 
-// Writes a 1, 8, 24 or 32-bit bitmap; the caller converts any other format.
-void WriteBitmap(const TBitmap& bmp, ByteSink& sink, TPCXFile& file)
+// Writes 1, 8, 24 or 32-bit rows; the caller converts any other format.
+void WriteRows(RowSource& bmp, ByteSink& sink, TPCXFile& file)
 {
     if (bmp.Empty())
         throw Error("The bitmap is empty");
@@ -201,6 +202,9 @@ void WriteBitmap(const TBitmap& bmp, ByteSink& sink, TPCXFile& file)
                     std::to_string(bmp.Height()) + "; at most 65535 x 65536)");
     const size_t w = size_t(bmp.Width());
     file.HasPalette = false;
+    if (bmp.Format() != PixelFormat::pf1bit && bmp.Format() != PixelFormat::pf8bit &&
+        bmp.Format() != PixelFormat::pf24bit && bmp.Format() != PixelFormat::pf32bit)
+        throw Error("PCX rows of 1, 8, 24 or 32 bits expected");
     if (bmp.Format() == PixelFormat::pf1bit || bmp.Format() == PixelFormat::pf8bit) {
         const bool mono = bmp.Format() == PixelFormat::pf1bit;
         const size_t n = mono ? (w + 7) / 8 : w;
@@ -236,6 +240,12 @@ Interleave(uint8_t* __restrict out, const uint8_t* __restrict b, const uint8_t* 
         out[3 * i + 1] = g[i];
         out[3 * i + 2] = r[i];
     }
+}
+
+void WriteBitmap(const TBitmap& bmp, ByteSink& sink, TPCXFile& file)
+{
+    BitmapRows rows(bmp);
+    WriteRows(rows, sink, file);
 }
 
 [[noreturn]] void DataEnds(int row, int height)
@@ -545,6 +555,12 @@ void WritePcx(const TBitmap& bitmap, ByteSink& sink)
     default:
         WriteBitmap(bitmap, sink, file);
     }
+}
+
+void WritePcx(RowSource& rows, ByteSink& sink)
+{
+    TPCXFile file;
+    WriteRows(rows, sink, file);
 }
 
 std::vector<uint8_t> EncodePcxForClipboard(const TBitmap& bitmap)

@@ -3,6 +3,7 @@
 
 #include "image/Bitmap.h"
 #include "base/ByteSink.h"
+#include "image/RowSource.h"
 
 #include <array>
 #include <cstdint>
@@ -137,6 +138,8 @@ TBitmap ReadPcx(std::span<const uint8_t> data, const std::string& name);
 // Writes without changing the bitmap: 1 and 8 bits as they are, every other
 // format as 24 bits.
 void WritePcx(const TBitmap& bitmap, ByteSink& sink);
+// From 1, 8, 24 or 32-bit rows asked top-down.
+void WritePcx(RowSource& rows, ByteSink& sink);
 
 // For the clipboard service: the kPcxMimeType bytes of a bitmap (empty for
 // an empty bitmap), and a bitmap from such bytes.

@@ -89,25 +89,48 @@ const PictureFormat* TargetPictureFormat(const std::string& path, const std::str
     return f && f->write ? f : nullptr;
 }
 
-void SavePicture(const TBitmap& bitmap, const std::string& path, const WriteOptions& options,
-                 const std::string& formatName)
+namespace {
+
+const PictureFormat& WritableFormat(const std::string& path, const std::string& formatName, bool empty)
 {
     const PictureFormat* format = TargetPictureFormat(path, formatName);
     if (!format) {
         const std::string extension = formatName.empty() ? ExtensionOf(path) : formatName;
         throw Error("Cannot write pictures with the extension ." + extension + " (\"" + path + "\")");
     }
-    if (bitmap.Empty())
+    if (empty)
         throw Error("Cannot save an empty picture to \"" + path + "\"");
+    return *format;
+}
+
+template <typename Write> void WriteTo(const std::string& path, Write write)
+{
     if (IsStandardStream(path)) {
         StandardOutputSink out;
-        format->write(bitmap, out, options);
+        write(out);
         out.Commit();
         return;
     }
     AtomicFileSink sink(path);
-    format->write(bitmap, sink, options);
+    write(sink);
     sink.Commit();
+}
+
+} // namespace
+
+void SavePicture(const TBitmap& bitmap, const std::string& path, const WriteOptions& options,
+                 const std::string& formatName)
+{
+    const PictureFormat& format = WritableFormat(path, formatName, bitmap.Empty());
+    WriteTo(path, [&](ByteSink& sink) { format.write(bitmap, sink, options); });
+}
+
+void SavePicture(RowSource& rows, const std::string& path, const WriteOptions& options, const std::string& formatName)
+{
+    const PictureFormat& format = WritableFormat(path, formatName, rows.Empty());
+    if (!format.writeRows)
+        throw Error("Cannot write pictures with the extension ." + format.extension + " row by row");
+    WriteTo(path, [&](ByteSink& sink) { format.writeRows(rows, sink, options); });
 }
 
 } // namespace orv

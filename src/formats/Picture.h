@@ -3,6 +3,7 @@
 
 #include "image/Bitmap.h"
 #include "base/ByteSink.h"
+#include "image/RowSource.h"
 
 #include <functional>
 #include <span>
@@ -26,6 +27,8 @@ struct PictureFormat {
     std::string description; // as shown in file dialogs
     std::function<TBitmap(std::span<const uint8_t> data, const std::string& name)> read;
     std::function<void(const TBitmap& bitmap, ByteSink& sink, const WriteOptions& options)> write;
+    // The same from rows of 24 or 32 bits, for pictures that never exist whole.
+    std::function<void(RowSource& rows, ByteSink& sink, const WriteOptions& options)> writeRows;
 };
 
 // Lower-case extension of a path without the dot; empty when there is none.
@@ -51,6 +54,9 @@ TBitmap LoadPicture(const std::string& path);
 // atomically: on failure no partial file is left and an existing file stays as
 // it was. "-" writes to standard output, as PNG unless `format` says otherwise.
 void SavePicture(const TBitmap& bitmap, const std::string& path, const WriteOptions& options = {},
+                 const std::string& format = {});
+// The same from rows, for the formats that write rows (every built-in one).
+void SavePicture(RowSource& rows, const std::string& path, const WriteOptions& options = {},
                  const std::string& format = {});
 // The writable format SavePicture would use for that path, or null.
 const PictureFormat* TargetPictureFormat(const std::string& path, const std::string& format = {});

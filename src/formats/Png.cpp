@@ -2,14 +2,21 @@
 #include "formats/Png.h"
 
 #include "base/Error.h"
+#include "formats/DeflateJoin.h"
 
 #include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -23,9 +30,12 @@ void PutBig32(std::vector<uint8_t>& out, uint32_t v)
     out.insert(out.end(), b, b + 4);
 }
 
-// One chunk: length, type, data, CRC of type and data.
-void WriteChunk(ByteSink& sink, const char type[4], const uint8_t* data, size_t size)
+// One chunk: length, type, data (given in parts), CRC of type and data.
+void WriteChunk(ByteSink& sink, const char type[4], std::initializer_list<std::span<const uint8_t>> parts)
 {
+    size_t size = 0;
+    for (auto part : parts)
+        size += part.size();
     if (size > 0x7FFFFFFF)
         throw Error("Cannot write PNG: the picture is too large");
     std::vector<uint8_t> head;
@@ -33,13 +43,20 @@ void WriteChunk(ByteSink& sink, const char type[4], const uint8_t* data, size_t 
     head.insert(head.end(), type, type + 4);
     uint32_t crc = libdeflate_crc32(0, type, 4);
     sink.Write(head.data(), head.size());
-    if (size) {
-        crc = libdeflate_crc32(crc, data, size);
-        sink.Write(data, size);
+    for (auto part : parts) {
+        if (part.empty())
+            continue;
+        crc = libdeflate_crc32(crc, part.data(), part.size());
+        sink.Write(part.data(), part.size());
     }
     std::vector<uint8_t> tail;
     PutBig32(tail, crc);
     sink.Write(tail.data(), tail.size());
+}
+
+void WriteChunk(ByteSink& sink, const char type[4], const uint8_t* data, size_t size)
+{
+    WriteChunk(sink, type, {std::span<const uint8_t>(data, size)});
 }
 
 // Written with selects only, so the compiler can vectorise the row loop.
@@ -60,13 +77,11 @@ void PaethRow(const uint8_t* __restrict cur, const uint8_t* __restrict up, uint8
         out[i] = uint8_t(cur[i] - Paeth(cur[i - 3], up[i], up[i - 3]));
 }
 
-// Bitmap row y as PNG samples: RGB for 16, 24 and 32 bits, the packed
-// indices (same bit order as PNG) for the palette formats.
-void RowSamples(const TBitmap& b, int y, uint8_t* out)
+// A row as PNG samples: RGB for 16, 24 and 32 bits, the packed indices
+// (same bit order as PNG) for the palette formats.
+void RowSamples(const uint8_t* src, PixelFormat format, int w, uint8_t* out)
 {
-    const uint8_t* src = b.Scanline(y);
-    const int w = b.Width();
-    switch (b.Format()) {
+    switch (format) {
     case PixelFormat::pf16bit:
         for (int x = 0; x < w; ++x, out += 3) {
             const unsigned v = unsigned(src[2 * x]) | (unsigned(src[2 * x + 1]) << 8);
@@ -91,7 +106,7 @@ void RowSamples(const TBitmap& b, int y, uint8_t* out)
         }
         break;
     default:
-        std::memcpy(out, src, (size_t(w) * size_t(b.BitsPerPixel()) + 7) / 8);
+        std::memcpy(out, src, (size_t(w) * size_t(BitsPerPixel(format)) + 7) / 8);
         break;
     }
 }
@@ -99,6 +114,135 @@ void RowSamples(const TBitmap& b, int y, uint8_t* out)
 struct CompressorFree {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
+
+Compressor NewCompressor(int level)
+{
+    Compressor c(libdeflate_alloc_compressor(level));
+    if (!c)
+        throw Error("Cannot write PNG: out of memory");
+    return c;
+}
+
+// Filtered rows are packed in pieces of about this size, each on its own
+// and on whichever core is free, then joined into one stream; a piece stays
+// in the cache while it is filtered, and starting afresh every half
+// megabyte costs well under one percent of the file's size.
+constexpr size_t kPieceBytes = 512 * 1024;
+
+struct Piece {
+    std::vector<uint8_t> input; // filtered rows
+    size_t size = 0;
+    bool last = false;
+    std::vector<uint8_t> output; // raw deflate, ending on a byte boundary
+    bool done = false;
+};
+
+// Packs one piece; every piece but the last ends with a sync flush so that
+// the next one can follow it. A piece the join cannot walk is stored instead.
+void Pack(Piece& piece, libdeflate_compressor* compressor)
+{
+    piece.output.resize(libdeflate_deflate_compress_bound(compressor, piece.size));
+    size_t n = libdeflate_deflate_compress(compressor, piece.input.data(), piece.size, piece.output.data(),
+                                           piece.output.size());
+    piece.output.resize(n);
+    if (n && (piece.last || EndWithSyncFlush(piece.output)))
+        return;
+    // Stored blocks: BFINAL and BTYPE 00, padding, LEN, NLEN, bytes.
+    piece.output.clear();
+    size_t at = 0;
+    do {
+        const size_t len = std::min<size_t>(piece.size - at, 65535);
+        const bool final = piece.last && at + len == piece.size;
+        piece.output.insert(piece.output.end(), {uint8_t(final), uint8_t(len), uint8_t(len >> 8),
+                                                 uint8_t(~len), uint8_t(~len >> 8)});
+        piece.output.insert(piece.output.end(), piece.input.begin() + ptrdiff_t(at),
+                            piece.input.begin() + ptrdiff_t(at + len));
+        at += len;
+    } while (at < piece.size);
+    if (!piece.last)
+        piece.output.insert(piece.output.end(), {0x00, 0x00, 0x00, 0xFF, 0xFF});
+}
+
+// Threads that pack pieces handed over in order; the caller collects them in
+// the same order. Joined on destruction, also when a write fails.
+class Packers {
+public:
+    Packers(int level, unsigned threads)
+    {
+        try {
+            for (unsigned i = 0; i < threads; ++i)
+                threads_.emplace_back([this, level] { Run(level); });
+        } catch (...) {
+            Stop();
+            throw;
+        }
+    }
+    ~Packers() { Stop(); }
+    void Submit(Piece* piece)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(piece);
+        }
+        wake_.notify_one();
+    }
+    void Wait(Piece* piece)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return piece->done; });
+    }
+
+private:
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    void Run(int level)
+    {
+        Compressor compressor(libdeflate_alloc_compressor(level));
+        for (;;) {
+            Piece* piece;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+                if (queue_.empty())
+                    return;
+                piece = queue_.front();
+                queue_.pop_front();
+            }
+            if (compressor)
+                Pack(*piece, compressor.get());
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                piece->done = true;
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<Piece*> queue_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// The two bytes before the deflate data, with the level hint zlib gives.
+std::array<uint8_t, 2> ZlibHeader(int level)
+{
+    const unsigned hint = level < 2 ? 0 : level < 6 ? 1 : level < 8 ? 2 : 3;
+    unsigned header = (0x78u << 8) | (hint << 6);
+    header += 31 - header % 31;
+    return {uint8_t(header >> 8), uint8_t(header)};
+}
 
 } // namespace
 
@@ -109,76 +253,36 @@ bool LooksLikePng(std::span<const uint8_t> data)
 
 void WritePng(const TBitmap& bitmap, ByteSink& sink, int level)
 {
-    if (bitmap.Empty())
+    BitmapRows rows(bitmap);
+    WritePng(rows, sink, level);
+}
+
+void WritePng(RowSource& source, ByteSink& sink, int level)
+{
+    if (source.Empty())
         throw Error("Cannot write an empty picture as PNG");
-    const bool indexed = IsIndexed(bitmap.Format());
-    const int depth = indexed ? bitmap.BitsPerPixel() : 8;
-    const size_t rowBytes = indexed ? (size_t(bitmap.Width()) * size_t(depth) + 7) / 8 : size_t(bitmap.Width()) * 3;
-    const size_t height = size_t(bitmap.Height());
-
-    // Palette indices do not predict; colour rows take the Paeth filter,
-    // which handles flat areas, text and photos about as well as choosing
-    // a filter per row, at a fraction of the time. Rows filter independently,
-    // so the two halves of the picture go to two threads.
-    const size_t filteredSize = (rowBytes + 1) * height;
-    std::unique_ptr<uint8_t[]> filtered(new uint8_t[filteredSize]);
-    auto filterRows = [&](size_t first, size_t last) {
-        std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes)};
-        if (!indexed && first > 0)
-            RowSamples(bitmap, int(first - 1), rows[(first + 1) & 1].data());
-        for (size_t y = first; y < last; ++y) {
-            uint8_t* out = filtered.get() + y * (rowBytes + 1);
-            if (indexed) {
-                out[0] = 0;
-                RowSamples(bitmap, int(y), out + 1);
-                continue;
-            }
-            std::vector<uint8_t>& cur = rows[y & 1];
-            const uint8_t* c = cur.data();
-            const uint8_t* u = rows[(y + 1) & 1].data();
-            RowSamples(bitmap, int(y), cur.data());
-            out[0] = 4;
-            ++out;
-            if (y == 0) {
-                // Paeth on the first row is Sub.
-                for (size_t i = 0; i < rowBytes; ++i)
-                    out[i] = uint8_t(c[i] - (i >= 3 ? c[i - 3] : 0));
-                continue;
-            }
-            PaethRow(c, u, out, rowBytes);
-        }
-    };
-    const size_t half = height / 2;
-    if (filteredSize >= (size_t(1) << 20)) {
-        std::thread lower(filterRows, half, height);
-        filterRows(0, half);
-        lower.join();
-    } else {
-        filterRows(0, height);
-    }
-
-    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
-        libdeflate_alloc_compressor(std::clamp(level, 0, 9)));
-    if (!compressor)
-        throw Error("Cannot write PNG: out of memory");
-    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredSize);
-    std::unique_ptr<uint8_t[]> idat(new uint8_t[bound]);
-    const size_t packed = libdeflate_zlib_compress(compressor.get(), filtered.get(), filteredSize, idat.get(), bound);
-    if (packed == 0)
-        throw Error("Cannot write PNG: compression failed");
+    level = std::clamp(level, 0, 9);
+    const PixelFormat format = source.Format();
+    const bool indexed = IsIndexed(format);
+    const int width = source.Width();
+    const int depth = indexed ? BitsPerPixel(format) : 8;
+    const size_t rowBytes = indexed ? (size_t(width) * size_t(depth) + 7) / 8 : size_t(width) * 3;
+    const size_t height = size_t(source.Height());
+    const size_t rowsPerPiece = std::max<size_t>(1, kPieceBytes / (rowBytes + 1));
+    const size_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
 
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     sink.Write(kSignature, sizeof kSignature);
     std::vector<uint8_t> ihdr;
-    PutBig32(ihdr, uint32_t(bitmap.Width()));
-    PutBig32(ihdr, uint32_t(bitmap.Height()));
+    PutBig32(ihdr, uint32_t(width));
+    PutBig32(ihdr, uint32_t(height));
     // Depth, colour type (3 palette, 2 RGB), deflate, adaptive filtering, no interlace.
     ihdr.insert(ihdr.end(), {uint8_t(depth), uint8_t(indexed ? 3 : 2), 0, 0, 0});
     WriteChunk(sink, "IHDR", ihdr.data(), ihdr.size());
     if (indexed) {
         // Every index the depth can hold names a colour, even with a short palette.
         std::vector<uint8_t> plte(size_t(3) << depth, 0);
-        const std::vector<RGBQuad>& pal = bitmap.Palette();
+        const std::vector<RGBQuad>& pal = source.Palette();
         for (size_t i = 0; i < pal.size() && i < (size_t(1) << depth); ++i) {
             plte[3 * i] = pal[i].red;
             plte[3 * i + 1] = pal[i].green;
@@ -186,7 +290,86 @@ void WritePng(const TBitmap& bitmap, ByteSink& sink, int level)
         }
         WriteChunk(sink, "PLTE", plte.data(), plte.size());
     }
-    WriteChunk(sink, "IDAT", idat.get(), packed);
+
+    // Palette indices do not predict; colour rows take the Paeth filter,
+    // which handles flat areas, text and photos about as well as choosing
+    // a filter per row, at a fraction of the time. The rows are filtered
+    // here in order, as the source hands them out, while other threads pack
+    // the pieces already filtered; a few pieces are in flight at most.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = pieces > 1 ? std::min<unsigned>(cores, unsigned(pieces)) : 0;
+    const size_t inFlight = size_t(threads) + 1;
+    std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes)};
+    std::deque<std::unique_ptr<Piece>> queue;
+    std::vector<std::unique_ptr<Piece>> spare;
+    const std::array<uint8_t, 2> zlibHeader = ZlibHeader(level);
+    uint32_t adler = 1;
+    bool first = true;
+    Compressor inlineCompressor = threads ? nullptr : NewCompressor(level);
+    auto emit = [&](Piece& piece) {
+        if (piece.output.empty())
+            throw Error("Cannot write PNG: compression failed");
+        std::span<const uint8_t> head = first ? std::span<const uint8_t>(zlibHeader) : std::span<const uint8_t>();
+        std::vector<uint8_t> tail;
+        if (piece.last)
+            PutBig32(tail, adler);
+        WriteChunk(sink, "IDAT", {head, std::span<const uint8_t>(piece.output), tail});
+        first = false;
+    };
+    std::optional<Packers> packers;
+    if (threads)
+        packers.emplace(level, threads);
+    size_t y = 0;
+    for (size_t p = 0; p < pieces; ++p) {
+        std::unique_ptr<Piece> piece;
+        if (!spare.empty()) {
+            piece = std::move(spare.back());
+            spare.pop_back();
+        } else {
+            piece = std::make_unique<Piece>();
+        }
+        const size_t n = std::min(rowsPerPiece, height - y);
+        piece->size = n * (rowBytes + 1);
+        piece->input.resize(std::max(piece->input.size(), piece->size));
+        piece->last = p + 1 == pieces;
+        piece->done = false;
+        for (size_t i = 0; i < n; ++i, ++y) {
+            uint8_t* out = piece->input.data() + i * (rowBytes + 1);
+            if (indexed) {
+                out[0] = 0;
+                RowSamples(source.Row(int(y)), format, width, out + 1);
+                continue;
+            }
+            std::vector<uint8_t>& cur = rows[y & 1];
+            const uint8_t* c = cur.data();
+            const uint8_t* u = rows[(y + 1) & 1].data();
+            RowSamples(source.Row(int(y)), format, width, cur.data());
+            out[0] = 4;
+            ++out;
+            if (y == 0) {
+                // Paeth on the first row is Sub.
+                for (size_t k = 0; k < rowBytes; ++k)
+                    out[k] = uint8_t(c[k] - (k >= 3 ? c[k - 3] : 0));
+                continue;
+            }
+            PaethRow(c, u, out, rowBytes);
+        }
+        adler = libdeflate_adler32(adler, piece->input.data(), piece->size);
+        if (!packers) {
+            Pack(*piece, inlineCompressor.get());
+            emit(*piece);
+            spare.push_back(std::move(piece));
+            continue;
+        }
+        packers->Submit(piece.get());
+        queue.push_back(std::move(piece));
+        while (queue.size() >= inFlight || (p + 1 == pieces && !queue.empty())) {
+            packers->Wait(queue.front().get());
+            emit(*queue.front());
+            spare.push_back(std::move(queue.front()));
+            queue.pop_front();
+        }
+    }
     WriteChunk(sink, "IEND", nullptr, 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "image/Bitmap.h"
 #include "base/ByteSink.h"
+#include "image/RowSource.h"
 
 #include <span>
 #include <string>
@@ -20,6 +21,8 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& name);
 // 1, 4 and 8 bits as palette PNGs, 16 bits widened, 24 and 32 bits as RGB (the
 // fourth byte of a 32-bit pixel is not alpha).
 void WritePng(const TBitmap& bitmap, ByteSink& sink, int level = kDefaultPngLevel);
+// The same from rows asked top-down.
+void WritePng(RowSource& rows, ByteSink& sink, int level = kDefaultPngLevel);
 
 // The eight bytes every PNG file starts with.
 bool LooksLikePng(std::span<const uint8_t> data);

@@ -35,7 +35,8 @@ struct DibView {
     std::vector<RGBQuad> colors;
     const uint8_t* top = nullptr; // image row 0
     ptrdiff_t step = 0;           // from one image row to the next below it
-    const uint8_t* Row(int y) const { return top + ptrdiff_t(y) * step; }
+    RowSource* rows = nullptr;    // instead of top and step
+    const uint8_t* Row(int y) const { return rows ? rows->Row(y) : top + ptrdiff_t(y) * step; }
 };
 
 void WriteHeader(ByteSink& out)
@@ -285,6 +286,21 @@ void WriteView(ByteSink& out, const DibView& dib)
 }
 
 } // namespace
+
+void WriteTiffStream(ByteSink& stream, RowSource& rows)
+{
+    if (rows.Empty())
+        return;
+    if (rows.Format() == PixelFormat::pf16bit)
+        throw Error("TIFF rows of 16 bits must be widened first");
+    DibView dib;
+    dib.width = rows.Width();
+    dib.height = rows.Height();
+    dib.bits = BitsPerPixel(rows.Format());
+    dib.colors = rows.Palette();
+    dib.rows = &rows;
+    WriteView(stream, dib);
+}
 
 void WriteTiffStream(ByteSink& stream, const TBitmap& graphic)
 {

@@ -3,6 +3,7 @@
 
 #include "image/Bitmap.h"
 #include "base/ByteSink.h"
+#include "image/RowSource.h"
 
 #include <cstdint>
 #include <span>
@@ -17,6 +18,8 @@ namespace orv {
 // An empty bitmap writes nothing. Wider or taller than 65535 pixels raises
 // an Error, since the width and length fields are 16 bits.
 void WriteTiffStream(ByteSink& stream, const TBitmap& graphic);
+// The same from rows asked top-down; 16-bit rows are refused.
+void WriteTiffStream(ByteSink& stream, RowSource& rows);
 
 // The same from a packed DIB (40-byte header, colour table, rows bottom-up or,
 // with a negative height, top-down), as a clipboard or an export holds it.

@@ -254,41 +254,53 @@ void DibReader::ReadRle(TBitmap& bmp, std::span<const uint8_t> bits, bool fourBi
 
 } // namespace
 
-void GetDIBSizes(const TBitmap& bitmap, size_t& infoHeaderSize, size_t& imageSize)
+void GetDIBSizes(const RowSource& rows, size_t& infoHeaderSize, size_t& imageSize)
 {
     infoHeaderSize = kInfoHeaderSize;
-    if (IsIndexed(bitmap.Format()))
-        infoHeaderSize += 4 * (size_t(1) << bitmap.BitsPerPixel());
-    else if (bitmap.Format() == PixelFormat::pf16bit)
+    if (IsIndexed(rows.Format()))
+        infoHeaderSize += 4 * (size_t(1) << BitsPerPixel(rows.Format()));
+    else if (rows.Format() == PixelFormat::pf16bit)
         infoHeaderSize += 12;
-    imageSize = bitmap.ImageSize();
+    imageSize = rows.Stride() * size_t(rows.Height());
 }
 
-void WriteDib(const TBitmap& bitmap, ByteSink& sink)
+void GetDIBSizes(const TBitmap& bitmap, size_t& infoHeaderSize, size_t& imageSize)
+{
+    GetDIBSizes(BitmapRows(bitmap), infoHeaderSize, imageSize);
+}
+
+void WriteDib(RowSource& rows, ByteSink& sink)
 {
     size_t headerSize, imageSize;
-    GetDIBSizes(bitmap, headerSize, imageSize);
+    GetDIBSizes(rows, headerSize, imageSize);
     sink.Put32(kInfoHeaderSize);
-    sink.Put32(uint32_t(bitmap.Width()));
-    sink.Put32(uint32_t(bitmap.Height()));
+    sink.Put32(uint32_t(rows.Width()));
+    sink.Put32(uint32_t(rows.Height()));
     sink.Put16(1);
-    sink.Put16(uint16_t(bitmap.BitsPerPixel()));
-    sink.Put32(bitmap.Format() == PixelFormat::pf16bit ? BI_BITFIELDS : BI_RGB);
+    sink.Put16(uint16_t(BitsPerPixel(rows.Format())));
+    sink.Put32(rows.Format() == PixelFormat::pf16bit ? BI_BITFIELDS : BI_RGB);
     sink.Put32(uint32_t(imageSize));
     sink.Put32(3780); // 96 dpi in pixels per metre
     sink.Put32(3780);
     sink.Put32(0);
     sink.Put32(0);
-    if (IsIndexed(bitmap.Format())) {
-        for (const RGBQuad& q : bitmap.Palette())
+    if (IsIndexed(rows.Format())) {
+        for (const RGBQuad& q : rows.Palette())
             sink.Write(&q, 4);
-    } else if (bitmap.Format() == PixelFormat::pf16bit) {
+    } else if (rows.Format() == PixelFormat::pf16bit) {
         sink.Put32(0xF800);
         sink.Put32(0x07E0);
         sink.Put32(0x001F);
     }
-    for (int y = bitmap.Height() - 1; y >= 0; --y)
-        sink.Write(bitmap.Scanline(y), bitmap.Stride());
+    const size_t stride = rows.Stride();
+    for (int y = rows.Height() - 1; y >= 0; --y)
+        sink.Write(rows.Row(y), stride);
+}
+
+void WriteDib(const TBitmap& bitmap, ByteSink& sink)
+{
+    BitmapRows rows(bitmap);
+    WriteDib(rows, sink);
 }
 
 std::vector<uint8_t> ExportDib(const TBitmap& bitmap)

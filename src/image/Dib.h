@@ -2,6 +2,7 @@
 #pragma once
 
 #include "image/Bitmap.h"
+#include "image/RowSource.h"
 
 #include <cstdint>
 #include <span>
@@ -17,11 +18,14 @@ constexpr size_t kInfoHeaderSize = 40;
 
 // Header plus colour table, and the pixel bytes, as GetDIBSizes gives them.
 void GetDIBSizes(const TBitmap& bitmap, size_t& infoHeaderSize, size_t& imageSize);
+void GetDIBSizes(const RowSource& rows, size_t& infoHeaderSize, size_t& imageSize);
 // The packed DIB in the bitmap's own format.
 std::vector<uint8_t> ExportDib(const TBitmap& bitmap);
 // The same bytes, streamed: writers of large files avoid the extra copy.
 class ByteSink;
 void WriteDib(const TBitmap& bitmap, ByteSink& sink);
+// From rows asked bottom-up, as the file holds them.
+void WriteDib(RowSource& rows, ByteSink& sink);
 
 // Reads a packed DIB (info header of 12, 40 or more bytes, colour table, bits).
 // `bitsOffset` is where the pixels start counted from the header, or 0 when

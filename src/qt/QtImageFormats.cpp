@@ -57,7 +57,7 @@ PictureFormat QtRow(const char* extension, const char* description, const char* 
             [qtFormat, kind](std::span<const uint8_t> data, const std::string& name) {
                 return ReadQtImage(data, name, qtFormat, kind);
             },
-            nullptr};
+            nullptr, nullptr};
 }
 
 } // namespace

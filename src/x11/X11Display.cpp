@@ -116,4 +116,15 @@ int XErrorTrap::Sync()
     return e;
 }
 
+XServerGrab::XServerGrab(const X11Display& display) : display_(&display) { XGrabServer(display.Get()); }
+
+void XServerGrab::Release()
+{
+    if (!display_)
+        return;
+    XUngrabServer(display_->Get());
+    XFlush(display_->Get());
+    display_ = nullptr;
+}
+
 } // namespace orv

@@ -56,4 +56,19 @@ private:
     int error_ = 0;
 };
 
+// Holds off every other client of the server while it lives (or until
+// Release), so that a picture read in several requests shows one moment of
+// the screen, as a single request does.
+class XServerGrab {
+public:
+    explicit XServerGrab(const X11Display& display);
+    ~XServerGrab() { Release(); }
+    XServerGrab(const XServerGrab&) = delete;
+    XServerGrab& operator=(const XServerGrab&) = delete;
+    void Release();
+
+private:
+    const X11Display* display_;
+};
+
 } // namespace orv

@@ -60,6 +60,20 @@ TEST(Png, EveryPixelFormatRoundTripsThroughOursAndImageMagick)
     }
 }
 
+TEST(Png, ATallPictureIsPackedInPiecesThatJoinIntoOneStream)
+{
+    // Half a megabyte of filtered rows makes a piece: four pieces here, packed
+    // on several threads. libpng checks the joined stream's Adler-32 and CRCs.
+    TBitmap source = test::Gradient(300, 2000, PixelFormat::pf32bit);
+    for (int y = 0; y < source.Height(); y += 7)
+        source.SetPixel((y * 13) % 300, y, RGB(uint8_t(y), 255, uint8_t(y / 8)));
+    for (int level : {0, 1, kDefaultPngLevel, 9}) {
+        MemorySink sink;
+        WritePng(source, sink, level);
+        EXPECT_EQ(test::MaxChannelDiff(ReadPng(sink.bytes, "memory"), source), 0) << "level " << level;
+    }
+}
+
 TEST(Png, AlphaIsLaidOnWhiteAndTheFourthByteIsNotAlpha)
 {
     // Pixel 0 fully transparent red, pixel 1 blue at half opacity.
@@ -109,6 +123,24 @@ TEST(Png, AFailingSinkStopsTheWriteWithItsOwnError)
     } sink;
     try {
         WritePng(Sample(PixelFormat::pf24bit), sink);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "No space left on device");
+    }
+
+    // The same once the pieces are being packed on other threads.
+    struct FillsUp final : ByteSink {
+        void Write(const void*, size_t size) override
+        {
+            if ((written += size) > 1000)
+                throw Error("No space left on device");
+        }
+        uint64_t Position() const override { return written; }
+        void WriteAt(uint64_t, const void*, size_t) override {}
+        uint64_t written = 0;
+    } fillsUp;
+    try {
+        WritePng(test::Gradient(1000, 1000), fillsUp);
         FAIL();
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "No space left on device");

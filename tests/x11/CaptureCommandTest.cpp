@@ -87,6 +87,25 @@ TEST_F(CaptureCommandTest, RegionReachingOffTheScreenIsBlackThere)
     EXPECT_EQ(shot.Pixel(56, 43), picture.Pixel(46, 30));
 }
 
+TEST_F(CaptureCommandTest, EveryLosslessFormatHoldsTheScreenExactly)
+{
+    // A region taller than several strips, off the screen's left edge, read
+    // top-down (PNG, PCX) and bottom-up (BMP); TIFF is checked by ImageMagick.
+    const TRect r{-2, 3, 300, 700};
+    const TBitmap expected = Grab(r);
+    for (const char* ext : {"bmp", "png", "pcx", "tif"}) {
+        SCOPED_TRACE(ext);
+        const std::string path = dir / (std::string("r.") + ext);
+        ASSERT_EQ(RunShell(Orvandel("--region -2,3,302,697 -o " + path)), 0);
+        if (std::string(ext) != "tif") {
+            EXPECT_TRUE(LoadPicture(path).SameImage(expected));
+        } else if (test::HaveProgram("convert")) {
+            ASSERT_EQ(RunShell("convert " + path + " " + (dir / "t.ppm")), 0);
+            EXPECT_EQ(test::MaxChannelDiff(test::ReadPpm(dir / "t.ppm"), expected), 0);
+        }
+    }
+}
+
 TEST_F(CaptureCommandTest, ActiveWindowWithoutAWindowManagerIsTheFocusedOne)
 {
     XSetInputFocus(client.Get(), window->Id(), RevertToPointerRoot, CurrentTime);

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace orv {
+
+// libdeflate packs a whole buffer into one raw deflate stream whose last
+// block is marked final. Pieces packed apart (on several threads) join into
+// one stream when every piece but the last is rewritten to end as zlib's
+// sync flush ends its output: the final mark cleared, then an empty stored
+// block that brings the stream to a byte boundary. The blocks are walked to
+// find the last one, without inflating the data. False (and the stream
+// untouched) when it is not a complete deflate stream.
+bool EndWithSyncFlush(std::vector<uint8_t>& stream);
+
+} // namespace orv
