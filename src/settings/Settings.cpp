@@ -60,6 +60,7 @@ const FieldSpec kFields[] = {
     {"General", "PromptForComment", &S::PromptForComment, 0, ""},
     {"General", "SoundOnHideUnhide", &S::SoundOnHideUnhide, 0, ""},
     {"General", "AutoSave", &S::AutoSave, 0, ""},
+    {"General", "NotifyOnCapture", &S::NotifyOnCapture, 1, ""},
 };
 
 const FieldSpec& Field(std::string_view name)
@@ -265,6 +266,7 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     ReadHotKey(store, s, kHotKeys[1], services.messages);
     ReadHotKey(store, s, kHotKeys[2], services.messages);
     ReadFields(reads, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
+    ReadFields(reads, s, {"NotifyOnCapture"});
     if (!reads.Failed().empty()) {
         std::string names;
         for (const std::string& n : reads.Failed())
@@ -300,6 +302,7 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
         store.WriteString("General", h.name, HotKeyToText(s.*h.field));
     WriteFields(store, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
     WriteFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
+    WriteFields(store, s, {"NotifyOnCapture"});
     if (!store.Close())
         services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",
                                MsgIcon::Error);

@@ -47,6 +47,7 @@ struct CaptureSettings {
     bool PromptForComment = false;
     bool SoundOnHideUnhide = false;
     bool AutoSave = false;
+    bool NotifyOnCapture = false; // a desktop notification after each delivery (once per timer run)
 
     bool operator==(const CaptureSettings&) const = default;
 };

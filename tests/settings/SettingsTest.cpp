@@ -57,6 +57,7 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_EQ(s.Prefix, "GRAB-");
     EXPECT_TRUE(s.AskImageName && s.AskCatalogName && s.SaveOnExit);
     EXPECT_FALSE(s.AutoImageName || s.FixedImageName || s.UseTrayIcon);
+    EXPECT_TRUE(s.NotifyOnCapture);
     EXPECT_FALSE(host.timerEnabled);
     // The key is created, but no value is written until a save.
     SettingsStore store(path);
@@ -91,6 +92,7 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     saved.RepeatHotKey = TextToHotKey("Num 3");
     saved.UseTrayIcon = saved.WriteDateTime = saved.PromptForComment = true;
     saved.SoundOnHideUnhide = saved.AutoSave = true;
+    saved.NotifyOnCapture = false; // on by default
     SettingsHostModel savedHost;
     savedHost.input = {false, false, true, true, false};
     ApplyOutputOption(savedHost, 3);
@@ -205,7 +207,7 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
             name != "HideHotKey" && name != "RepeatHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 40u) << text; // all but the three hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 41u) << text; // all but the three hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;

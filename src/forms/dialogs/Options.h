@@ -53,6 +53,7 @@ private:
     QCheckBox* writeDateTime_;
     QCheckBox* promptForComment_;
     QCheckBox* hideUnhide_;
+    QCheckBox* notifyOnCapture_;
     QPushButton* applyBtn_;
 };
 
