@@ -84,7 +84,10 @@ INI
     kill $pid; wait $pid 2>/dev/null || true
   done
 done | tee "$work/results"
-awk '{ v[$1] = v[$1] " " $3 } END {
-  for (m in v) { n = split(v[m], a, " "); asort(a); printf "median hotkey_to_file_ms %s: %.2f (%d shots)\n", m, a[int((n + 1) / 2)], n }
-}' "$work/results"
-awk '$4 != "-" && NR > 1 { n++; a[n] = $4 } END { asort(a); if (n) printf "median file_to_notification_ms: %.2f\n", a[int((n + 1) / 2)] }' "$work/results"
+median() { sort -n | awk '{ a[NR] = $1 } END { if (NR) printf "%.2f (%d shots)", a[int((NR + 1) / 2)], NR }'; }
+for mode in on off; do
+  echo "median hotkey_to_file_ms $mode: $(awk -v m=$mode '$1 == m { print $3 }' "$work/results" | median)"
+done
+echo "median file_to_notification_ms: $(awk '$1 == "on" { print $4 }' "$work/results" | median)"
+# The same cost in process, free of the shell's and the X server's noise.
+"$build/bin/orv_notify_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
