@@ -68,7 +68,8 @@ const CliCommand* FindCommand(const std::string& verb)
 
 void PrintHelp(std::ostream& out)
 {
-    out << "Usage: orvandel                 start the screen-capture program\n"
+    out << "Usage: orvandel                 start the screen-capture program (or bring the running one\n"
+           "                                to the front; --new-instance starts another)\n"
            "       orvandel VERB ARGS...    work on the command line\n"
            "       orvandel --help | --version\n\nVerbs:\n";
     for (const CliCommand& c : kCommands)
