@@ -36,6 +36,7 @@ public:
 class NoClipboard final : public IClipboard {
 public:
     void SetImage(const TBitmap&) override {}
+    void SetText(const std::string&) override {}
     bool HasImage() const override { return false; }
     TBitmap GetImage() const override { return {}; }
 };

@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "formats/Picture.h"
 #include "services/SessionRoute.h"
+#include "services/SingleInstance.h"
 #include "services/SystemClock.h"
 #include "x11/X11Screen.h"
 
@@ -28,6 +29,8 @@ TRect MonitorRect(IScreen& screen, std::optional<int> index)
                     std::to_string(monitors.size()) + " (0 to " + std::to_string(monitors.size() - 1) + ")");
     return monitors[size_t(*index)].rect;
 }
+// A running program that is still starting gets this long to answer.
+constexpr int kHandOverTimeoutMs = 5000;
 
 } // namespace
 
@@ -39,7 +42,7 @@ int CaptureCommand(const std::vector<std::string>& args)
     bool withCursor = false;
     int delay = 0;
     std::string output;
-    bool toClipboard = false, toPrinter = false, printDialog = false;
+    bool toClipboard = false, toPrinter = false, printDialog = false, running = false;
     PictureOutput picture;
     auto pickSource = [&](Source s) {
         if (source)
@@ -85,6 +88,8 @@ int CaptureCommand(const std::vector<std::string>& args)
             output = value();
         } else if (a == "--clipboard") {
             toClipboard = true;
+        } else if (a == "--running") {
+            running = true;
         } else {
             throw UsageError("unknown argument " + a);
         }
@@ -98,6 +103,19 @@ int CaptureCommand(const std::vector<std::string>& args)
     if (!output.empty())
         picture.Check(output);
 
+    if (running && source == Source::Region)
+        throw UsageError("--running goes with --desktop, --active-window, --area or --object");
+    // The windowed program of this user and display takes the capture with its own settings.
+    if (running) {
+        const char* inputs[] = {"desktop", "active-window", "", "area", "object"};
+        InstanceRequest request{InstanceRequest::Action::Capture, inputs[int(source.value_or(Source::Desktop))], delay};
+        try {
+            if (HandToRunningInstance(DefaultInstancePaths(), request, kHandOverTimeoutMs))
+                return kExitOk;
+        } catch (const Error&) {
+            // No private folder: there can be no running program to find.
+        }
+    }
     if (delay)
         SystemClock().Sleep(uint32_t(delay));
     const CaptureRoute route = ChooseCaptureRoute();

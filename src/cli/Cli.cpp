@@ -35,9 +35,10 @@ const CliCommand kCommands[] = {
      "resample a picture to a new size (32 bits per pixel, like the Resize command)", ResizeCommand},
     {"capture",
      "[--desktop | --active-window | --region X,Y,W,H | --monitor [N] | --area | --object] [--cursor] [--delay MS] "
-     "(-o FILE | --clipboard | --print [--print-dialog]) [--format F] [--png-level N]",
+     "(-o FILE | --clipboard | --print [--print-dialog]) [--format F] [--png-level N] [--running]",
      "grab the screen once (or let the user drag an area or click a window) and write the file by its "
-     "extension, serve it on the clipboard or print it",
+     "extension, serve it on the clipboard or print it; with --running, a running windowed program "
+     "takes the capture instead",
      CaptureCommand,
      [](const std::vector<std::string>& a) {
          return std::any_of(a.begin(), a.end(),
@@ -67,7 +68,8 @@ const CliCommand* FindCommand(const std::string& verb)
 
 void PrintHelp(std::ostream& out)
 {
-    out << "Usage: orvandel                 start the screen-capture program\n"
+    out << "Usage: orvandel                 start the screen-capture program (or bring the running one\n"
+           "                                to the front; --new-instance starts another)\n"
            "       orvandel VERB ARGS...    work on the command line\n"
            "       orvandel --help | --version\n\nVerbs:\n";
     for (const CliCommand& c : kCommands)

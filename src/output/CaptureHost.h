@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "image/Bitmap.h"
+#include "output/Delivery.h"
+
 #include <string>
 
 namespace orv {
@@ -21,6 +24,8 @@ public:
     virtual void DisableButtons() = 0;
     // The application-wide error dialog.
     virtual void ReportError(const std::string& message) = 0;
+    // A delivery of this window's image went through (the desktop is told).
+    virtual void CaptureDelivered(const DeliveryOutcome& outcome, const TBitmap& image) = 0;
 };
 
 // WMAcceptCapture: the preview was accepted; open a capture window holding a

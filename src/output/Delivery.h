@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "image/Bitmap.h"
 #include "services/Printer.h"
+#include "services/Notifications.h"
 #include "services/Services.h"
 
 #include <memory>
@@ -31,6 +32,16 @@ struct CaptureDocument {
     bool Modified = true;
     std::string Title;
     SaveDialogState SaveDialog;
+    // The absolute path of the file last written from this window; empty until one is.
+    std::string SavedPath;
+};
+
+// Where one delivery went; `delivered` is false when nothing was delivered
+// (a dialog cancelled, an output number outside 0 to 3).
+struct DeliveryOutcome {
+    bool delivered = false;
+    OutputKind kind = OutputKind::File;
+    std::string path; // the file written, for File and Catalog
 };
 
 // The services a delivery calls, chosen once in main().
@@ -40,6 +51,8 @@ struct DeliveryServices {
     IClipboard& clipboard;
     // Where names go when the settings name no folder (see ProgramFolder).
     std::string defaultFolder;
+    // Opens a saved file's folder ("Show in Folder"); none where nothing opens one.
+    IDesktopLauncher* launcher = nullptr;
 };
 
 // Shows the window's save dialog starting in OutputFolder with FixedName;
@@ -58,7 +71,7 @@ bool PrintImage(const TBitmap& image, bool showDialog, IPrinter& printer);
 // Delivers the image to output kind `wParam` (File 0, Printer 1, Clipboard 2,
 // Catalog 3); other numbers do nothing. File output with a fixed name may
 // complete OutputFolder in the settings.
-void DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, DeliveryServices& services);
+DeliveryOutcome DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, DeliveryServices& services);
 
 // Asks about an undelivered image before the window closes and saves it when
 // the user wants; true when the close may go ahead. A failed save raises.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
+#include "services/SingleInstance.h"
 
 #include <dlfcn.h>
 
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace {
+
+// How long a running program that took the connection may take to answer.
+constexpr int kHandOverTimeoutMs = 5000;
 
 // The windowed program lives in orvandel-gui.so beside the executable, so
 // that command-line verbs start without loading Qt.
@@ -37,7 +41,17 @@ int RunGuiModule(int argc, char** argv)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--new-instance")
+        return RunGuiModule(argc, argv);
     if (!args.empty() && !orv::CliNeedsGui(args))
         return orv::RunCli(args);
+    // A running windowed program comes to the front instead, without Qt loaded here.
+    if (args.empty()) {
+        try {
+            if (orv::SendRequest(orv::DefaultInstancePaths(), {}, kHandOverTimeoutMs))
+                return orv::kExitOk;
+        } catch (const orv::Error&) {
+        }
+    }
     return RunGuiModule(argc, argv);
 }

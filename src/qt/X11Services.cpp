@@ -86,6 +86,11 @@ void QtClipboard::SetImage(const TBitmap& image)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+void QtClipboard::SetText(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
 bool QtClipboard::HasImage() const
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();

@@ -26,6 +26,7 @@ private:
 class QtClipboard final : public IClipboard {
 public:
     void SetImage(const TBitmap& image) override;
+    void SetText(const std::string& text) override;
     bool HasImage() const override;
     TBitmap GetImage() const override;
 };

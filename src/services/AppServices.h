@@ -2,6 +2,7 @@
 #pragma once
 
 #include "services/HotKeyService.h"
+#include "services/Notifications.h"
 #include "services/Printer.h"
 #include "services/ProgramWindows.h"
 #include "services/Screen.h"
@@ -27,6 +28,10 @@ struct AppServices {
     // Why the hotkeys cannot work in this session (shown in the status bar and
     // Program Preferences); empty where they do.
     std::string hotKeysNote = {};
+    // The desktop's notifications and its programs for files; none where a
+    // caller has no use for them (nothing is then shown or opened).
+    INotifications* notifications = nullptr;
+    IDesktopLauncher* launcher = nullptr;
 };
 
 } // namespace orv

@@ -36,6 +36,8 @@ class IClipboard {
 public:
     virtual ~IClipboard() = default;
     virtual void SetImage(const TBitmap& image) = 0;
+    // Plain text (a file's path), replacing the contents too.
+    virtual void SetText(const std::string& text) = 0;
     virtual bool HasImage() const = 0;
     // The clipboard's image at 24 bits; an Error when there is none.
     virtual TBitmap GetImage() const = 0;

@@ -61,6 +61,7 @@ const FieldSpec kFields[] = {
     {"General", "SoundOnHideUnhide", &S::SoundOnHideUnhide, 0, ""},
     {"General", "AutoSave", &S::AutoSave, 0, ""},
     {"General", "IncludeCursor", &S::IncludeCursor, 0, ""},
+    {"General", "NotifyOnCapture", &S::NotifyOnCapture, 1, ""},
 };
 
 const FieldSpec& Field(std::string_view name)
@@ -268,6 +269,7 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     ReadHotKey(store, s, kHotKeys[2], services.messages);
     ReadFields(reads, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
     ReadFields(reads, s, {"IncludeCursor"});
+    ReadFields(reads, s, {"NotifyOnCapture"});
     if (!reads.Failed().empty()) {
         std::string names;
         for (const std::string& n : reads.Failed())
@@ -304,6 +306,7 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
     WriteFields(store, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
     WriteFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
     WriteFields(store, s, {"IncludeCursor"});
+    WriteFields(store, s, {"NotifyOnCapture"});
     if (!store.Close())
         services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",
                                MsgIcon::Error);

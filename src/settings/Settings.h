@@ -51,6 +51,7 @@ struct CaptureSettings {
     bool SoundOnHideUnhide = false;
     bool AutoSave = false;
     bool IncludeCursor = false; // the mouse cursor drawn into desktop, window, region and monitor captures
+    bool NotifyOnCapture = false; // a desktop notification after each delivery (once per timer run)
 
     bool operator==(const CaptureSettings&) const = default;
 };

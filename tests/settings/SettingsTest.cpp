@@ -58,6 +58,7 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_EQ(s.Prefix, "GRAB-");
     EXPECT_TRUE(s.AskImageName && s.AskCatalogName && s.SaveOnExit);
     EXPECT_FALSE(s.AutoImageName || s.FixedImageName || s.UseTrayIcon);
+    EXPECT_TRUE(s.NotifyOnCapture);
     EXPECT_FALSE(host.timerEnabled);
     // The key is created, but no value is written until a save.
     SettingsStore store(path);
@@ -93,6 +94,7 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     saved.UseTrayIcon = saved.WriteDateTime = saved.PromptForComment = true;
     saved.SoundOnHideUnhide = saved.AutoSave = true;
     saved.IncludeCursor = true;
+    saved.NotifyOnCapture = false; // on by default
     SettingsHostModel savedHost;
     savedHost.input = {false, false, true, true, false, true};
     ApplyOutputOption(savedHost, 3);
@@ -207,7 +209,7 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
             name != "HideHotKey" && name != "RepeatHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 42u) << text; // all but the three hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 43u) << text; // all but the three hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;

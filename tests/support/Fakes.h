@@ -3,11 +3,13 @@
 
 #include "settings/Settings.h"
 #include "base/Error.h"
+#include "services/Notifications.h"
 #include "services/Printer.h"
 #include "services/Services.h"
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,6 +123,11 @@ public:
         image = bitmap;
         ++sets;
     }
+    void SetText(const std::string& t) override
+    {
+        text = t;
+        image = {};
+    }
     bool HasImage() const override { return !image.Empty(); }
     TBitmap GetImage() const override
     {
@@ -129,6 +136,7 @@ public:
         return image;
     }
     TBitmap image;
+    std::string text;
     int sets = 0;
     bool fail = false;
 };
@@ -158,6 +166,32 @@ public:
     std::string jobTitle;
     TBitmap image;
     TRect placed;
+};
+
+// Records every notification; offers what the test says. Pick() plays the
+// user choosing an action of the last one.
+class RecordingNotifications final : public INotifications {
+public:
+    bool OffersActions() override { return actions; }
+    bool OffersImages() override { return images; }
+    void Notify(const Notification& n, std::function<void(const std::string&)> onAction) override
+    {
+        sent.push_back(n);
+        lastHandler = std::move(onAction);
+    }
+    void Pick(const std::string& key) { lastHandler(key); }
+
+    bool actions = true, images = true;
+    std::vector<Notification> sent;
+    std::function<void(const std::string&)> lastHandler;
+};
+
+// Records what would have been opened.
+class RecordingLauncher final : public IDesktopLauncher {
+public:
+    void OpenFile(const std::string& path) override { opened.push_back(path); }
+    void ShowInFolder(const std::string& path) override { shown.push_back(path); }
+    std::vector<std::string> opened, shown;
 };
 
 } // namespace orv::test

@@ -148,6 +148,7 @@ public:
         image = i;
         ++sets;
     }
+    void SetText(const std::string&) override {}
     bool HasImage() const override { return !image.Empty(); }
     TBitmap GetImage() const override
     {

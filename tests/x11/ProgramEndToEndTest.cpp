@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <vector>
 #include <thread>
 
 namespace orv {
@@ -27,19 +29,39 @@ using namespace std::chrono_literals;
 // The program under test, started with its own settings file.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& display, const std::string& settings, const char* scale = nullptr)
+    RunningProgram(const std::string& display, const std::string& settings, const char* scale = nullptr,
+                   std::vector<std::string> args = {}, const std::string& runtimeDir = {})
     {
         pid_ = fork();
         if (pid_ == 0) {
             if (scale)
                 setenv("QT_SCALE_FACTOR", scale, 1);
+            if (!runtimeDir.empty())
+                setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
             setenv("DISPLAY", display.c_str(), 1);
             setenv("ORVANDEL_CONFIG", settings.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             std::string bin = test::OrvandelBinary();
-            execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+            std::vector<char*> argv{bin.data()};
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(bin.c_str(), argv.data());
             _exit(127);
         }
+    }
+    // The exit status once the program has ended within the time; none while it runs.
+    std::optional<int> Ended(std::chrono::milliseconds limit)
+    {
+        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
     }
     ~RunningProgram()
     {
@@ -143,6 +165,34 @@ TEST_F(ProgramEndToEndTest, CaptureHotKeyWritesTheScreenToTheNextAutomaticName)
         for (int x = 0; x < 47; ++x)
             ASSERT_EQ(shot.Pixel(5 + x, 5 + y), picture.Pixel(x, y)) << x << "," << y;
     EXPECT_EQ(shot.Pixel(5, 470), clBlack) << "the program hid itself before the grab";
+}
+
+TEST_F(ProgramEndToEndTest, LaterStartsHandOverToTheRunningProgram)
+{
+    const std::string runtime = dir.path().string();
+    WriteSettings("Desktop=0\nActiveWindow=1");
+    RunningProgram first(server.Name(), settings, nullptr, {}, runtime);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); })) << "the main window never showed";
+    auto mainWindows = [&] {
+        return test::RunShell("[ $(DISPLAY=" + server.Name() + " xdotool search --onlyvisible --name '^Orvandel$' "
+                              "| wc -l) -eq 1 ]") == 0 ? 1 : 2;
+    };
+
+    RunningProgram second(server.Name(), settings, nullptr, {}, runtime);
+    EXPECT_EQ(second.Ended(10s), 0) << "the second start hands over and ends";
+    EXPECT_EQ(mainWindows(), 1);
+
+    // A launcher action: the running program captures with its own settings (an automatic file here).
+    RunningProgram action(server.Name(), settings, nullptr, {"capture", "--desktop", "--clipboard", "--running"},
+                          runtime);
+    EXPECT_EQ(action.Ended(10s), 0);
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() == 1; })) << "the running program did not capture";
+    std::this_thread::sleep_for(300ms);
+    TBitmap shot = LoadPicture(Captures()[0].string());
+    EXPECT_EQ(shot.Width(), 640) << "the desktop, as the action asked";
+
+    RunningProgram another(server.Name(), settings, nullptr, {"--new-instance"}, runtime);
+    EXPECT_FALSE(another.Ended(3s)) << "--new-instance starts a program of its own";
 }
 
 TEST_F(ProgramEndToEndTest, DraggedAreaGivesThatRectangle)

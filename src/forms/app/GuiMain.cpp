@@ -4,7 +4,9 @@
 #include "capture/PortalScreen.h"
 #include "forms/app/MainForm.h"
 #include "forms/cli/GuiVerbs.h"
+#include "qt/DBusNotifications.h"
 #include "qt/DBusScreenshotPortal.h"
+#include "services/SingleInstance.h"
 #include "qt/PortalHotKeys.h"
 #include "services/SessionRoute.h"
 #include "base/Product.h"
@@ -25,11 +27,20 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace orv {
+
+namespace {
+
+// A running program that is still starting (or busy in a dialog) gets this long to answer.
+constexpr int kHandOverTimeoutMs = 10000;
+
+} // namespace
 
 int RunGui(int argc, char** argv)
 {
@@ -52,6 +63,28 @@ int RunGui(int argc, char** argv)
     // The menu bar stays in the window; without this, making it asks the
     // session bus for a global menu service first.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // One windowed program per user and display: a later start hands over to it.
+    const bool newInstance = argc == 2 && std::string(argv[1]) == "--new-instance";
+    std::unique_ptr<InstanceServer> instance;
+    try {
+        const InstancePaths paths = DefaultInstancePaths();
+        if (newInstance) {
+            instance = InstanceServer::TryStart(paths);
+        } else {
+            InstanceClaim claim = ClaimInstance(paths, InstanceRequest{}, kHandOverTimeoutMs);
+            if (claim.handedOver)
+                return 0;
+            if (!claim.server) {
+                std::fprintf(stderr, "orvandel: the running Orvandel does not answer; "
+                                     "\"orvandel --new-instance\" starts another one\n");
+                return 1;
+            }
+            instance = std::move(claim.server);
+        }
+    } catch (const Error& e) {
+        std::fprintf(stderr, "orvandel: %s; later starts will not find this one\n", e.what());
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(product::kTitle);
     // Every window, the capture windows included, shows the program's icon.
@@ -94,8 +127,10 @@ int RunGui(int argc, char** argv)
     QtFileDialogs dialogs;
     ModulePrinter printer;
     QtProgramWindows windows;
+    DBusNotifications notifications;
+    QtDesktopLauncher launcher;
     AppServices services{messages, dialogs, sound,   clock,   clipboard, printer, *screen, *hotKeys, windows,
-                         DefaultSettingsPath(), DefaultCaptureFolder(), hotKeysNote};
+                         DefaultSettingsPath(), DefaultCaptureFolder(), hotKeysNote, &notifications, &launcher};
 
     TMainForm main(services);
     windows.SetMainWindow(&main);
@@ -108,7 +143,15 @@ int RunGui(int argc, char** argv)
         return preview.get();
     });
     main.show();
+    std::unique_ptr<QSocketNotifier> handOvers;
+    if (instance) {
+        handOvers = std::make_unique<QSocketNotifier>(instance->Fd(), QSocketNotifier::Read);
+        QObject::connect(handOvers.get(), &QSocketNotifier::activated, &main, [&] {
+            instance->AcceptOne([&main](const InstanceRequest& r) { return main.HandOver(r); });
+        });
+    }
     int status = app.exec();
+    handOvers.reset();
     // A preview never built leaves its stored placement as it was.
     if (preview) {
         SettingsStore store(services.settingsPath);

@@ -21,7 +21,7 @@
 extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, char** argv)
 {
     orv::RegisterQtPictureFormats();
-    if (argc <= 1)
+    if (argc <= 1 || (argc == 2 && std::string(argv[1]) == "--new-instance"))
         return orv::RunGui(argc, argv);
     // The clipboard owner that ServeClipboard starts as a fresh process.
     if (argc == 5 && std::string(argv[1]) == "capture" && std::string(argv[2]) == "--clipboard-owner")

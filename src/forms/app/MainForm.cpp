@@ -27,10 +27,28 @@
 
 namespace orv {
 
+namespace {
+
+// Where a caller gives no desktop services: nothing is shown or opened.
+class NoDesktop final : public INotifications, public IDesktopLauncher {
+public:
+    bool OffersActions() override { return false; }
+    bool OffersImages() override { return false; }
+    void Notify(const Notification&, std::function<void(const std::string&)>) override {}
+    void OpenFile(const std::string&) override {}
+    void ShowInFolder(const std::string&) override {}
+};
+NoDesktop noDesktop;
+
+} // namespace
+
 TMainForm::TMainForm(AppServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
-      delivery_{services_.dialogs, services_.printer, services_.clipboard, services_.defaultFolder},
+      notifier_(services_.notifications ? *services_.notifications : noDesktop,
+                services_.launcher ? *services_.launcher : noDesktop),
+      delivery_{services_.dialogs, services_.printer, services_.clipboard, services_.defaultFolder,
+                services_.launcher},
       screenCapture_({services_.hotKeys, services_.messages, services_.screen, services_.clipboard}),
       vorScreenCapture_(services_.screen, services_.clock, services_.clipboard),
       formHider_(services_.hotKeys, services_.messages, services_.windows),
@@ -189,6 +207,8 @@ void TMainForm::SetCaptureTimerInterval(uint32_t ms)
 
 void TMainForm::SetCaptureTimerEnabled(bool enabled)
 {
+    if (timerEnabled_ && !enabled)
+        notifier_.TimerRunEnded(settings_.NotifyOnCapture);
     timerEnabled_ = enabled;
     captureTimer_.stop();
     if (enabled && timerInterval_ > 0)
@@ -246,6 +266,36 @@ void TMainForm::ShowPreview(const TBitmap& image, const std::string* captureTime
     preview_->repaint();
     preview_->raise();
     preview_->activateWindow();
+}
+
+void TMainForm::CaptureDelivered(const DeliveryOutcome& outcome, const TBitmap& image)
+{
+    notifier_.Delivered(outcome, image, timerEnabled_, settings_.NotifyOnCapture);
+}
+
+bool TMainForm::HandOver(const InstanceRequest& request)
+{
+    if (request.action == InstanceRequest::Action::Activate) {
+        // Hidden by the hide/unhide hotkey, minimized or in the tray: back in front.
+        services_.windows.ShowApplication();
+        services_.windows.ShowMainWindow();
+        services_.windows.RestoreApplication();
+        services_.windows.BringToFront();
+        formHider_.SetFormIsHidden(false);
+        return true;
+    }
+    const char* inputs[] = {"desktop", "active-window", "", "area", "object"};
+    int kind = 0;
+    while (kind < 5 && request.input != inputs[kind])
+        ++kind;
+    if (kind == 5 || !*inputs[kind])
+        return false;
+    // Answered at once; the capture follows as if the user had picked the input and pressed the hotkey.
+    QTimer::singleShot(request.delayMs, this, [this, kind] {
+        inputActions_[kind]->trigger();
+        CaptureNowClick();
+    });
+    return true;
 }
 
 void TMainForm::SaveNewCapture(int outputKind)

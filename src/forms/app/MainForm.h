@@ -11,7 +11,9 @@
 #include "capture/SCapture.h"
 #include "forms/output/CaptureForm.h"
 #include "output/CaptureHost.h"
+#include "output/CaptureNotice.h"
 #include "output/Delivery.h"
+#include "services/SingleInstance.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -101,9 +103,14 @@ public:
     int CaptureWindowCount() const override;
     void DisableButtons() override { WMDisableButtons(); }
     void ReportError(const std::string& message) override;
+    void CaptureDelivered(const DeliveryOutcome& outcome, const TBitmap& image) override;
 
     // ICaptureAcceptor: WMAcceptCapture
     void AcceptCapture() override { pipeline_.CreateCaptureWindow(); }
+
+    // A later start of the program asks this one to come to the front or to
+    // capture; true when the request is taken.
+    bool HandOver(const InstanceRequest& request);
 
     void LoadSettings();
     void SaveSettings();
@@ -178,6 +185,7 @@ private:
 
     AppServices services_;
     CaptureSettings settings_;
+    CaptureNotifier notifier_;
     DeliveryServices delivery_;
     TScreenCapture screenCapture_;
     TASGScreenCapture vorScreenCapture_;
@@ -192,6 +200,8 @@ private:
     QLabel* panels_[2];
     QSystemTrayIcon* tray_ = nullptr;
     bool trayWanted_ = false;
+    // The tray is a StatusNotifierItem, whose hosts report one kind of click.
+    bool statusNotifierTray_ = false;
     QMenu* effectsMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QTimer captureTimer_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms/app/MainForm.h"
 
+#include "qt/DBusNotifications.h"
 #include "qt/Icons.h"
 
 #include "base/Product.h"
@@ -15,6 +16,7 @@ namespace orv {
 
 void TMainForm::CreateTray()
 {
+    statusNotifierTray_ = StatusNotifierHostPresent();
     tray_ = new QSystemTrayIcon(ProgramIcon(), this);
     tray_->setToolTip(product::kTitle);
     auto* menu = new QMenu(this);
@@ -29,7 +31,8 @@ void TMainForm::CreateTray()
     connect(exit, &QAction::triggered, this, &QWidget::close);
     tray_->setContextMenu(menu);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::DoubleClick)
+        // A StatusNotifierItem is only ever activated by one click.
+        if (r == QSystemTrayIcon::DoubleClick || (statusNotifierTray_ && r == QSystemTrayIcon::Trigger))
             Restore1Click();
     });
 }

@@ -100,6 +100,20 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
     optionsLayout->addStretch();
     pages->addTab(options, "Program Options");
 
+    auto* desktop = new QWidget;
+    auto* desktopLayout = new QVBoxLayout(desktop);
+    auto* notifications = new QGroupBox("Notifications");
+    auto* notificationsLayout = new QVBoxLayout(notifications);
+    notifyOnCapture_ = check(notificationsLayout, "NotifyOnCapture", "Show a &notification after each capture");
+    auto* timerNote = new QLabel("A timer run is told once, when it ends.");
+    timerNote->setWordWrap(true);
+    timerNote->setStyleSheet("color: grey");
+    notificationsLayout->addWidget(timerNote);
+    desktopLayout->addWidget(notifications);
+    desktopLayout->addStretch();
+    pages->addTab(desktop, "Desktop");
+    connect(notifyOnCapture_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
+
     for (QCheckBox* c : { alwaysSaveSettings_, writeDateTime_, promptForComment_, hideUnhide_, includeCursor_ })
         connect(c, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
     // Every option box marks the dialog changed, AutoSave too.
@@ -132,6 +146,7 @@ void TOptionsForm::FormCreate()
     hideUnhide_->setChecked(s.SoundOnHideUnhide);
     autoSave_->setChecked(s.AutoSave);
     includeCursor_->setChecked(s.IncludeCursor);
+    notifyOnCapture_->setChecked(s.NotifyOnCapture);
     applyBtn_->setEnabled(false);
 }
 
@@ -209,6 +224,7 @@ void TOptionsForm::ApplyChanges()
     s.SoundOnHideUnhide = hideUnhide_->isChecked();
     s.AutoSave = autoSave_->isChecked();
     s.IncludeCursor = includeCursor_->isChecked();
+    s.NotifyOnCapture = notifyOnCapture_->isChecked();
     HotKeyTo(1, owner_.ScreenCapture().HotKey());
     owner_.ShowHint();
 }

@@ -54,6 +54,7 @@ private:
     QCheckBox* promptForComment_;
     QCheckBox* hideUnhide_;
     QCheckBox* includeCursor_;
+    QCheckBox* notifyOnCapture_;
     QPushButton* applyBtn_;
 };
 

@@ -7,6 +7,8 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 
 #include <cmath>
@@ -92,9 +94,24 @@ void CentringScrollArea::Recentre()
 TCaptureForm::TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessageBoxes& messages,
                            DeliveryServices& services, const std::string& title, TBitmap image, QWidget* parent)
     : CentringScrollArea(parent), host_(host), settings_(settings), messages_(messages), services_(services),
-      back_(LoadBitmapResource("BACK")), backImage_(ImageFromBitmap(back_)), view_(new ImageView)
+      back_(LoadBitmapResource("BACK")), backImage_(ImageFromBitmap(back_)), view_(new ImageView),
+      copyFilePath_(new QAction("Copy File Path", this)), showInFolder_(new QAction("Show in Folder", this))
 {
     setWidget(view_);
+    copyFilePath_->setObjectName("CopyFilePath");
+    showInFolder_->setObjectName("ShowInFolder");
+    connect(copyFilePath_, &QAction::triggered, this, [this] {
+        if (!doc_.SavedPath.empty())
+            services_.clipboard.SetText(doc_.SavedPath);
+    });
+    connect(showInFolder_, &QAction::triggered, this, [this] {
+        if (!doc_.SavedPath.empty() && services_.launcher)
+            services_.launcher->ShowInFolder(doc_.SavedPath);
+    });
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(copyFilePath_);
+    addAction(showInFolder_);
+    UpdateFileCommands();
     resize(281, 251);
     doc_.Title = title;
     doc_.Modified = true;
@@ -116,10 +133,32 @@ void TCaptureForm::SyncTitle() { setWindowTitle(QString::fromStdString(doc_.Titl
 
 void TCaptureForm::WMSavePicture(int wParam)
 {
-    DeliverPicture(doc_, wParam, settings_, services_);
+    DeliveryOutcome outcome = DeliverPicture(doc_, wParam, settings_, services_);
     SyncTitle();
     // A grayscale JPEG save shows what was stored.
     ImageChanged();
+    UpdateFileCommands();
+    if (outcome.delivered)
+        host_.CaptureDelivered(outcome, doc_.Image);
+}
+
+void TCaptureForm::UpdateFileCommands()
+{
+    copyFilePath_->setEnabled(!doc_.SavedPath.empty());
+    showInFolder_->setEnabled(!doc_.SavedPath.empty() && services_.launcher);
+}
+
+bool TCaptureForm::event(QEvent* e)
+{
+    // The document area's frame carries the window's menu.
+    if (e->type() == QEvent::ParentChange && !inWindowMenu_)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->systemMenu()) {
+            sub->systemMenu()->addSeparator();
+            sub->systemMenu()->addAction(copyFilePath_);
+            sub->systemMenu()->addAction(showInFolder_);
+            inWindowMenu_ = true;
+        }
+    return CentringScrollArea::event(e);
 }
 
 void TCaptureForm::FormActivate()
@@ -146,6 +185,7 @@ void TCaptureForm::closeEvent(QCloseEvent* event)
         host_.ReportError(e.what());
     }
     SyncTitle();
+    UpdateFileCommands();
     if (!allow) {
         event->ignore();
         return;

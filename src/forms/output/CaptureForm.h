@@ -5,6 +5,7 @@
 #include "output/CaptureHost.h"
 #include "output/Delivery.h"
 
+#include <QAction>
 #include <QImage>
 #include <QScrollArea>
 
@@ -75,12 +76,19 @@ public:
     // The window became the active child: Undo commands and the status text.
     void FormActivate();
 
+    // "Copy File Path" and "Show in Folder": in the window's menu and its
+    // context menu, enabled once the image has been saved to a file.
+    QAction* CopyFilePathAction() const { return copyFilePath_; }
+    QAction* ShowInFolderAction() const { return showInFolder_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void SyncTitle();
+    void UpdateFileCommands();
 
     ICaptureHost& host_;
     CaptureSettings& settings_;
@@ -90,6 +98,9 @@ private:
     TBitmap back_;
     QImage backImage_;
     ImageView* view_;
+    QAction* copyFilePath_;
+    QAction* showInFolder_;
+    bool inWindowMenu_ = false;
 };
 
 } // namespace orv

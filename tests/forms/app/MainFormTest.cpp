@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QApplication>
@@ -144,6 +145,49 @@ TEST_F(MainFormTest, HotKeyPressOpensACaptureWindowWhenPreviewIsOff)
     EXPECT_EQ(form->StatusPanel(0), "Image: 64 x 48 x 24 bit = 9.0 KB");
     EXPECT_TRUE(form->Action("SaveBtn")->isEnabled());
     EXPECT_TRUE(form->Action("ShowLastCapture1")->isEnabled());
+}
+
+TEST_F(MainFormTest, AutoSavedCaptureIsToldToTheDesktop)
+{
+    RecordingNotifications notifications;
+    RecordingLauncher launcher;
+    services.notifications = &notifications;
+    services.launcher = &launcher;
+    auto form = Start();
+    EXPECT_TRUE(form->Settings().NotifyOnCapture) << "on by default";
+    form->Action("PreviewBtn")->trigger();
+    form->Settings().AutoSave = true;
+    form->Settings().AutoImageName = true;
+    form->Settings().AskImageName = false;
+    form->Settings().OutputFolder = dir.path().string();
+    ASSERT_TRUE(hotKeys.Press(MOD_ALT, 0x7B));
+    ASSERT_EQ(notifications.sent.size(), 1u);
+    const std::string file = dir / "GRAB-0001.BMP";
+    EXPECT_EQ(notifications.sent[0].body, "Saved to " + file);
+    EXPECT_EQ(notifications.sent[0].imageWidth, 64);
+    notifications.Pick("show");
+    EXPECT_EQ(launcher.shown, (std::vector<std::string>{file}));
+
+    form->Settings().NotifyOnCapture = false;
+    ASSERT_TRUE(hotKeys.Press(MOD_ALT, 0x7B));
+    EXPECT_EQ(notifications.sent.size(), 1u) << "switched off";
+    EXPECT_EQ(form->CaptureWindowCount(), 2);
+}
+
+TEST_F(MainFormTest, LaterStartsHandOverToThisOne)
+{
+    auto form = Start();
+    form->Action("PreviewBtn")->trigger();
+    form->Action("ActiveWindow1")->trigger();
+    EXPECT_TRUE(form->HandOver(InstanceRequest{}));
+    EXPECT_FALSE(form->HandOver({InstanceRequest::Action::Capture, "region", 0}));
+    EXPECT_EQ(form->CaptureWindowCount(), 0);
+    ASSERT_TRUE(form->HandOver({InstanceRequest::Action::Capture, "desktop", 20}));
+    EXPECT_EQ(form->CaptureWindowCount(), 0) << "the capture waits its delay";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CaptureWindowCount() == 1; }, 2000));
+    EXPECT_TRUE(form->Action("Desktop1")->isChecked()) << "as if the user had picked the input";
+    EXPECT_FALSE(form->Action("ActiveWindow1")->isChecked());
+    EXPECT_EQ(form->StatusPanel(0), "Image: 64 x 48 x 24 bit = 9.0 KB");
 }
 
 TEST_F(MainFormTest, PreviewAcceptedBecomesACaptureWindow)

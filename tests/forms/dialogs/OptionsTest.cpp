@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace orv {
 namespace {
@@ -35,6 +36,10 @@ TEST_F(OptionsTest, LoadsTheHotKeysAndOptionsWithApplyOff)
     EXPECT_EQ(List(3)->currentText(), "F12");
     EXPECT_TRUE(Box("AlwaysSaveSettings")->isChecked());
     EXPECT_FALSE(Box("UseTrayIcon")->isChecked());
+    EXPECT_TRUE(Box("NotifyOnCapture")->isChecked());
+    auto* pages = Child<QTabWidget>(form, "PageControl1");
+    EXPECT_EQ(pages->tabText(2), "Desktop");
+    EXPECT_EQ(Box("NotifyOnCapture")->text(), "Show a &notification after each capture");
     EXPECT_FALSE(apply->isEnabled());
     EXPECT_EQ(Box("CTRL1")->text(), "  +  ");
 }
@@ -63,7 +68,7 @@ TEST_F(OptionsTest, OkWithoutChangesRegistersTheSameKeysSilently)
 TEST_F(OptionsTest, EveryOptionBoxEnablesApplyAndApplyWritesIt)
 {
     for (const char* name : { "AlwaysSaveSettings", "UseTrayIcon", "AutoSave", "WriteDateTime", "PromptForComment",
-             "HideUnhide", "IncludeCursor", "CTRL2", "SHIFT2", "ALT2" }) {
+             "HideUnhide", "IncludeCursor", "NotifyOnCapture", "CTRL2", "SHIFT2", "ALT2" }) {
         apply->setEnabled(false);
         Box(name)->click();
         EXPECT_TRUE(apply->isEnabled()) << name;
@@ -77,6 +82,7 @@ TEST_F(OptionsTest, EveryOptionBoxEnablesApplyAndApplyWritesIt)
     EXPECT_TRUE(settings.PromptForComment);
     EXPECT_TRUE(settings.SoundOnHideUnhide);
     EXPECT_TRUE(settings.IncludeCursor);
+    EXPECT_FALSE(settings.NotifyOnCapture);
     EXPECT_EQ(settings.HideHotKey, TextToHotKey("Ctrl+Shift+F11"));
     EXPECT_EQ(main->FormHider().HotKey(), TextToHotKey("Ctrl+Shift+F11"));
 }

@@ -9,7 +9,9 @@
 #include "support/Fakes.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -32,8 +34,10 @@ public:
     int CaptureWindowCount() const override { return int(area_.subWindowList().size()); }
     void DisableButtons() override { ++disabled; }
     void ReportError(const std::string& message) override { errors.push_back(message); }
+    void CaptureDelivered(const DeliveryOutcome& outcome, const TBitmap&) override { delivered.push_back(outcome); }
 
     bool undoEnabled = true;
+    std::vector<DeliveryOutcome> delivered;
     std::string status;
     int disabled = 0;
     std::vector<std::string> errors;
@@ -72,7 +76,8 @@ protected:
     test::ScriptedFileDialogs dialogs;
     test::FakePrinter printer;
     test::RecordingClipboard clipboard;
-    DeliveryServices services{dialogs, printer, clipboard, dir.path().string() + "/"};
+    test::RecordingLauncher launcher;
+    DeliveryServices services{dialogs, printer, clipboard, dir.path().string() + "/", &launcher};
     CaptureSettings settings;
 };
 
@@ -225,6 +230,46 @@ TEST_F(CaptureFormTest, GrayscaleSaveShowsTheStoredImage)
     QImage shown = form->widget()->grab().toImage();
     QColor c = shown.pixelColor(0, 0);
     EXPECT_TRUE(c.red() == c.green() && c.green() == c.blue()) << "the window shows the grey image";
+}
+
+TEST_F(CaptureFormTest, FileCommandsFollowTheLastSavedFile)
+{
+    TCaptureForm* form = Open(TBitmap(16, 12));
+    QAction* copy = form->CopyFilePathAction();
+    QAction* show = form->ShowInFolderAction();
+    EXPECT_EQ(copy->text(), "Copy File Path");
+    EXPECT_EQ(show->text(), "Show in Folder");
+    EXPECT_TRUE(Sub(form)->systemMenu()->actions().contains(copy)) << "in the window's menu";
+    EXPECT_TRUE(Sub(form)->systemMenu()->actions().contains(show));
+    EXPECT_TRUE(form->actions().contains(copy)) << "and its context menu";
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(show->isEnabled());
+
+    form->WMSavePicture(int(OutputKind::Clipboard));
+    EXPECT_FALSE(copy->isEnabled()) << "the clipboard is no file";
+    dialogs.Cancel();
+    form->WMSavePicture(int(OutputKind::File));
+    EXPECT_FALSE(copy->isEnabled());
+    ASSERT_EQ(host.delivered.size(), 1u) << "a cancelled dialog delivers nothing";
+    EXPECT_EQ(host.delivered[0].kind, OutputKind::Clipboard);
+
+    settings.AutoImageName = true;
+    settings.AskImageName = false;
+    form->WMSavePicture(int(OutputKind::File));
+    const std::string saved = (fs::path(dir.path()) / "GRAB-0001.BMP").string();
+    ASSERT_EQ(host.delivered.size(), 2u);
+    EXPECT_EQ(host.delivered[1].path, saved);
+    EXPECT_EQ(form->Document().SavedPath, saved);
+    ASSERT_TRUE(copy->isEnabled());
+    ASSERT_TRUE(show->isEnabled());
+    copy->trigger();
+    EXPECT_EQ(clipboard.text, saved);
+    show->trigger();
+    EXPECT_EQ(launcher.shown, (std::vector<std::string>{saved}));
+
+    form->WMSavePicture(int(OutputKind::Printer));
+    EXPECT_TRUE(copy->isEnabled()) << "printing keeps the file that was written";
+    EXPECT_EQ(form->Document().SavedPath, saved);
 }
 
 } // namespace

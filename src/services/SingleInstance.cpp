@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+#include "services/SingleInstance.h"
+
+#include "base/Error.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+constexpr size_t kMaxRequest = 256;
+constexpr int kReadTimeoutMs = 1000;
+
+const char* const kInputs[] = {"desktop", "active-window", "area", "object"};
+
+bool KnownInput(std::string_view input)
+{
+    for (const char* k : kInputs)
+        if (input == k)
+            return true;
+    return false;
+}
+
+// A folder only this user can enter.
+bool PrivateFolder(const std::string& dir)
+{
+    struct stat st {};
+    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+std::string DisplayKey()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        display = std::getenv("WAYLAND_DISPLAY");
+    std::string key = display && *display ? display : "none";
+    for (char& c : key)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_'))
+            c = '_';
+    return key;
+}
+
+class OwnedFd {
+public:
+    explicit OwnedFd(int fd = -1) : fd_(fd) {}
+    ~OwnedFd()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool SocketAddress(const std::string& path, sockaddr_un& addr)
+{
+    addr = {};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool SameUser(int fd)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == geteuid();
+}
+
+// Reads up to a newline within the time left; the line without it, or none.
+std::optional<std::string> ReadLine(int fd, int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string line;
+    while (line.size() < kMaxRequest) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, int(left)) <= 0)
+            return std::nullopt;
+        char buffer[kMaxRequest];
+        ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        line.append(buffer, size_t(n));
+        if (size_t end = line.find('\n'); end != std::string::npos)
+            return line.substr(0, end);
+    }
+    return std::nullopt;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string FormatRequest(const InstanceRequest& request)
+{
+    if (request.action == InstanceRequest::Action::Activate)
+        return "activate";
+    return "capture " + request.input + " " + std::to_string(request.delayMs);
+}
+
+std::optional<InstanceRequest> ParseRequest(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    while (!line.empty()) {
+        size_t space = line.find(' ');
+        if (space != 0)
+            words.push_back(line.substr(0, space));
+        line = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    }
+    if (words.size() == 1 && words[0] == "activate")
+        return InstanceRequest{};
+    if (words.size() < 2 || words.size() > 3 || words[0] != "capture" || !KnownInput(words[1]))
+        return std::nullopt;
+    InstanceRequest r{InstanceRequest::Action::Capture, std::string(words[1]), 0};
+    if (words.size() == 3) {
+        if (words[2].empty() || words[2].size() > 6 || words[2].find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        r.delayMs = std::stoi(std::string(words[2]));
+    }
+    return r;
+}
+
+InstancePaths DefaultInstancePaths()
+{
+    std::string dir;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/' && PrivateFolder(runtime)) {
+        dir = runtime;
+    } else {
+        dir = "/tmp/orvandel-" + std::to_string(geteuid());
+        if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            throw Error("Cannot make the folder \"" + dir + "\": " + std::strerror(errno));
+        if (!PrivateFolder(dir))
+            throw Error("The folder \"" + dir + "\" is not private to this user");
+    }
+    const std::string base = dir + "/orvandel-" + DisplayKey();
+    return {base + ".lock", base + ".socket"};
+}
+
+std::unique_ptr<InstanceServer> InstanceServer::TryStart(const InstancePaths& paths)
+{
+    OwnedFd lock(open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock.get() < 0)
+        throw Error("Cannot open \"" + paths.lock + "\": " + std::strerror(errno));
+    if (flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return nullptr;
+        throw Error("Cannot lock \"" + paths.lock + "\": " + std::strerror(errno));
+    }
+    sockaddr_un addr;
+    if (!SocketAddress(paths.socket, addr))
+        throw Error("The path \"" + paths.socket + "\" is too long for a socket");
+    // Holding the lock, any socket there is a crashed run's.
+    unlink(paths.socket.c_str());
+    OwnedFd listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (listener.get() < 0 || bind(listener.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+        || listen(listener.get(), 8) != 0)
+        throw Error("Cannot listen on \"" + paths.socket + "\": " + std::strerror(errno));
+    return std::unique_ptr<InstanceServer>(new InstanceServer(paths, lock.release(), listener.release()));
+}
+
+InstanceServer::~InstanceServer()
+{
+    unlink(paths_.socket.c_str());
+    close(listenFd_);
+    close(lockFd_);
+}
+
+void InstanceServer::AcceptOne(const std::function<bool(const InstanceRequest&)>& handle)
+{
+    OwnedFd peer(accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC));
+    if (peer.get() < 0 || !SameUser(peer.get()))
+        return;
+    std::optional<std::string> line = ReadLine(peer.get(), kReadTimeoutMs);
+    std::optional<InstanceRequest> request = line ? ParseRequest(*line) : std::nullopt;
+    bool handled = request && handle(*request);
+    WriteAll(peer.get(), handled ? "ok\n" : "refused\n");
+}
+
+bool SendRequest(const InstancePaths& paths, const InstanceRequest& request, int timeoutMs)
+{
+    sockaddr_un addr;
+    if (!SocketAddress(paths.socket, addr))
+        return false;
+    OwnedFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.get() < 0 || connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        return false;
+    if (!SameUser(fd.get()) || !WriteAll(fd.get(), FormatRequest(request) + "\n"))
+        return false;
+    std::optional<std::string> answer = ReadLine(fd.get(), timeoutMs);
+    return answer && *answer == "ok";
+}
+
+bool InstanceRunning(const InstancePaths& paths)
+{
+    OwnedFd lock(open(paths.lock.c_str(), O_RDONLY | O_CLOEXEC));
+    if (lock.get() < 0)
+        return false;
+    if (flock(lock.get(), LOCK_SH | LOCK_NB) == 0)
+        return false; // closing releases it
+    return errno == EWOULDBLOCK;
+}
+
+bool HandToRunningInstance(const InstancePaths& paths, const InstanceRequest& request, int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (SendRequest(paths, request, int(std::max<int64_t>(left, 1))))
+            return true;
+        if (!InstanceRunning(paths) || Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+InstanceClaim ClaimInstance(const InstancePaths& paths, const InstanceRequest& request, int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (auto server = InstanceServer::TryStart(paths))
+            return {std::move(server), false};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (SendRequest(paths, request, int(std::max<int64_t>(left, 1))))
+            return {nullptr, true};
+        if (Clock::now() >= deadline)
+            return {};
+        // The running one may still be starting (locked, not yet listening) or just ending.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+} // namespace orv

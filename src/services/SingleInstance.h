@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// What a later start asks of the running windowed program.
+struct InstanceRequest {
+    enum class Action { Activate, Capture };
+    Action action = Action::Activate;
+    std::string input; // Capture: "desktop", "active-window", "area" or "object"
+    int delayMs = 0;   // Capture: waited before the capture starts
+    bool operator==(const InstanceRequest&) const = default;
+};
+
+// One line of text on the socket: "activate", "capture desktop 500".
+std::string FormatRequest(const InstanceRequest& request);
+std::optional<InstanceRequest> ParseRequest(std::string_view line);
+
+// Where the running program of this user on this display is found: a lock
+// held for its whole run and a socket beside it, in XDG_RUNTIME_DIR (or a
+// private folder under /tmp where there is none).
+struct InstancePaths {
+    std::string lock, socket;
+};
+// An Error when no private folder can be had.
+InstancePaths DefaultInstancePaths();
+
+// The running program's end: holds the lock and listens. The lock goes with
+// the process, so a crashed program's socket never blocks the next start.
+class InstanceServer {
+public:
+    // The server, or none when another process holds the lock. An Error when
+    // the lock or the socket cannot be made at all.
+    static std::unique_ptr<InstanceServer> TryStart(const InstancePaths& paths);
+    ~InstanceServer();
+    InstanceServer(const InstanceServer&) = delete;
+    InstanceServer& operator=(const InstanceServer&) = delete;
+
+    // Readable when a later start connects.
+    int Fd() const { return listenFd_; }
+    // Takes one waiting connection from a process of the same user, reads its
+    // request, hands it to `handle` and answers "ok" when handled. Returns
+    // without waiting when nobody is connecting.
+    void AcceptOne(const std::function<bool(const InstanceRequest&)>& handle);
+
+private:
+    InstanceServer(InstancePaths paths, int lockFd, int listenFd)
+        : paths_(std::move(paths)), lockFd_(lockFd), listenFd_(listenFd)
+    {
+    }
+    InstancePaths paths_;
+    int lockFd_;
+    int listenFd_;
+};
+
+// Sends `request` to the running program; true once it answered that it took it.
+bool SendRequest(const InstancePaths& paths, const InstanceRequest& request, int timeoutMs);
+
+// True while some process holds the lock (a program runs or is starting).
+bool InstanceRunning(const InstancePaths& paths);
+
+// Sends `request` to a running program, waiting up to `timeoutMs` for one
+// that is still starting; false when none runs or it does not take it.
+bool HandToRunningInstance(const InstancePaths& paths, const InstanceRequest& request, int timeoutMs);
+
+// Becomes the running program, or hands `request` to the one that is, waiting
+// up to `timeoutMs` for one that is still starting. Neither (no server, not
+// handed over) means the running program does not answer.
+struct InstanceClaim {
+    std::unique_ptr<InstanceServer> server;
+    bool handedOver = false;
+};
+InstanceClaim ClaimInstance(const InstancePaths& paths, const InstanceRequest& request, int timeoutMs);
+
+} // namespace orv
