@@ -232,9 +232,10 @@ void CapturePipeline::ScreenCaptureCapture()
 void CapturePipeline::CreateCaptureWindow()
 {
     ++captureCounter_;
-    TBitmap copy = capture_.Bitmap();
-    copy.SetPixelFormat(PixelFormat::pf24bit);
-    window_.OpenCaptureWindow("Untitled" + std::to_string(captureCounter_), copy);
+    // The window's own 24-bit copy, made in the one pass that converts it;
+    // the window takes it over without copying again.
+    window_.OpenCaptureWindow("Untitled" + std::to_string(captureCounter_),
+                              capture_.Bitmap().Converted(PixelFormat::pf24bit));
     if (s_.AutoSave)
         window_.SaveNewCapture(CheckedOutputKind(host_));
 }

@@ -37,9 +37,9 @@ public:
     // Copies the image into the preview window and shows it modelessly;
     // `captureTime` (when given) goes into its status panel 2.
     virtual void ShowPreview(const TBitmap& image, const std::string* captureTime) = 0;
-    // Opens a capture window with this title holding the 24-bit image, sets
-    // status panel 0 and enables the image and effect commands.
-    virtual void OpenCaptureWindow(const std::string& title, const TBitmap& image) = 0;
+    // Opens a capture window with this title that takes over the 24-bit
+    // image, sets status panel 0 and enables the image and effect commands.
+    virtual void OpenCaptureWindow(const std::string& title, TBitmap image) = 0;
     // WMSavePicture to the newest capture window, handled before returning.
     virtual void SaveNewCapture(int outputKind) = 0;
 };

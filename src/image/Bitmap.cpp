@@ -330,8 +330,14 @@ void TBitmap::SetPixel(int x, int y, TColor c)
 
 void TBitmap::SetPixelFormat(PixelFormat format)
 {
+    if (format != format_)
+        *this = Converted(format);
+}
+
+TBitmap TBitmap::Converted(PixelFormat format) const
+{
     if (format == format_)
-        return;
+        return *this;
     TBitmap out(width_, height_, format);
     if (format_ == PixelFormat::pf32bit && format == PixelFormat::pf24bit) {
         for (int y = 0; y < height_; ++y) {
@@ -359,7 +365,7 @@ void TBitmap::SetPixelFormat(PixelFormat format)
             for (int x = 0; x < width_; ++x)
                 out.SetPixel(x, y, Pixel(x, y));
     }
-    *this = std::move(out);
+    return out;
 }
 
 bool TBitmap::SameImage(const TBitmap& other) const

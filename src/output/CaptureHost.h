@@ -5,6 +5,8 @@
 
 namespace orv {
 
+class ResidentImages;
+
 // What a capture window asks of the main window that hosts it.
 class ICaptureHost {
 public:
@@ -21,6 +23,9 @@ public:
     virtual void DisableButtons() = 0;
     // The application-wide error dialog.
     virtual void ReportError(const std::string& message) = 0;
+    // The budget the host's capture windows keep their pixels in; none keeps
+    // every window's pixels.
+    virtual ResidentImages* Residents() { return nullptr; }
 };
 
 // WMAcceptCapture: the preview was accepted; open a capture window holding a

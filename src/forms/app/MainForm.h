@@ -12,6 +12,7 @@
 #include "forms/output/CaptureForm.h"
 #include "output/CaptureHost.h"
 #include "output/Delivery.h"
+#include "output/ResidentImages.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -88,7 +89,7 @@ public:
     void ProcessMessages() override;
     std::optional<std::string> AskComment() override;
     void ShowPreview(const TBitmap& image, const std::string* captureTime) override;
-    void OpenCaptureWindow(const std::string& title, const TBitmap& image) override;
+    void OpenCaptureWindow(const std::string& title, TBitmap image) override;
     void SaveNewCapture(int outputKind) override;
 
     // ICaptureHost
@@ -98,6 +99,7 @@ public:
     int CaptureWindowCount() const override;
     void DisableButtons() override { WMDisableButtons(); }
     void ReportError(const std::string& message) override;
+    ResidentImages* Residents() override { return &residents_; }
 
     // ICaptureAcceptor: WMAcceptCapture
     void AcceptCapture() override { pipeline_.CreateCaptureWindow(); }
@@ -176,6 +178,7 @@ private:
     AppServices services_;
     CaptureSettings settings_;
     DeliveryServices delivery_;
+    ResidentImages residents_;
     TScreenCapture screenCapture_;
     TASGScreenCapture vorScreenCapture_;
     TFormHider formHider_;

@@ -48,6 +48,8 @@ protected:
     void Recentre();
 };
 
+class CaptureView;
+
 // One capture in the main window's document area (the content of a
 // QMdiSubWindow): the image centred on the tiled background, scrolling when
 // larger, its undo copy, and delivery of the image.
@@ -57,12 +59,17 @@ public:
     TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessageBoxes& messages, DeliveryServices& services,
                  const std::string& title, TBitmap image = {}, QWidget* parent = nullptr);
 
+    ~TCaptureForm() override;
+
     // The parts the main window reaches directly. After changing Image()
-    // call ImageChanged() so the window shows it.
-    TBitmap& Image() { return doc_.Image; }
+    // call ImageChanged() so the window shows it. Image() reads back pixels
+    // that were dropped, and counts as a change: the saved file no longer
+    // stands for the image.
+    TBitmap& Image();
+    const TBitmap& ShownImage();
     std::unique_ptr<TBitmap>& UndoBitmap() { return doc_.UndoBitmap; }
     bool Modified() const { return doc_.Modified; }
-    void SetModified(bool modified) { doc_.Modified = modified; }
+    void SetModified(bool modified);
     const TBitmap& BackBitmap() const { return back_; }
     const CaptureDocument& Document() const { return doc_; }
     void ImageChanged();
@@ -80,7 +87,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class CaptureView;
     void SyncTitle();
+    // Makes the pixels resident (reading them back when dropped); a file that
+    // can no longer give them back is reported and leaves the window empty.
+    void UsePixels();
 
     ICaptureHost& host_;
     CaptureSettings& settings_;
@@ -89,7 +100,8 @@ private:
     CaptureDocument doc_;
     TBitmap back_;
     QImage backImage_;
-    ImageView* view_;
+    CaptureView* view_;
+    ResidentImages* residents_;
 };
 
 } // namespace orv
