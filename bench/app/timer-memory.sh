@@ -28,7 +28,8 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n1 "$work/display")
 bench/make-desktop-image.sh "$work/desktop.png"
-display -window root "$work/desktop.png"
+# display sets the root background and exits with status 1 all the same.
+display -window root "$work/desktop.png" || true
 mkdir "$work/out"
 
 cat >"$work/settings.ini" <<INI

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Presses a capture hotkey through XTest and prints the milliseconds until a
-// file whose name starts with PREFIX is complete in DIR (renamed into place
-// or closed after writing), once per press.
+// file whose name starts with PREFIX is renamed into place in DIR (the
+// program writes a hidden temporary first), once per press.
 //   capture_latency DIR PREFIX PRESSES PAUSE_MS
 // The program under test must already run on $DISPLAY with its hotkey (Alt+F12).
 #include <X11/Xlib.h>
@@ -63,12 +63,17 @@ int main(int argc, char** argv)
         return 1;
     }
     int fd = inotify_init1(IN_CLOEXEC);
-    if (fd < 0 || inotify_add_watch(fd, argv[1], IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    if (fd < 0 || inotify_add_watch(fd, argv[1], IN_MOVED_TO) < 0) {
         std::perror("capture_latency: inotify");
         return 1;
     }
     const KeyCode alt = XKeysymToKeycode(d, XK_Alt_L), f12 = XKeysymToKeycode(d, XK_F12);
     for (int i = 0; i < presses; ++i) {
+        // Events of the last capture that came after its file are no answer to this press.
+        alignas(inotify_event) char stale[8192];
+        for (pollfd p{fd, POLLIN, 0}; poll(&p, 1, 0) > 0;)
+            if (read(fd, stale, sizeof stale) <= 0)
+                break;
         const double t0 = NowMs();
         XTestFakeKeyEvent(d, alt, True, CurrentTime);
         XTestFakeKeyEvent(d, f12, True, CurrentTime);

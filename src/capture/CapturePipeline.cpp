@@ -115,6 +115,10 @@ std::string CapturePipeline::InputKindName() const
 
 void CapturePipeline::ScreenCaptureBeforeCapture()
 {
+    if (lastImageInWorkingImage_) {
+        lastImage_ = capture_.Bitmap();
+        lastImageInWorkingImage_ = false;
+    }
     window_.EnableShowLastCapture();
     if (s_.HideOnCapture) {
         services_.windows.HideApplication();
@@ -217,7 +221,8 @@ void CapturePipeline::ScreenCaptureCapture()
         return;
     }
     Annotate(image);
-    lastImage_ = image;
+    // Copied away only when the next grab is about to overwrite it.
+    lastImageInWorkingImage_ = true;
     if (!window_.CaptureTimerRunning())
         BringProgramBack();
     if (host_.PreviewButtonDown()) {

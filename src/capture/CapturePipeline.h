@@ -89,8 +89,10 @@ private:
     PipelineServices services_;
     int lastCaptureKind_ = -1;
     // The last image delivered, put back when a selection is cancelled (the
-    // component's grab has replaced it by then).
+    // component's grab has replaced it by then). It stays in the working
+    // image, uncopied, until the next grab is about to begin.
     TBitmap lastImage_;
+    bool lastImageInWorkingImage_ = false;
     uint32_t beforeCaptureTick_ = 0;
     uint32_t captureTick_ = 0;
     uint32_t captureCounter_ = 0;

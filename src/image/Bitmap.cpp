@@ -173,7 +173,9 @@ TBitmap& TBitmap::operator=(const TBitmap& other)
 {
     if (this == &other)
         return *this;
-    Reset(other.width_, other.height_, other.format_);
+    // Same size and format: the frame is overwritten in place, no fresh pages.
+    if (!pixels_ || width_ != other.width_ || height_ != other.height_ || format_ != other.format_)
+        Reset(other.width_, other.height_, other.format_);
     if (ImageSize())
         std::memcpy(pixels_.get(), other.pixels_.get(), ImageSize());
     palette_ = other.palette_;

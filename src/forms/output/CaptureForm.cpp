@@ -90,6 +90,18 @@ void CentringScrollArea::Recentre()
     content->move(pos);
 }
 
+namespace {
+
+// The tile as painted, shared by every window (QImage copies share their
+// pixels): a long timed run opens a window per capture.
+const QImage& BackTile(const TBitmap& back)
+{
+    static const QImage tile = ImageFromBitmap(back);
+    return tile;
+}
+
+} // namespace
+
 // Paints the window's image straight from the bitmap's own memory: no copy
 // is made to show a capture, and every paint reads the current pixels.
 class CaptureView final : public QWidget {
@@ -136,7 +148,7 @@ private:
 TCaptureForm::TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessageBoxes& messages,
                            DeliveryServices& services, const std::string& title, TBitmap image, QWidget* parent)
     : CentringScrollArea(parent), host_(host), settings_(settings), messages_(messages), services_(services),
-      back_(LoadBitmapResource("BACK")), backImage_(ImageFromBitmap(back_)), view_(new CaptureView(*this)),
+      back_(LoadBitmapResource("BACK")), backImage_(BackTile(back_)), view_(new CaptureView(*this)),
       residents_(host.Residents())
 {
     setWidget(view_);
