@@ -118,6 +118,10 @@ std::string CapturePipeline::InputKindName() const
 
 void CapturePipeline::ScreenCaptureBeforeCapture()
 {
+    if (lastImageInWorkingImage_) {
+        lastImage_ = capture_.Bitmap();
+        lastImageInWorkingImage_ = false;
+    }
     window_.EnableShowLastCapture();
     if (s_.HideOnCapture) {
         services_.windows.HideApplication();
@@ -250,7 +254,8 @@ void CapturePipeline::ScreenCaptureCapture()
             if (std::optional<CursorImage> cursor = services_.screen.Cursor())
                 BlendCursor(image, *origin, *cursor);
     Annotate(image);
-    lastImage_ = image;
+    // Copied away only when the next grab is about to overwrite it.
+    lastImageInWorkingImage_ = true;
     if (!window_.CaptureTimerRunning())
         BringProgramBack();
     if (host_.PreviewButtonDown()) {
@@ -265,9 +270,10 @@ void CapturePipeline::ScreenCaptureCapture()
 void CapturePipeline::CreateCaptureWindow()
 {
     ++captureCounter_;
-    TBitmap copy = capture_.Bitmap();
-    copy.SetPixelFormat(PixelFormat::pf24bit);
-    window_.OpenCaptureWindow("Untitled" + std::to_string(captureCounter_), copy);
+    // The window's own 24-bit copy, made in the one pass that converts it;
+    // the window takes it over without copying again.
+    window_.OpenCaptureWindow("Untitled" + std::to_string(captureCounter_),
+                              capture_.Bitmap().Converted(PixelFormat::pf24bit));
     if (s_.AutoSave)
         window_.SaveNewCapture(CheckedOutputKind(host_));
 }

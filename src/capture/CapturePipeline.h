@@ -37,9 +37,9 @@ public:
     // Copies the image into the preview window and shows it modelessly;
     // `captureTime` (when given) goes into its status panel 2.
     virtual void ShowPreview(const TBitmap& image, const std::string* captureTime) = 0;
-    // Opens a capture window with this title holding the 24-bit image, sets
-    // status panel 0 and enables the image and effect commands.
-    virtual void OpenCaptureWindow(const std::string& title, const TBitmap& image) = 0;
+    // Opens a capture window with this title that takes over the 24-bit
+    // image, sets status panel 0 and enables the image and effect commands.
+    virtual void OpenCaptureWindow(const std::string& title, TBitmap image) = 0;
     // WMSavePicture to the newest capture window, handled before returning.
     virtual void SaveNewCapture(int outputKind) = 0;
 };
@@ -94,8 +94,10 @@ private:
     PipelineServices services_;
     int lastCaptureKind_ = -1;
     // The last image delivered, put back when a selection is cancelled (the
-    // component's grab has replaced it by then).
+    // component's grab has replaced it by then). It stays in the working
+    // image, uncopied, until the next grab is about to begin.
     TBitmap lastImage_;
+    bool lastImageInWorkingImage_ = false;
     uint32_t beforeCaptureTick_ = 0;
     uint32_t captureTick_ = 0;
     uint32_t captureCounter_ = 0;

@@ -177,7 +177,9 @@ TBitmap& TBitmap::operator=(const TBitmap& other)
 {
     if (this == &other)
         return *this;
-    Reset(other.width_, other.height_, other.format_);
+    // Same size and format: the frame is overwritten in place, no fresh pages.
+    if (!pixels_ || width_ != other.width_ || height_ != other.height_ || format_ != other.format_)
+        Reset(other.width_, other.height_, other.format_);
     if (ImageSize())
         std::memcpy(pixels_.get(), other.pixels_.get(), ImageSize());
     palette_ = other.palette_;
@@ -334,8 +336,14 @@ void TBitmap::SetPixel(int x, int y, TColor c)
 
 void TBitmap::SetPixelFormat(PixelFormat format)
 {
+    if (format != format_)
+        *this = Converted(format);
+}
+
+TBitmap TBitmap::Converted(PixelFormat format) const
+{
     if (format == format_)
-        return;
+        return *this;
     TBitmap out(width_, height_, format);
     if (format_ == PixelFormat::pf32bit && format == PixelFormat::pf24bit) {
         for (int y = 0; y < height_; ++y) {
@@ -363,7 +371,7 @@ void TBitmap::SetPixelFormat(PixelFormat format)
             for (int x = 0; x < width_; ++x)
                 out.SetPixel(x, y, Pixel(x, y));
     }
-    *this = std::move(out);
+    return out;
 }
 
 bool TBitmap::SameImage(const TBitmap& other) const

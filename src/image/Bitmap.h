@@ -72,6 +72,8 @@ public:
     // Converts the pixels in place. To an indexed format each pixel takes the
     // nearest colour of DefaultPalette(format).
     void SetPixelFormat(PixelFormat format);
+    // A copy in `format`, made in one pass over the pixels.
+    TBitmap Converted(PixelFormat format) const;
 
     // 2, 16 or 256 entries for indexed formats, empty otherwise.
     const std::vector<RGBQuad>& Palette() const { return palette_; }

@@ -8,6 +8,8 @@
 
 namespace orv {
 
+class ResidentImages;
+
 // What a capture window asks of the main window that hosts it.
 class ICaptureHost {
 public:
@@ -26,6 +28,9 @@ public:
     virtual void ReportError(const std::string& message) = 0;
     // A delivery of this window's image went through (the desktop is told).
     virtual void CaptureDelivered(const DeliveryOutcome& outcome, const TBitmap& image) = 0;
+    // The budget the host's capture windows keep their pixels in; none keeps
+    // every window's pixels.
+    virtual ResidentImages* Residents() { return nullptr; }
 };
 
 // WMAcceptCapture: the preview was accepted; open a capture window holding a

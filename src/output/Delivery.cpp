@@ -50,6 +50,22 @@ std::optional<FileDialogResult> ShowSaveDialog(CaptureDocument& doc, const Captu
 
 } // namespace
 
+std::optional<SavedFile> DescribeSavedFile(const std::string& path, ImageFileFormat format, const TBitmap& image)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return SavedFile{path,
+                     format,
+                     uint64_t(st.st_dev),
+                     uint64_t(st.st_ino),
+                     uint64_t(st.st_size),
+                     int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     image.Width(),
+                     image.Height(),
+                     image.Format()};
+}
+
 std::string AskSaveName(CaptureDocument& doc, const CaptureSettings& s, IFileDialogs& dialogs)
 {
     std::optional<FileDialogResult> result = ShowSaveDialog(doc, s, dialogs);
@@ -88,6 +104,13 @@ void SaveImageAs(CaptureDocument& doc, const std::string& fileName, ImageFileFor
         // Show what was stored.
         doc.Image = ReadJpeg(ReadWholeFile(name), name);
     }
+    // BMP and PNG hold 24-bit pixels as they are; a grayscale JPEG is what the
+    // window now shows. Other saves cannot give the pixels back.
+    const bool exact = format == ImageFileFormat::JPG
+                           ? s.JPEGGrayscale
+                           : (format == ImageFileFormat::BMP || format == ImageFileFormat::PNG) &&
+                                 doc.Image.Format() == PixelFormat::pf24bit;
+    doc.Saved = exact ? DescribeSavedFile(name, format, doc.Image) : std::nullopt;
     doc.Title = name;
     doc.Modified = false;
     std::error_code ec;

@@ -8,6 +8,7 @@
 #include "services/Services.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -23,9 +24,27 @@ struct SaveDialogState {
     int filterIndex = 1;
 };
 
+// A file that holds exactly the pixels of the image it was written from,
+// and how to tell that it is still that file.
+struct SavedFile {
+    std::string path;
+    ImageFileFormat format = ImageFileFormat::BMP;
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t mtimeNs = 0;
+    int width = 0, height = 0;
+    PixelFormat pixelFormat = PixelFormat::pf24bit;
+    // Of the pixels when they were dropped: what is read back must match.
+    uint32_t pixelsCrc = 0;
+};
+
 // One capture window's image and delivery state, without the widget.
 struct CaptureDocument {
     TBitmap Image;
+    // The last file written from the image, when it gives the pixels back
+    // exactly; cleared when the image changes.
+    std::optional<SavedFile> Saved;
+    // The pixels were freed and are read back from Saved when needed.
+    bool PixelsDropped = false;
     // The image before the last editing operation; none until the first one.
     std::unique_ptr<TBitmap> UndoBitmap;
     // True while the image has changes that no delivery has taken yet.
@@ -58,6 +77,9 @@ struct DeliveryServices {
 // Shows the window's save dialog starting in OutputFolder with FixedName;
 // returns the chosen name, or empty when cancelled.
 std::string AskSaveName(CaptureDocument& doc, const CaptureSettings& s, IFileDialogs& dialogs);
+
+// The file just written from `image`, for reading the same pixels back.
+std::optional<SavedFile> DescribeSavedFile(const std::string& path, ImageFileFormat format, const TBitmap& image);
 
 // Writes the image as `format` (appending the format's extension when the name
 // has none), retitles the document with the name and clears Modified. The

@@ -28,10 +28,10 @@ public:
         if (time)
             previewTime = *time;
     }
-    void OpenCaptureWindow(const std::string& title, const TBitmap& image) override
+    void OpenCaptureWindow(const std::string& title, TBitmap image) override
     {
         titles.push_back(title);
-        windowImage = image;
+        windowImage = std::move(image);
     }
     void SaveNewCapture(int kind) override { saved.push_back(kind); }
 

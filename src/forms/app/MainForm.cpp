@@ -143,7 +143,13 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     formHotKeyHandler_.SetHotKey(settings_.RepeatHotKey);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The capture windows go first: they leave the budget of resident images,
+    // which goes with this object's members.
+    for (TCaptureForm* form : findChildren<TCaptureForm*>())
+        delete form;
+}
 
 void TMainForm::WaitForWindowManager(const std::function<bool()>& done)
 {

@@ -14,6 +14,7 @@
 #include "output/CaptureNotice.h"
 #include "output/Delivery.h"
 #include "services/SingleInstance.h"
+#include "output/ResidentImages.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -93,7 +94,7 @@ public:
     void ProcessMessages() override;
     std::optional<std::string> AskComment() override;
     void ShowPreview(const TBitmap& image, const std::string* captureTime) override;
-    void OpenCaptureWindow(const std::string& title, const TBitmap& image) override;
+    void OpenCaptureWindow(const std::string& title, TBitmap image) override;
     void SaveNewCapture(int outputKind) override;
 
     // ICaptureHost
@@ -104,6 +105,7 @@ public:
     void DisableButtons() override { WMDisableButtons(); }
     void ReportError(const std::string& message) override;
     void CaptureDelivered(const DeliveryOutcome& outcome, const TBitmap& image) override;
+    ResidentImages* Residents() override { return &residents_; }
 
     // ICaptureAcceptor: WMAcceptCapture
     void AcceptCapture() override { pipeline_.CreateCaptureWindow(); }
@@ -187,6 +189,7 @@ private:
     CaptureSettings settings_;
     CaptureNotifier notifier_;
     DeliveryServices delivery_;
+    ResidentImages residents_;
     TScreenCapture screenCapture_;
     TASGScreenCapture vorScreenCapture_;
     TFormHider formHider_;

@@ -51,7 +51,7 @@ void TMainForm::EffectClick(int kind)
     if (!form)
         return;
     Guard([&] {
-        TEffectForm dialog(form->Image(), kind, services_.settingsPath, this);
+        TEffectForm dialog(form->ShownImage(), kind, services_.settingsPath, this);
         dialog.exec();
         if (dialog.Applied())
             ApplyEdit(*form, dialog.Preview());
@@ -64,7 +64,7 @@ void TMainForm::InsertTextClick()
     if (!form)
         return;
     Guard([&] {
-        TTextEffectForm dialog(form->Image(), services_.settingsPath, this);
+        TTextEffectForm dialog(form->ShownImage(), services_.settingsPath, this);
         dialog.exec();
         if (dialog.Applied())
             ApplyEdit(*form, dialog.Preview());
@@ -77,7 +77,7 @@ void TMainForm::InsertImage1Click()
     if (!form)
         return;
     Guard([&] {
-        TfmGraphicsResource window(form->Image(), &services_.clipboard, this);
+        TfmGraphicsResource window(form->ShownImage(), &services_.clipboard, this);
         window.exec();
         // Size and pixel format changes go into the capture as they are.
         if (window.Applied())
@@ -153,7 +153,7 @@ void TMainForm::Resize1Click()
     if (!form)
         return;
     Guard([&] {
-        TResizeForm dialog(form->Image().Width(), form->Image().Height(), services_.settingsPath, this);
+        TResizeForm dialog(form->ShownImage().Width(), form->ShownImage().Height(), services_.settingsPath, this);
         dialog.exec();
         if (!dialog.Accepted())
             return;

@@ -64,14 +64,15 @@ void TMainForm::CreateWindowActions()
     });
 }
 
-void TMainForm::OpenCaptureWindow(const std::string& title, const TBitmap& image)
+void TMainForm::OpenCaptureWindow(const std::string& title, TBitmap image)
 {
-    auto* form = new TCaptureForm(*this, settings_, services_.messages, delivery_, title, image);
+    const int width = image.Width(), height = image.Height();
+    auto* form = new TCaptureForm(*this, settings_, services_.messages, delivery_, title, std::move(image));
     QMdiSubWindow* sub = mdi_->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
     mdi_->setActiveSubWindow(sub);
-    ShowImageStatus(image.Width(), image.Height());
+    ShowImageStatus(width, height);
     EnableImageCommands();
     EnableEffectCommands();
 }

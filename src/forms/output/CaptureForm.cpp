@@ -2,6 +2,7 @@
 #include "forms/output/CaptureForm.h"
 
 #include "qt/QtImage.h"
+#include "output/ResidentImages.h"
 #include "output/WindowLayout.h"
 #include "base/Error.h"
 
@@ -91,11 +92,67 @@ void CentringScrollArea::Recentre()
     content->move(pos);
 }
 
+namespace {
+
+// The tile as painted, shared by every window (QImage copies share their
+// pixels): a long timed run opens a window per capture.
+const QImage& BackTile(const TBitmap& back)
+{
+    static const QImage tile = ImageFromBitmap(back);
+    return tile;
+}
+
+} // namespace
+
+// Paints the window's image straight from the bitmap's own memory: no copy
+// is made to show a capture, and every paint reads the current pixels.
+class CaptureView final : public QWidget {
+public:
+    explicit CaptureView(TCaptureForm& form) : form_(form) {}
+
+    void FitSize(int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+        const double scale = 1 / devicePixelRatioF();
+        resize(QSize(int(std::ceil(width * scale)), int(std::ceil(height * scale))));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The device pixel ratio is known once the widget is on a screen.
+        FitSize(width_, height_);
+        QWidget::showEvent(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const TBitmap& image = form_.ShownImage();
+        if (image.Empty())
+            return;
+        QImage::Format format = image.Format() == PixelFormat::pf24bit   ? QImage::Format_BGR888
+                                : image.Format() == PixelFormat::pf32bit ? QImage::Format_RGB32
+                                                                         : QImage::Format_Invalid;
+        QImage shown = format == QImage::Format_Invalid
+                           ? ImageFromBitmap(image)
+                           : QImage(image.Bits(), image.Width(), image.Height(), qsizetype(image.Stride()), format);
+        QPainter painter(this);
+        const double scale = 1 / devicePixelRatioF();
+        painter.drawImage(QRectF(0, 0, image.Width() * scale, image.Height() * scale), shown);
+    }
+
+private:
+    TCaptureForm& form_;
+    int width_ = 0, height_ = 0;
+};
+
 TCaptureForm::TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessageBoxes& messages,
                            DeliveryServices& services, const std::string& title, TBitmap image, QWidget* parent)
     : CentringScrollArea(parent), host_(host), settings_(settings), messages_(messages), services_(services),
-      back_(LoadBitmapResource("BACK")), backImage_(ImageFromBitmap(back_)), view_(new ImageView),
-      copyFilePath_(new QAction("Copy File Path", this)), showInFolder_(new QAction("Show in Folder", this))
+      back_(LoadBitmapResource("BACK")), backImage_(BackTile(back_)), view_(new CaptureView(*this)),
+      residents_(host.Residents()), copyFilePath_(new QAction("Copy File Path", this)),
+      showInFolder_(new QAction("Show in Folder", this))
 {
     setWidget(view_);
     copyFilePath_->setObjectName("CopyFilePath");
@@ -118,13 +175,55 @@ TCaptureForm::TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessa
     doc_.Image = std::move(image);
     if (!doc_.Image.Empty())
         doc_.Image.SetPixelFormat(PixelFormat::pf24bit);
+    UsePixels();
     ImageChanged();
     SyncTitle();
 }
 
+TCaptureForm::~TCaptureForm()
+{
+    if (residents_)
+        residents_->Forget(doc_);
+}
+
+void TCaptureForm::UsePixels()
+{
+    if (!residents_)
+        return;
+    try {
+        residents_->Use(doc_);
+    } catch (const std::exception& e) {
+        view_->FitSize(0, 0);
+        // Reported once control is back in the event loop: this may run inside a paint.
+        QMetaObject::invokeMethod(
+            this, [this, message = std::string(e.what())] { host_.ReportError(message); }, Qt::QueuedConnection);
+    }
+}
+
+TBitmap& TCaptureForm::Image()
+{
+    UsePixels();
+    doc_.Saved.reset();
+    return doc_.Image;
+}
+
+const TBitmap& TCaptureForm::ShownImage()
+{
+    UsePixels();
+    return doc_.Image;
+}
+
+void TCaptureForm::SetModified(bool modified)
+{
+    if (modified)
+        doc_.Saved.reset();
+    doc_.Modified = modified;
+}
+
 void TCaptureForm::ImageChanged()
 {
-    view_->SetImage(ImageFromBitmap(doc_.Image));
+    view_->FitSize(doc_.Image.Width(), doc_.Image.Height());
+    view_->update();
 }
 
 QPoint TCaptureForm::ImagePosition() const { return view_->pos(); }
@@ -133,10 +232,16 @@ void TCaptureForm::SyncTitle() { setWindowTitle(QString::fromStdString(doc_.Titl
 
 void TCaptureForm::WMSavePicture(int wParam)
 {
+    UsePixels();
+    const uint8_t* shown = doc_.Image.Bits();
     DeliveryOutcome outcome = DeliverPicture(doc_, wParam, settings_, services_);
     SyncTitle();
-    // A grayscale JPEG save shows what was stored.
-    ImageChanged();
+    // Only a grayscale JPEG save replaces the image (the window shows what
+    // was stored); the others leave the pixels as they are.
+    if (doc_.Image.Bits() != shown)
+        ImageChanged();
+    // Saved now, so older windows' pixels may go.
+    UsePixels();
     UpdateFileCommands();
     if (outcome.delivered)
         host_.CaptureDelivered(outcome, doc_.Image);
@@ -163,6 +268,7 @@ bool TCaptureForm::event(QEvent* e)
 
 void TCaptureForm::FormActivate()
 {
+    UsePixels();
     host_.SetUndoEnabled(doc_.UndoBitmap != nullptr);
     host_.ShowImageStatus(doc_.Image.Width(), doc_.Image.Height());
 }

@@ -49,6 +49,8 @@ protected:
     void Recentre();
 };
 
+class CaptureView;
+
 // One capture in the main window's document area (the content of a
 // QMdiSubWindow): the image centred on the tiled background, scrolling when
 // larger, its undo copy, and delivery of the image.
@@ -58,12 +60,17 @@ public:
     TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessageBoxes& messages, DeliveryServices& services,
                  const std::string& title, TBitmap image = {}, QWidget* parent = nullptr);
 
+    ~TCaptureForm() override;
+
     // The parts the main window reaches directly. After changing Image()
-    // call ImageChanged() so the window shows it.
-    TBitmap& Image() { return doc_.Image; }
+    // call ImageChanged() so the window shows it. Image() reads back pixels
+    // that were dropped, and counts as a change: the saved file no longer
+    // stands for the image.
+    TBitmap& Image();
+    const TBitmap& ShownImage();
     std::unique_ptr<TBitmap>& UndoBitmap() { return doc_.UndoBitmap; }
     bool Modified() const { return doc_.Modified; }
-    void SetModified(bool modified) { doc_.Modified = modified; }
+    void SetModified(bool modified);
     const TBitmap& BackBitmap() const { return back_; }
     const CaptureDocument& Document() const { return doc_; }
     void ImageChanged();
@@ -87,8 +94,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    friend class CaptureView;
     void SyncTitle();
     void UpdateFileCommands();
+    // Makes the pixels resident (reading them back when dropped); a file that
+    // can no longer give them back is reported and leaves the window empty.
+    void UsePixels();
 
     ICaptureHost& host_;
     CaptureSettings& settings_;
@@ -97,7 +108,8 @@ private:
     CaptureDocument doc_;
     TBitmap back_;
     QImage backImage_;
-    ImageView* view_;
+    CaptureView* view_;
+    ResidentImages* residents_;
     QAction* copyFilePath_;
     QAction* showInFolder_;
     bool inWindowMenu_ = false;

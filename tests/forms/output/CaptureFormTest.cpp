@@ -2,6 +2,7 @@
 #include "forms/output/CaptureForm.h"
 
 #include "output/Naming.h"
+#include "output/ResidentImages.h"
 #include "qt/QtImage.h"
 #include "output/WindowLayout.h"
 #include "base/ByteSink.h"
@@ -35,12 +36,14 @@ public:
     void DisableButtons() override { ++disabled; }
     void ReportError(const std::string& message) override { errors.push_back(message); }
     void CaptureDelivered(const DeliveryOutcome& outcome, const TBitmap&) override { delivered.push_back(outcome); }
+    ResidentImages* Residents() override { return residents; }
 
     bool undoEnabled = true;
     std::vector<DeliveryOutcome> delivered;
     std::string status;
     int disabled = 0;
     std::vector<std::string> errors;
+    ResidentImages* residents = nullptr;
 
 private:
     QMdiArea& area_;
@@ -70,6 +73,8 @@ protected:
     QMdiSubWindow* Sub(TCaptureForm* form) { return qobject_cast<QMdiSubWindow*>(form->parentWidget()); }
 
     test::TempDir dir;
+    // Two 60 x 40 captures; outlives the windows, which leave it when destroyed.
+    ResidentImages residents{2 * 60 * 40 * 3};
     QMdiArea area;
     TestHost host{area};
     test::ScriptedMessageBoxes messages;
@@ -270,6 +275,48 @@ TEST_F(CaptureFormTest, FileCommandsFollowTheLastSavedFile)
     form->WMSavePicture(int(OutputKind::Printer));
     EXPECT_TRUE(copy->isEnabled()) << "printing keeps the file that was written";
     EXPECT_EQ(form->Document().SavedPath, saved);
+}
+
+TEST_F(CaptureFormTest, TakesTheBitmapOverAndASaveLeavesItsFrameAlone)
+{
+    settings.AutoImageName = true;
+    TBitmap image = test::Gradient(60, 40);
+    const uint8_t* pixels = image.Bits();
+    TCaptureForm* form = Open(std::move(image));
+    EXPECT_EQ(form->Document().Image.Bits(), pixels) << "no copy on the way into the window";
+    const QImage before = form->widget()->grab().toImage();
+    form->WMSavePicture(int(OutputKind::File));
+    EXPECT_EQ(form->Document().Image.Bits(), pixels) << "the saved image is the shown one";
+    EXPECT_EQ(form->widget()->grab().toImage(), before);
+
+    // The window shows the bitmap's own memory, not a copy of it.
+    form->Image().SetPixel(0, 0, clRed);
+    EXPECT_EQ(form->widget()->grab().toImage().pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(CaptureFormTest, ASavedCaptureGivesUpItsPixelsAndShowsTheSameImageAgain)
+{
+    host.residents = &residents;
+    settings.AutoImageName = true;
+    TCaptureForm* first = Open(test::Gradient(60, 40));
+    const TBitmap original = first->Document().Image;
+    const QImage shown = first->widget()->grab().toImage();
+    first->WMSavePicture(int(OutputKind::File));
+    TCaptureForm* unsaved = Open(test::Gradient(60, 40));
+    TCaptureForm* modified = Open(test::Gradient(60, 40));
+    modified->WMSavePicture(int(OutputKind::File));
+    modified->SetModified(true);
+    TCaptureForm* last = Open(test::Gradient(60, 40));
+    last->WMSavePicture(int(OutputKind::File));
+    EXPECT_TRUE(first->Document().PixelsDropped) << "saved, unchanged and the oldest";
+    EXPECT_TRUE(first->Document().Image.Empty());
+    EXPECT_FALSE(unsaved->Document().PixelsDropped);
+    EXPECT_FALSE(modified->Document().PixelsDropped);
+
+    EXPECT_EQ(first->widget()->grab().toImage(), shown) << "read back from its file when shown";
+    EXPECT_FALSE(first->Document().PixelsDropped);
+    EXPECT_TRUE(first->Image().SameImage(original));
+    EXPECT_TRUE(host.errors.empty());
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Resident memory of a long timed run: the windowed program captures a
+# 1920 x 1080 Xvfb every 50 ms with AutoSave to automatic names (preview
+# off), one capture window per capture, until COUNT files are written. Prints
+# the resident size every 100 captures and the peak (the kernel's VmHWM, and
+# GNU time's maximum resident set), inside dbus-run-session.
+#   bench/app/timer-memory.sh [BUILD_DIR] [COUNT] [FORMAT: 0 BMP, 3 PNG]
+set -euo pipefail
+if [ -z "${ORV_IN_SESSION:-}" ]; then
+  ORV_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"
+fi
+cd "$(dirname "$0")/../.."
+build=$(cd "${1:-build}" && pwd)
+count=${2:-1000}
+format=${3:-0}
+bin=$build/bin/orvandel
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset +extension MIT-SHM 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -n1 "$work/display")
+bench/make-desktop-image.sh "$work/desktop.png"
+# display sets the root background and exits with status 1 all the same.
+display -window root "$work/desktop.png" || true
+mkdir "$work/out"
+
+cat >"$work/settings.ini" <<INI
+[Software\\Orvandel\\Orvandel\\Input]
+RepaintTime=0
+EnableTimer=1
+Frequency=50
+FrequencyType=3
+[Software\\Orvandel\\Orvandel\\Output]
+AskImageName=0
+AutoImageName=1
+FileFormat=$format
+OutputFolder=$work/out/
+Prefix=T-
+[Software\\Orvandel\\Orvandel\\General]
+Preview=0
+AutoSave=1
+SaveOnExit=0
+INI
+
+ORVANDEL_CONFIG=$work/settings.ini /usr/bin/time -f '%M' -o "$work/maxrss" "$bin" >/dev/null 2>&1 &
+timepid=$!
+sleep 0.5
+pid=$(pgrep -P "$timepid" -x orvandel)
+start=$(date +%s.%N)
+echo "captures rss_mb"
+next=100
+while :; do
+  n=$(find "$work/out" -maxdepth 1 -name 'T-*' | wc -l)
+  if [ "$n" -ge "$next" ]; then
+    echo "$n $(($(awk '/VmRSS/ {print $2}' "/proc/$pid/status") / 1024))"
+    next=$((next + 100))
+  fi
+  [ "$n" -ge "$count" ] && break
+  kill -0 "$pid" 2>/dev/null || { echo "timer-memory.sh: the program ended early" >&2; exit 1; }
+  sleep 0.2
+done
+end=$(date +%s.%N)
+hwm=$(($(awk '/VmHWM/ {print $2}' "/proc/$pid/status") / 1024))
+kill "$pid"; wait "$timepid" 2>/dev/null || true
+echo "peak resident: VmHWM $hwm MB, GNU time maximum $(($(tail -n1 "$work/maxrss") / 1024)) MB;" \
+  "$count captures in $(echo "$end - $start" | bc | cut -c1-5) s"
