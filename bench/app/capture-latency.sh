@@ -11,6 +11,7 @@ if [ -z "${ORV_IN_SESSION:-}" ]; then
   ORV_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
 cd "$(dirname "$0")/../.."
+. bench/app/session.sh
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-10}
 warm=${3:-5}
@@ -27,27 +28,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset +extension MIT-SHM 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$work/display")
-bench/make-desktop-image.sh "$work/desktop.png"
-# display sets the root background and exits with status 1 all the same.
-display -window root "$work/desktop.png" || true
+start_private_desktop "$work"
 
-cat >"$work/settings.ini" <<INI
-[Software\\Orvandel\\Orvandel\\Input]
-RepaintTime=0
-[Software\\Orvandel\\Orvandel\\Output]
-AskImageName=0
-AutoImageName=1
-OutputFolder=$work/out/
-Prefix=S-
-[Software\\Orvandel\\Orvandel\\General]
-Preview=0
-AutoSave=1
-SaveOnExit=0
-INI
+write_autosave_settings "$work/settings.ini" "$work/out" S-
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 

@@ -10,6 +10,7 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 cd "$(dirname "$0")/../.."
+. bench/app/session.sh
 bin=$PWD/${1:-build}/bin/orvandel
 rounds=${2:-5}
 presses=${3:-10}
@@ -26,20 +27,7 @@ now() { date +%s%N; }
 
 settings() { # $1: 0 or 1
   mkdir -p "$work/out$1"
-  cat >"$work/settings$1.ini" <<INI
-[Software\\Orvandel\\Orvandel\\Input]
-RepaintTime=0
-[Software\\Orvandel\\Orvandel\\Output]
-AskImageName=0
-AutoImageName=1
-OutputFolder=$work/out$1/
-Prefix=S-
-[Software\\Orvandel\\Orvandel\\General]
-Preview=0
-AutoSave=1
-SaveOnExit=0
-IncludeCursor=$1
-INI
+  write_autosave_settings "$work/settings$1.ini" "$work/out$1" S- "" "" "IncludeCursor=$1"
 }
 settings 0
 settings 1

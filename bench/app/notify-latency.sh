@@ -6,6 +6,7 @@
 #   bench/app/notify-latency.sh [BUILD_DIR] [ROUNDS] [SHOTS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. bench/app/session.sh
 if [ -z "${ORV_IN_PRIVATE_BUS:-}" ]; then
   ORV_IN_PRIVATE_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
@@ -47,20 +48,8 @@ stamp() { scan; if [ "$1" = file ]; then echo "${seen_file[$2 - 1]}"; else echo 
 echo "mode shot hotkey_to_file_ms file_to_notification_ms"
 for round in $(seq "$rounds"); do
   for mode in on off; do
-    cat >"$work/settings.ini" <<INI
-[Software\\Orvandel\\Orvandel\\Input]
-RepaintTime=0
-[Software\\Orvandel\\Orvandel\\Output]
-AskImageName=0
-AutoImageName=1
-OutputFolder=$work/out/
-Prefix=S-
-[Software\\Orvandel\\Orvandel\\General]
-Preview=0
-AutoSave=1
-SaveOnExit=0
-NotifyOnCapture=$([ $mode = on ] && echo 1 || echo 0)
-INI
+    write_autosave_settings "$work/settings.ini" "$work/out" S- "" "" \
+      "NotifyOnCapture=$([ $mode = on ] && echo 1 || echo 0)"
     ORVANDEL_CONFIG=$work/settings.ini "$bin" >/dev/null 2>&1 &
     pid=$!
     xdotool search --sync --onlyvisible --name '^Orvandel$' >/dev/null

@@ -11,6 +11,7 @@ if [ -z "${ORV_IN_SESSION:-}" ]; then
   ORV_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
 cd "$(dirname "$0")/../.."
+. bench/app/session.sh
 build=$(cd "${1:-build}" && pwd)
 count=${2:-1000}
 format=${3:-0}
@@ -23,32 +24,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset +extension MIT-SHM 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$work/display")
-bench/make-desktop-image.sh "$work/desktop.png"
-# display sets the root background and exits with status 1 all the same.
-display -window root "$work/desktop.png" || true
+start_private_desktop "$work"
 mkdir "$work/out"
 
-cat >"$work/settings.ini" <<INI
-[Software\\Orvandel\\Orvandel\\Input]
-RepaintTime=0
-EnableTimer=1
-Frequency=50
-FrequencyType=3
-[Software\\Orvandel\\Orvandel\\Output]
-AskImageName=0
-AutoImageName=1
-FileFormat=$format
-OutputFolder=$work/out/
-Prefix=T-
-[Software\\Orvandel\\Orvandel\\General]
-Preview=0
-AutoSave=1
-SaveOnExit=0
-INI
+write_autosave_settings "$work/settings.ini" "$work/out" T- \
+  "$(printf 'EnableTimer=1\nFrequency=50\nFrequencyType=3')" "FileFormat=$format"
 
 ORVANDEL_CONFIG=$work/settings.ini /usr/bin/time -f '%M' -o "$work/maxrss" "$bin" >/dev/null 2>&1 &
 timepid=$!
