@@ -3,6 +3,7 @@
 // on a private session bus reads what the icon offers, as a desktop's panel would.
 #include "forms/app/MainForm.h"
 
+#include "support/FakeAppServices.h"
 #include "support/Fakes.h"
 #include "support/PrivateBus.h"
 #include "support/ScreenFakes.h"
@@ -55,7 +56,7 @@ private:
     QString item_;
 };
 
-class TrayTest : public ::testing::Test {
+class TrayTest : public ::testing::Test, protected FakeAppServices {
 protected:
     void SetUp() override
     {
@@ -98,22 +99,10 @@ protected:
     QThread thread;
     FakeWatcher watcher;
     QDBusConnection panel{QString()};
-    TempDir dir;
-    ScriptedMessageBoxes messages;
-    ScriptedFileDialogs dialogs;
-    CountingSound sound;
-    ScriptedClock clock;
-    FakeClipboard clipboard;
-    FakePrinter printer;
-    ScriptedScreen screen{Gradient(64, 48)};
-    FakeHotKeys hotKeys;
-    FakeProgramWindows windows;
 };
 
 TEST_F(TrayTest, StatusNotifierItemShowsIconToolTipAndMenu)
 {
-    AppServices services{messages, dialogs, sound, clock, clipboard, printer, screen, hotKeys, windows,
-                         dir / "s.ini", dir.path().string() + "/"};
     TMainForm form(services);
     form.SetTrayIconVisible(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.Item().isEmpty(); }, 5000)) << "no item registered";

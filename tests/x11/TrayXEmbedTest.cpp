@@ -3,6 +3,7 @@
 // watcher is on the session bus, docked in a tray host of our own.
 #include "forms/app/MainForm.h"
 
+#include "support/FakeAppServices.h"
 #include "support/Fakes.h"
 #include "support/ScreenFakes.h"
 #include "support/TestSupport.h"
@@ -82,18 +83,8 @@ TEST(XEmbedTrayTest, IconDocksPaintsAndOpensItsMenu)
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     Client panel;
     XEmbedHost host(panel.Get());
-    TempDir dir;
-    ScriptedMessageBoxes messages;
-    ScriptedFileDialogs dialogs;
-    CountingSound sound;
-    ScriptedClock clock;
-    FakeClipboard clipboard;
-    FakePrinter printer;
-    ScriptedScreen screen{Gradient(64, 48)};
-    FakeHotKeys hotKeys;
-    FakeProgramWindows windows;
-    AppServices services{messages, dialogs, sound, clock, clipboard, printer, screen, hotKeys, windows,
-                         dir / "s.ini", dir.path().string() + "/"};
+    FakeAppServices fakes;
+    AppServices& services = fakes.services;
     TMainForm form(services);
     ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 5000));
     form.SetTrayIconVisible(true);

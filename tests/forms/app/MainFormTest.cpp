@@ -8,6 +8,7 @@
 #include "forms/editing/TextEffectForm.h"
 #include "forms/output/PreviewForm.h"
 #include "formats/Picture.h"
+#include "support/FakeAppServices.h"
 #include "support/Fakes.h"
 #include "support/ScreenFakes.h"
 #include "support/TestSupport.h"
@@ -33,20 +34,8 @@ namespace {
 
 using namespace test;
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public ::testing::Test, protected FakeAppServices {
 protected:
-    TempDir dir;
-    ScriptedMessageBoxes messages;
-    ScriptedFileDialogs dialogs;
-    CountingSound sound;
-    ScriptedClock clock;
-    FakeClipboard clipboard;
-    FakePrinter printer;
-    ScriptedScreen screen{Gradient(64, 48)};
-    FakeHotKeys hotKeys;
-    FakeProgramWindows windows;
-    AppServices services{messages, dialogs, sound,   clock,   clipboard,           printer,
-                         screen,   hotKeys, windows, dir / "s.ini", dir.path().string() + "/"};
 
     std::unique_ptr<TMainForm> Start()
     {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/app/MainForm.h"
+#include "support/FakeAppServices.h"
 #include "support/Fakes.h"
 #include "support/ScreenFakes.h"
 #include "support/TestSupport.h"
@@ -18,20 +19,8 @@
 namespace orv::test {
 
 // A main window over fakes with the default settings; the screen is 64 x 48.
-class DialogTest : public ::testing::Test {
+class DialogTest : public ::testing::Test, protected FakeAppServices {
 protected:
-    TempDir dir;
-    ScriptedMessageBoxes messages;
-    ScriptedFileDialogs dialogs;
-    CountingSound sound;
-    ScriptedClock clock;
-    FakeClipboard clipboard;
-    FakePrinter printer;
-    ScriptedScreen screen { Gradient(64, 48) };
-    FakeHotKeys hotKeys;
-    FakeProgramWindows windows;
-    AppServices services { messages, dialogs, sound, clock, clipboard, printer, screen, hotKeys, windows, dir / "s.ini",
-        dir.path().string() + "/" };
     std::unique_ptr<TMainForm> main = std::make_unique<TMainForm>(services);
     CaptureSettings& settings = main->Settings();
 };
