@@ -67,10 +67,10 @@ bool Compress(jpeg_compress_struct* cinfo, ErrorManager* err, RowSource* rows, b
 }
 
 // Every scan passes over the whole image, so thousands of empty ones burn
-// minutes. Real encoders write a dozen at most; a large image may have 32,
-// a small one more, as long as the work stays near a second.
-constexpr uint64_t kScanWork = uint64_t(1) << 25; // blocks times scans
-constexpr int kMinScanLimit = 32, kMaxScanLimit = 1000;
+// minutes. Real encoders write a dozen at most; a large image may have 16,
+// a small one more, as long as the work stays under a second.
+constexpr uint64_t kScanWork = uint64_t(1) << 24; // blocks times scans
+constexpr int kMinScanLimit = 16, kMaxScanLimit = 1000;
 constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
 
 [[noreturn]] void Stop(j_common_ptr cinfo, const char* message)
