@@ -36,7 +36,7 @@ public:
 
     // Whether the desktop offers the interface at all.
     static bool Offered(QDBusConnection bus = QDBusConnection::sessionBus());
-    // The shortcut specification's form of a hotkey: "SHIFT+ALT+F12".
+    // A hotkey in the form the desktop's shortcut settings use: "SHIFT+ALT+F12".
     static QString PreferredTrigger(unsigned modifiers, unsigned key);
 
     int CreateTarget(Handler onPress) override;
