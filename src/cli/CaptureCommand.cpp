@@ -29,8 +29,6 @@ TRect MonitorRect(IScreen& screen, std::optional<int> index)
                     std::to_string(monitors.size()) + " (0 to " + std::to_string(monitors.size() - 1) + ")");
     return monitors[size_t(*index)].rect;
 }
-// A running program that is still starting gets this long to answer.
-constexpr int kHandOverTimeoutMs = 5000;
 
 } // namespace
 

@@ -131,72 +131,60 @@ bool PrintImage(const TBitmap& image, bool showDialog, IPrinter& printer)
 
 DeliveryOutcome DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, DeliveryServices& services)
 {
-    // SavedPath is cleared so that a file written now shows; it comes back
-    // when nothing was written.
-    const std::string before = doc.SavedPath;
-    doc.SavedPath.clear();
+    // A save sets SavedPath only once the file is complete; printing, the
+    // clipboard, a cancelled dialog or a failure leave the last file as it was.
     DeliveryOutcome outcome;
-    try {
-        switch (wParam) {
-        case int(OutputKind::File):
-            if (s.FixedImageName) {
-                if (s.OutputFolder.empty())
-                    s.OutputFolder = services.defaultFolder;
-                s.OutputFolder = WithSlash(s.OutputFolder);
-                SaveImageAs(doc, s.OutputFolder + s.FixedName, s.FileFormat, s);
-            } else if (s.AutoImageName) {
-                std::string name = NextFreeFileName(s.Prefix, s.OutputFolder, s.FileFormat, services.defaultFolder);
-                SaveToClaimedName(doc, name, s.FileFormat, s);
-            } else {
-                doc.SaveDialog.filter = FileOutputFilter();
-                std::optional<FileDialogResult> result = ShowSaveDialog(doc, s, services.dialogs);
-                if (!result)
-                    break;
-                std::optional<ImageFileFormat> f = FormatFromFilterIndex(result->filterIndex);
-                SaveImageAs(doc, result->fileName, f ? *f : FormatFromExtension(result->fileName), s);
-            }
-            if (!doc.SavedPath.empty())
-                outcome = {true, OutputKind::File, doc.SavedPath};
-            break;
-        case int(OutputKind::Printer):
-            if (PrintImage(doc.Image, s.ShowPrintDialog, services.printer)) {
-                doc.Title = kPrintedTitle;
-                doc.Modified = false;
-                outcome = {true, OutputKind::Printer, {}};
-            }
-            break;
-        case int(OutputKind::Clipboard):
-            services.clipboard.SetImage(doc.Image);
-            doc.Title = kClipboardTitle;
-            doc.Modified = false;
-            outcome = {true, OutputKind::Clipboard, {}};
-            break;
-        case int(OutputKind::Catalog):
-            if (s.AskCatalogName) {
-                std::string name = AskSaveName(doc, s, services.dialogs);
-                if (name.empty())
-                    doc.Modified = true;
-                else
-                    SaveImageAs(doc, name, s.FileFormat, s);
-            } else {
-                std::string name =
-                    NextFreeFileName(kCatalogPrefix, s.CatalogFolder, s.FileFormat, services.defaultFolder);
-                SaveToClaimedName(doc, name, s.FileFormat, s);
-            }
-            if (!doc.SavedPath.empty())
-                outcome = {true, OutputKind::Catalog, doc.SavedPath};
-            break;
-        default:
-            break;
+    switch (wParam) {
+    case int(OutputKind::File):
+        if (s.FixedImageName) {
+            if (s.OutputFolder.empty())
+                s.OutputFolder = services.defaultFolder;
+            s.OutputFolder = WithSlash(s.OutputFolder);
+            SaveImageAs(doc, s.OutputFolder + s.FixedName, s.FileFormat, s);
+        } else if (s.AutoImageName) {
+            std::string name = NextFreeFileName(s.Prefix, s.OutputFolder, s.FileFormat, services.defaultFolder);
+            SaveToClaimedName(doc, name, s.FileFormat, s);
+        } else {
+            doc.SaveDialog.filter = FileOutputFilter();
+            std::optional<FileDialogResult> result = ShowSaveDialog(doc, s, services.dialogs);
+            if (!result)
+                break;
+            std::optional<ImageFileFormat> f = FormatFromFilterIndex(result->filterIndex);
+            SaveImageAs(doc, result->fileName, f ? *f : FormatFromExtension(result->fileName), s);
         }
-    } catch (...) {
-        if (doc.SavedPath.empty())
-            doc.SavedPath = before;
-        throw;
+        outcome = {true, OutputKind::File, doc.SavedPath};
+        break;
+    case int(OutputKind::Printer):
+        if (PrintImage(doc.Image, s.ShowPrintDialog, services.printer)) {
+            doc.Title = kPrintedTitle;
+            doc.Modified = false;
+            outcome = {true, OutputKind::Printer, {}};
+        }
+        break;
+    case int(OutputKind::Clipboard):
+        services.clipboard.SetImage(doc.Image);
+        doc.Title = kClipboardTitle;
+        doc.Modified = false;
+        outcome = {true, OutputKind::Clipboard, {}};
+        break;
+    case int(OutputKind::Catalog):
+        if (s.AskCatalogName) {
+            std::string name = AskSaveName(doc, s, services.dialogs);
+            if (name.empty()) {
+                doc.Modified = true;
+                break;
+            }
+            SaveImageAs(doc, name, s.FileFormat, s);
+        } else {
+            std::string name =
+                NextFreeFileName(kCatalogPrefix, s.CatalogFolder, s.FileFormat, services.defaultFolder);
+            SaveToClaimedName(doc, name, s.FileFormat, s);
+        }
+        outcome = {true, OutputKind::Catalog, doc.SavedPath};
+        break;
+    default:
+        break;
     }
-    // Printing, the clipboard or a cancelled dialog leave the last file as it was.
-    if (doc.SavedPath.empty())
-        doc.SavedPath = before;
     return outcome;
 }
 

@@ -11,9 +11,6 @@
 
 namespace {
 
-// How long a running program that took the connection may take to answer.
-constexpr int kHandOverTimeoutMs = 5000;
-
 // The windowed program lives in orvandel-gui.so beside the executable, so
 // that command-line verbs start without loading Qt.
 int RunGuiModule(int argc, char** argv)
@@ -48,7 +45,7 @@ int main(int argc, char** argv)
     // A running windowed program comes to the front instead, without Qt loaded here.
     if (args.empty()) {
         try {
-            if (orv::SendRequest(orv::DefaultInstancePaths(), {}, kHandOverTimeoutMs))
+            if (orv::SendRequest(orv::DefaultInstancePaths(), {}, orv::kHandOverTimeoutMs))
                 return orv::kExitOk;
         } catch (const orv::Error&) {
         }

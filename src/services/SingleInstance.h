@@ -59,6 +59,10 @@ private:
     int listenFd_;
 };
 
+// How long a later start waits for the running program (which may still be
+// starting) to answer.
+constexpr int kHandOverTimeoutMs = 5000;
+
 // Sends `request` to the running program; true once it answered that it took it.
 bool SendRequest(const InstancePaths& paths, const InstanceRequest& request, int timeoutMs);
 

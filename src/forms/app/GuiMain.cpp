@@ -37,8 +37,9 @@ namespace orv {
 
 namespace {
 
-// A running program that is still starting (or busy in a dialog) gets this long to answer.
-constexpr int kHandOverTimeoutMs = 10000;
+// Two starts at once: the one that lost the lock waits longer, as the
+// winner may still be starting (or busy in a dialog).
+constexpr int kClaimTimeoutMs = 2 * kHandOverTimeoutMs;
 
 } // namespace
 
@@ -71,7 +72,7 @@ int RunGui(int argc, char** argv)
         if (newInstance) {
             instance = InstanceServer::TryStart(paths);
         } else {
-            InstanceClaim claim = ClaimInstance(paths, InstanceRequest{}, kHandOverTimeoutMs);
+            InstanceClaim claim = ClaimInstance(paths, InstanceRequest{}, kClaimTimeoutMs);
             if (claim.handedOver)
                 return 0;
             if (!claim.server) {
