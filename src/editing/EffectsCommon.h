@@ -3,10 +3,9 @@
 
 #include "image/Bitmap.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 
 namespace orv {
 
@@ -41,29 +40,36 @@ struct RandomJump {
 // are the same in every copy. Float code never uses it.
 #define ORV_PIXEL_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 
-// Calls rows(first, last) for [0, height), the lower half on a second thread
-// when the picture is large enough for a thread's start (some tens of
-// microseconds) to pay. Rows must be independent.
+// Runs call(rows, first, last) over [0, height) in pieces of `piece` rows,
+// taken in turn by the calling thread and one helper thread kept for the
+// purpose, and returns when all are done. The helper takes pieces only
+// while some are left, so one that wakes late costs nothing but its wake-up.
+// False, having run nothing, when the helper cannot be started or is busy
+// with another caller's rows. An exception from a piece reaches the caller
+// once both threads have stopped.
+using RowsCall = void (*)(void* rows, int first, int last);
+bool ShareRows(int height, int piece, RowsCall call, void* rows);
+
+// Calls rows(first, last) over [0, height), sharing the pieces with the
+// helper thread when the picture is large enough for the hand-over (a
+// wake-up of some microseconds) to pay. Rows must be independent.
 constexpr size_t kSecondThreadMinimum = size_t(1) << 20;
 bool UseSecondThread(size_t bytes);
 // Tests lower the size to run the split on small pictures.
 void SetSecondThreadMinimum(size_t bytes);
+// Pieces of about 1/32 of the picture: small enough that the caller waits
+// little for the helper's last piece, large enough that a piece's set-up
+// (a jump of the noise generator, a row buffer) is lost in it.
+constexpr int kPieces = 32;
 template <typename F> void SplitRows(int height, size_t rowBytes, F rows)
 {
     if (height < 2 || !UseSecondThread(size_t(height) * rowBytes)) {
         rows(0, height);
         return;
     }
-    const int middle = height / 2;
-    std::thread helper;
-    try {
-        helper = std::thread([&] { rows(middle, height); });
-    } catch (const std::system_error&) {
+    const RowsCall call = [](void* f, int first, int last) { (*static_cast<F*>(f))(first, last); };
+    if (!ShareRows(height, std::max(1, height / kPieces), call, &rows))
         rows(0, height);
-        return;
-    }
-    rows(0, middle);
-    helper.join();
 }
 
 // Throws unless the bitmap is 24-bit: the routines read rows as B, G, R bytes.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace orv {
 
@@ -144,8 +143,8 @@ inline void Sample(const TBitmap& source, float sx, float sy, uint8_t out[3])
 // Calls f(y, x0, x1) for every destination row piece, tile by tile: a warp
 // that turns the image reads the source down its columns, and small tiles
 // keep those reads in cache. Every destination pixel depends on the source
-// alone, so the order is free and the lower half of the tiles goes to a
-// second thread.
+// alone, so the order is free and bands of tiles are shared with the
+// helper thread.
 constexpr int kTileRows = 32, kTileColumns = 128;
 
 template <typename F> void ForEachTile(int width, int height, F f)
@@ -160,10 +159,9 @@ template <typename F> void ForEachTile(int width, int height, F f)
         bands(0, height);
         return;
     }
-    const int middle = (height / 2 / kTileRows) * kTileRows;
-    std::thread helper([&] { bands(middle, height); });
-    bands(0, middle);
-    helper.join();
+    const RowsCall call = [](void* f, int first, int last) { (*static_cast<decltype(bands)*>(f))(first, last); };
+    if (!ShareRows(height, kTileRows, call, &bands))
+        bands(0, height);
 }
 
 } // namespace
