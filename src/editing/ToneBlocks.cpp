@@ -132,6 +132,7 @@ ORV_VBMI void TableRowShuffled(uint8_t* out, const uint8_t* in, size_t n, const 
 ORV_VBMI size_t GrayBlocks(uint8_t* p, size_t width)
 {
     static const PlaneIndices t;
+    const uint8_t* tieBits = GrayTieBits();
     const __m512i zero = _mm512_setzero_si512();
     size_t x = 0;
     for (; x + 64 <= width; x += 64) {
@@ -146,18 +147,14 @@ ORV_VBMI size_t GrayBlocks(uint8_t* p, size_t width)
                                     _mm512_unpackhi_epi8(blue, zero), tieHigh);
         __m512i grey = _mm512_packus_epi16(low, high);
         const __m512i tieBytes = _mm512_packus_epi16(tieLow, tieHigh);
-        const __mmask64 ties = _mm512_test_epi8_mask(tieBytes, tieBytes);
-        if (ties) {
-            alignas(64) uint8_t values[64];
-            _mm512_store_si512(values, grey);
-            for (uint64_t m = ties; m; m &= m - 1) {
-                const int i = __builtin_ctzll(m);
-                const uint8_t* px = block + 3 * i;
-                const unsigned sum = 30u * px[2] + 59u * px[1] + 11u * px[0];
-                values[i] = GrayValueAtTie(px[2], px[1], px[0], sum / 100);
-            }
-            grey = _mm512_load_si512(values);
+        // At a tie the grey value is q; the ones that round up get q + 1.
+        uint64_t up = 0;
+        for (uint64_t m = _mm512_test_epi8_mask(tieBytes, tieBytes); m; m &= m - 1) {
+            const int i = __builtin_ctzll(m);
+            const uint8_t* px = block + 3 * i;
+            up |= uint64_t(GrayTieRoundsUp(tieBits, px[2], px[1], px[0])) << i;
         }
+        grey = _mm512_mask_add_epi8(grey, up, grey, _mm512_set1_epi8(1));
         for (int k = 0; k < 3; ++k)
             _mm512_storeu_si512(block + 64 * k,
                                 _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.spread[k]), grey));
@@ -330,6 +327,30 @@ ORV_VBMI size_t MonoNoiseBlocks(uint8_t* p, size_t width, uint32_t& state, uint3
 namespace {
 bool gByteShufflesAllowed = true;
 } // namespace
+
+const uint8_t* GrayTieBits()
+{
+    struct Table {
+        uint8_t bits[256 * 256 * 3 / 8] = {};
+        Table()
+        {
+            for (unsigned r = 0; r < 256; ++r)
+                for (unsigned g = 0; g < 256; ++g) {
+                    // 91 is 11's inverse mod 100.
+                    const unsigned b0 = 91 * (150 - (30 * r + 59 * g) % 100) % 100;
+                    for (unsigned b = b0; b < 256; b += 100) {
+                        const unsigned q = (30 * r + 59 * g + 11 * b) / 100;
+                        if (GrayValueAtTie(r, g, b, q) != q) {
+                            const unsigned i = (r * 256 + g) * 3 + b / 100;
+                            bits[i / 8] |= uint8_t(1u << (i % 8));
+                        }
+                    }
+                }
+        }
+    };
+    static const Table table;
+    return table.bits;
+}
 
 bool HaveByteShuffles()
 {

@@ -37,4 +37,14 @@ inline uint8_t GrayValueAtTie(unsigned r, unsigned g, unsigned b, unsigned q)
     return uint8_t(x < half ? q : q + 1);
 }
 
+// Whether a tie rounds up, from a table of bits built once from
+// GrayValueAtTie (so the same decision). At a tie 11b is fixed mod 100 by r
+// and g (11 is invertible mod 100), so r, g and b div 100 name it.
+const uint8_t* GrayTieBits();
+inline bool GrayTieRoundsUp(const uint8_t* bits, unsigned r, unsigned g, unsigned b)
+{
+    const unsigned i = (r * 256 + g) * 3 + b / 100;
+    return (bits[i / 8] >> (i % 8)) & 1;
+}
+
 } // namespace orv

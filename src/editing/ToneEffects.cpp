@@ -191,6 +191,7 @@ void GrayScalePixels(TBitmap& bitmap)
     Require24Bit(bitmap);
     const size_t width = size_t(bitmap.Width());
     const bool vbmi = HaveByteShuffles();
+    const uint8_t* tieBits = GrayTieBits();
     SplitRows(bitmap.Height(), 3 * width, [&](int first, int last) {
         std::vector<uint16_t> sums(width);
         std::vector<uint8_t> grey(width + 8), tie(width + 8);
@@ -209,7 +210,7 @@ void GrayScalePixels(TBitmap& bitmap)
                     continue;
                 for (size_t i = x; i < std::min(rest, x + 8); ++i)
                     if (tie[i])
-                        grey[i] = GrayValueAtTie(p[3 * i + 2], p[3 * i + 1], p[3 * i], sums[i] / 100);
+                        grey[i] = uint8_t(grey[i] + GrayTieRoundsUp(tieBits, p[3 * i + 2], p[3 * i + 1], p[3 * i]));
             }
             GrayWrite(p, grey.data(), rest);
         }
