@@ -223,21 +223,26 @@ ORV_VBMI size_t SaturationBlocks(uint8_t* p, size_t width, uint16_t a16)
 
 namespace {
 
-// 64 lanes of the noise generator side by side, lane i at draw i of each
-// block of 64; every block moves each lane 64 draws on.
-struct NoiseLanes {
+// 64 lanes of the noise generator side by side, one per draw of each block
+// of 64; every block moves each lane 64 draws on. Lane l of register k makes
+// draw 16k + l of the block, or with Packed draw 16 (l / 4) + 4k + l % 4,
+// the order in which packing the four registers to bytes leaves them.
+template <bool Packed> struct NoiseLanes {
     __m512i state[4], mul, add, n, half;
 
-    // Lane i starts i + 1 steps on: one jump each rather than a serial chain.
+    static constexpr int Draw(int k, int l) { return Packed ? 16 * (l / 4) + 4 * k + l % 4 : 16 * k + l; }
+
+    // Each lane starts by one jump rather than along a serial chain.
     struct Starts {
-        alignas(64) uint32_t mul[64], add[64];
+        alignas(64) uint32_t mul[4][16], add[4][16];
         Starts()
         {
-            for (int i = 0; i < 64; ++i) {
-                const RandomJump j = RandomJump::Steps(uint64_t(i) + 1);
-                mul[i] = j.mul;
-                add[i] = j.add;
-            }
+            for (int k = 0; k < 4; ++k)
+                for (int l = 0; l < 16; ++l) {
+                    const RandomJump j = RandomJump::Steps(uint64_t(Draw(k, l)) + 1);
+                    mul[k][l] = j.mul;
+                    add[k][l] = j.add;
+                }
         }
     };
 
@@ -246,36 +251,49 @@ struct NoiseLanes {
         static const Starts starts;
         const __m512i s = _mm512_set1_epi32(int32_t(start));
         for (int k = 0; k < 4; ++k)
-            state[k] = _mm512_add_epi32(_mm512_mullo_epi32(s, _mm512_load_si512(starts.mul + 16 * k)),
-                                        _mm512_load_si512(starts.add + 16 * k));
+            state[k] = _mm512_add_epi32(_mm512_mullo_epi32(s, _mm512_load_si512(starts.mul[k])),
+                                        _mm512_load_si512(starts.add[k]));
         const RandomJump step = RandomJump::Steps(64);
         mul = _mm512_set1_epi32(int32_t(step.mul));
         add = _mm512_set1_epi32(int32_t(step.add));
         n = _mm512_set1_epi32(int32_t(below));
-        half = _mm512_set1_epi32(int32_t(below / 2));
+        half = Packed ? _mm512_set1_epi8(char(below / 2)) : _mm512_set1_epi32(int32_t(below / 2));
+    }
+
+    // The draws of register k: the high half of state x n. Masked forms with
+    // every lane set: GCC 12 warns about the plain forms' undefined operand.
+    ORV_VBMI __m512i Draws(int k)
+    {
+        const __mmask8 all8 = 0xFF;
+        const __m512i even = _mm512_maskz_srli_epi64(all8, _mm512_maskz_mul_epu32(all8, state[k], n), 32);
+        const __m512i odd = _mm512_maskz_mul_epu32(all8, _mm512_maskz_srli_epi64(all8, state[k], 32), n);
+        state[k] = _mm512_add_epi32(_mm512_mullo_epi32(state[k], mul), add);
+        return _mm512_mask_blend_epi32(0xAAAA, even, odd);
     }
 
     // The next 64 draws d as the amounts to add and to take away: v + d - half
     // clamped to a byte is subs(adds(v, up), down) with up = max(d - half, 0)
-    // and down = max(half - d, 0), both saturated to bytes.
+    // and down = max(half - d, 0), both saturated to bytes. Packed draws are
+    // below 256 and halves below 129, so both are taken on bytes.
     ORV_VBMI void Next(__m512i& up, __m512i& down)
     {
-        const __m512i zero = _mm512_setzero_si512();
-        __m128i u[4], w[4];
-        for (int k = 0; k < 4; ++k) {
-            // The draw is the high half of state x n. Masked forms with every
-            // lane set: GCC 12 warns about the plain forms' undefined operand.
-            const __mmask8 all8 = 0xFF;
+        if constexpr (Packed) {
+            const __m512i d01 = _mm512_packus_epi32(Draws(0), Draws(1));
+            const __m512i d = _mm512_packus_epi16(d01, _mm512_packus_epi32(Draws(2), Draws(3)));
+            up = _mm512_subs_epu8(d, half);
+            down = _mm512_subs_epu8(half, d);
+        } else {
+            const __m512i zero = _mm512_setzero_si512();
             const __mmask16 all16 = 0xFFFF;
-            const __m512i even = _mm512_maskz_srli_epi64(all8, _mm512_maskz_mul_epu32(all8, state[k], n), 32);
-            const __m512i odd = _mm512_maskz_mul_epu32(all8, _mm512_maskz_srli_epi64(all8, state[k], 32), n);
-            const __m512i d = _mm512_mask_blend_epi32(0xAAAA, even, odd);
-            u[k] = _mm512_maskz_cvtusepi32_epi8(all16, _mm512_maskz_max_epi32(all16, _mm512_sub_epi32(d, half), zero));
-            w[k] = _mm512_maskz_cvtusepi32_epi8(all16, _mm512_maskz_max_epi32(all16, _mm512_sub_epi32(half, d), zero));
-            state[k] = _mm512_add_epi32(_mm512_mullo_epi32(state[k], mul), add);
+            __m128i u[4], w[4];
+            for (int k = 0; k < 4; ++k) {
+                const __m512i d = Draws(k);
+                u[k] = _mm512_maskz_cvtusepi32_epi8(all16, _mm512_maskz_max_epi32(all16, _mm512_sub_epi32(d, half), zero));
+                w[k] = _mm512_maskz_cvtusepi32_epi8(all16, _mm512_maskz_max_epi32(all16, _mm512_sub_epi32(half, d), zero));
+            }
+            up = Join(u);
+            down = Join(w);
         }
-        up = Join(u);
-        down = Join(w);
     }
 
     ORV_VBMI static __m512i Join(const __m128i q[4])
@@ -287,11 +305,9 @@ struct NoiseLanes {
     }
 };
 
-} // namespace
-
-ORV_VBMI size_t ColorNoiseBlocks(uint8_t* p, size_t count, uint32_t& state, uint32_t n)
+template <bool Packed> ORV_VBMI size_t ColorNoise(uint8_t* p, size_t count, uint32_t start, uint32_t n)
 {
-    NoiseLanes lanes(state, n);
+    NoiseLanes<Packed> lanes(start, n);
     size_t i = 0;
     for (; i + 64 <= count; i += 64) {
         __m512i up, down;
@@ -299,14 +315,13 @@ ORV_VBMI size_t ColorNoiseBlocks(uint8_t* p, size_t count, uint32_t& state, uint
         const __m512i v = _mm512_loadu_si512(p + i);
         _mm512_storeu_si512(p + i, _mm512_subs_epu8(_mm512_adds_epu8(v, up), down));
     }
-    state = RandomJump::Steps(i)(state);
     return i;
 }
 
-ORV_VBMI size_t MonoNoiseBlocks(uint8_t* p, size_t width, uint32_t& state, uint32_t n)
+template <bool Packed> ORV_VBMI size_t MonoNoise(uint8_t* p, size_t width, uint32_t start, uint32_t n)
 {
     static const PlaneIndices t;
-    NoiseLanes lanes(state, n);
+    NoiseLanes<Packed> lanes(start, n);
     size_t x = 0;
     for (; x + 64 <= width; x += 64) {
         __m512i up, down;
@@ -320,8 +335,23 @@ ORV_VBMI size_t MonoNoiseBlocks(uint8_t* p, size_t width, uint32_t& state, uint3
             _mm512_storeu_si512(block + 64 * k, _mm512_subs_epu8(_mm512_adds_epu8(v, u), w));
         }
     }
-    state = RandomJump::Steps(x)(state);
     return x;
+}
+
+} // namespace
+
+ORV_VBMI size_t ColorNoiseBlocks(uint8_t* p, size_t count, uint32_t& state, uint32_t n)
+{
+    const size_t done = n <= 256 ? ColorNoise<true>(p, count, state, n) : ColorNoise<false>(p, count, state, n);
+    state = RandomJump::Steps(done)(state);
+    return done;
+}
+
+ORV_VBMI size_t MonoNoiseBlocks(uint8_t* p, size_t width, uint32_t& state, uint32_t n)
+{
+    const size_t done = n <= 256 ? MonoNoise<true>(p, width, state, n) : MonoNoise<false>(p, width, state, n);
+    state = RandomJump::Steps(done)(state);
+    return done;
 }
 
 namespace {

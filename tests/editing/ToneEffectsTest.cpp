@@ -308,6 +308,25 @@ TEST(Noise, MatchesDrawsInVisitingOrder)
         }
 }
 
+TEST(Noise, BlockRoutinesEitherSideOfByteDraws)
+{
+    // Up to 256 the draws fit a byte and are packed before they are added;
+    // from 257 a draw of 256 must not saturate. Rows of whole blocks and a rest.
+    for (int a : {255, 256, 257}) {
+        const TBitmap original = test::RandomImage(200, 9, uint32_t(a));
+        TBitmap fast = original, slow = original;
+        SetRandomSeed(uint32_t(a) * 2654435761u);
+        ColorNoisePixels(fast, a);
+        MonoNoisePixels(fast, a);
+        const uint32_t fastSeed = RandomSeed();
+        SetRandomSeed(uint32_t(a) * 2654435761u);
+        test::RefColorNoise(slow, a);
+        test::RefMonoNoise(slow, a);
+        EXPECT_TRUE(fast.SameImage(slow)) << "amount " << a;
+        EXPECT_EQ(fastSeed, RandomSeed()) << "amount " << a;
+    }
+}
+
 TEST(Noise, RowsSplitOverTwoThreadsDrawTheSerialSequence)
 {
     // Each half starts the generator at its own first draw; an odd height
