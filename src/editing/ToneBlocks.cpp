@@ -67,21 +67,6 @@ ORV_VBMI inline __m512i Plane(__m512i a, __m512i b, __m512i c, const PlaneIndice
     return _mm512_mask_blend_epi8(t.inThird[channel], pair, third);
 }
 
-// Grey values of 32 pixels in 16-bit lanes: n = 30r + 59g + 11b, n div 100
-// by a multiply (exact for n <= 25500), up past a remainder of 50; ties
-// (remainder 50) are marked with 1.
-ORV_VBMI inline __m512i Grey16(__m512i red, __m512i green, __m512i blue, __m512i& tie)
-{
-    const __m512i r30 = _mm512_mullo_epi16(red, _mm512_set1_epi16(30));
-    const __m512i g59 = _mm512_mullo_epi16(green, _mm512_set1_epi16(59));
-    const __m512i n = _mm512_add_epi16(_mm512_add_epi16(r30, g59), _mm512_mullo_epi16(blue, _mm512_set1_epi16(11)));
-    const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(n, _mm512_set1_epi16(int16_t(41944))), 6);
-    const __m512i rem = _mm512_sub_epi16(n, _mm512_mullo_epi16(q, _mm512_set1_epi16(100)));
-    const __m512i fifty = _mm512_set1_epi16(50), one = _mm512_set1_epi16(1);
-    tie = _mm512_maskz_mov_epi16(_mm512_cmpeq_epi16_mask(rem, fifty), one);
-    return _mm512_mask_add_epi16(q, _mm512_cmpgt_epu16_mask(rem, fifty), q, one);
-}
-
 // Bytes of 32 pixels as 16-bit lanes; packing the two halves back with
 // packus restores the order.
 ORV_VBMI inline __m512i Half(__m512i v, int h)
@@ -127,37 +112,68 @@ ORV_VBMI void TableRowShuffled(uint8_t* out, const uint8_t* in, size_t n, const 
     }
 }
 
+namespace {
+
+// Byte indices for grey scale. Pixel s of each half of a block (32 pixels,
+// bytes 0 to 95 of the first two registers or the last two) goes to 16-bit
+// lane s twice: blue and green, and red beside a byte weighed 0, so two
+// multiply-adds of byte pairs and one add give 11b + 59g + 30r. The grey
+// value of pixel p is then byte 2p of the two halves' lanes.
+struct GreyIndices {
+    alignas(64) uint8_t blueGreen[2][64], red[2][64], spread[3][64];
+    GreyIndices()
+    {
+        for (int h = 0; h < 2; ++h)
+            for (int s = 0; s < 32; ++s) {
+                blueGreen[h][2 * s] = uint8_t(32 * h + 3 * s);
+                blueGreen[h][2 * s + 1] = uint8_t(32 * h + 3 * s + 1);
+                red[h][2 * s] = red[h][2 * s + 1] = uint8_t(32 * h + 3 * s + 2);
+            }
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 64; ++j)
+                spread[k][j] = uint8_t(2 * ((64 * k + j) / 3));
+    }
+};
+
+} // namespace
+
 // Grey scale of the whole 64-pixel blocks of a row; returns the pixels done.
-// Unpacking against zero and packing back keep the pixel order.
+// With n = 30r + 59g + 11b the grey value is (n + 49) div 100 (by a multiply,
+// exact to well past 25549) except at a tie, n = 100q + 50, looked up.
 ORV_VBMI size_t GrayBlocks(uint8_t* p, size_t width)
 {
-    static const PlaneIndices t;
+    static const GreyIndices t;
     const uint8_t* tieBits = GrayTieBits();
-    const __m512i zero = _mm512_setzero_si512();
+    const __m512i blueGreenWeights = _mm512_set1_epi16(11 | 59 << 8), redWeight = _mm512_set1_epi16(30);
+    const __m512i by100 = _mm512_set1_epi16(int16_t(41944)), hundred = _mm512_set1_epi16(100);
+    const __m512i r49 = _mm512_set1_epi16(49), r50 = _mm512_set1_epi16(50), one = _mm512_set1_epi16(1);
     size_t x = 0;
     for (; x + 64 <= width; x += 64) {
         uint8_t* block = p + 3 * x;
-        const __m512i a = _mm512_loadu_si512(block), b = _mm512_loadu_si512(block + 64),
-                      c = _mm512_loadu_si512(block + 128);
-        const __m512i blue = Plane(a, b, c, t, 0), green = Plane(a, b, c, t, 1), red = Plane(a, b, c, t, 2);
-        __m512i tieLow, tieHigh;
-        const __m512i low = Grey16(_mm512_unpacklo_epi8(red, zero), _mm512_unpacklo_epi8(green, zero),
-                                   _mm512_unpacklo_epi8(blue, zero), tieLow);
-        const __m512i high = Grey16(_mm512_unpackhi_epi8(red, zero), _mm512_unpackhi_epi8(green, zero),
-                                    _mm512_unpackhi_epi8(blue, zero), tieHigh);
-        __m512i grey = _mm512_packus_epi16(low, high);
-        const __m512i tieBytes = _mm512_packus_epi16(tieLow, tieHigh);
+        const __m512i in[3] = {_mm512_loadu_si512(block), _mm512_loadu_si512(block + 64),
+                               _mm512_loadu_si512(block + 128)};
+        __m512i grey[2];
+        __mmask32 tie[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m512i bg = _mm512_permutex2var_epi8(in[h], _mm512_load_si512(t.blueGreen[h]), in[h + 1]);
+            const __m512i r = _mm512_permutex2var_epi8(in[h], _mm512_load_si512(t.red[h]), in[h + 1]);
+            const __m512i n = _mm512_add_epi16(_mm512_maddubs_epi16(bg, blueGreenWeights),
+                                               _mm512_maddubs_epi16(r, redWeight));
+            grey[h] = _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_add_epi16(n, r49), by100), 6);
+            tie[h] = _mm512_cmpeq_epi16_mask(n, _mm512_add_epi16(_mm512_mullo_epi16(grey[h], hundred), r50));
+        }
         // At a tie the grey value is q; the ones that round up get q + 1.
         uint64_t up = 0;
-        for (uint64_t m = _mm512_test_epi8_mask(tieBytes, tieBytes); m; m &= m - 1) {
+        for (uint64_t m = uint64_t(tie[1]) << 32 | tie[0]; m; m &= m - 1) {
             const int i = __builtin_ctzll(m);
             const uint8_t* px = block + 3 * i;
             up |= uint64_t(GrayTieRoundsUp(tieBits, px[2], px[1], px[0])) << i;
         }
-        grey = _mm512_mask_add_epi8(grey, up, grey, _mm512_set1_epi8(1));
+        grey[0] = _mm512_mask_add_epi16(grey[0], __mmask32(up), grey[0], one);
+        grey[1] = _mm512_mask_add_epi16(grey[1], __mmask32(up >> 32), grey[1], one);
         for (int k = 0; k < 3; ++k)
             _mm512_storeu_si512(block + 64 * k,
-                                _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.spread[k]), grey));
+                                _mm512_permutex2var_epi8(grey[0], _mm512_load_si512(t.spread[k]), grey[1]));
     }
     return x;
 }
