@@ -28,23 +28,8 @@ struct PlaneIndices {
     alignas(64) uint8_t fromThird[3][64]; // 3x + c - 128 within the last 64
     uint64_t inThird[3];                  // pixels whose byte lies in the last 64
     alignas(64) uint8_t spread[3][64];    // output byte j of chunk k is plane[(64k + j) / 3]
-    // Output byte j of chunk k from three planes: blue or green (+64) by a
-    // two-register permute, red by a one-register permute where inRed is set.
-    alignas(64) uint8_t mergePair[3][64];
-    alignas(64) uint8_t mergeRed[3][64];
-    uint64_t inRed[3];
     PlaneIndices()
     {
-        for (int k = 0; k < 3; ++k) {
-            inRed[k] = 0;
-            for (int j = 0; j < 64; ++j) {
-                const int i = 64 * k + j, x = i / 3, c = i % 3;
-                mergePair[k][j] = uint8_t(c == 1 ? x + 64 : x);
-                mergeRed[k][j] = uint8_t(x);
-                if (c == 2)
-                    inRed[k] |= uint64_t(1) << j;
-            }
-        }
         for (int c = 0; c < 3; ++c) {
             inThird[c] = 0;
             for (int x = 0; x < 64; ++x) {
@@ -88,15 +73,6 @@ ORV_VBMI inline void Planes(const uint8_t* block, const PlaneIndices& t, __m512i
         plane[ch] = Plane(a, b, c, t, ch);
 }
 
-ORV_VBMI inline void StorePlanes(uint8_t* block, const PlaneIndices& t, const __m512i plane[3])
-{
-    for (int k = 0; k < 3; ++k) {
-        const __m512i pair = _mm512_permutex2var_epi8(plane[0], _mm512_load_si512(t.mergePair[k]), plane[1]);
-        const __m512i red = _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.mergeRed[k]), plane[2]);
-        _mm512_storeu_si512(block + 64 * k, _mm512_mask_blend_epi8(t.inRed[k], pair, red));
-    }
-}
-
 } // namespace
 
 ORV_VBMI void TableRowShuffled(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* table)
@@ -114,11 +90,12 @@ ORV_VBMI void TableRowShuffled(uint8_t* out, const uint8_t* in, size_t n, const 
 
 namespace {
 
-// Byte indices for grey scale. Pixel s of each half of a block (32 pixels,
-// bytes 0 to 95 of the first two registers or the last two) goes to 16-bit
-// lane s twice: blue and green, and red beside a byte weighed 0, so two
-// multiply-adds of byte pairs and one add give 11b + 59g + 30r. The grey
-// value of pixel p is then byte 2p of the two halves' lanes.
+// Byte indices for sums over a pixel's channels (grey scale, means). Pixel
+// s of each half of a block (32 pixels, bytes 0 to 95 of the first two
+// registers or of the last two) goes to 16-bit lane s twice: blue and green,
+// and red beside a byte weighed 0, so two multiply-adds of byte pairs and
+// one add give 11b + 59g + 30r or b + g + r. A value of pixel p is then byte
+// 2p of the two halves' lanes, which spread takes back to its three bytes.
 struct GreyIndices {
     alignas(64) uint8_t blueGreen[2][64], red[2][64], spread[3][64];
     GreyIndices()
@@ -204,35 +181,36 @@ ORV_VBMI size_t SolorizeBlocks(uint8_t* p, size_t width, int t16)
     return x;
 }
 
-// Saturation for 0 <= a <= 255 of whole 64-pixel blocks in place: the
-// magnitude of (v - m) * a div 255 by a multiply (exact up to 65025), the
-// sign put back, and packing with signed saturation as ClampByte.
-ORV_VBMI size_t SaturationBlocks(uint8_t* p, size_t width, uint16_t a16)
+// Saturation of whole 64-pixel blocks in place, on the interleaved bytes:
+// each pixel's mean (b + g + r) div 3 (by a multiply, exact up to 765) is
+// spread over its three bytes, and v becomes m + scaled[v - m] or
+// m - scaled[m - v], saturated as ClampByte (one of the two is scaled[0] = 0).
+ORV_VBMI size_t SaturationBlocks(uint8_t* p, size_t width, const uint8_t* scaled)
 {
-    static const PlaneIndices t;
-    const __m512i a = _mm512_set1_epi16(int16_t(a16));
-    const __m512i by255 = _mm512_set1_epi16(int16_t(32897));
+    static const GreyIndices t;
+    const __m512i table[4] = {_mm512_loadu_si512(scaled), _mm512_loadu_si512(scaled + 64),
+                              _mm512_loadu_si512(scaled + 128), _mm512_loadu_si512(scaled + 192)};
+    const __m512i pairWeights = _mm512_set1_epi16(1 | 1 << 8), firstWeight = _mm512_set1_epi16(1);
+    const __m512i by3 = _mm512_set1_epi16(21846);
     size_t x = 0;
     for (; x + 64 <= width; x += 64) {
         uint8_t* block = p + 3 * x;
-        __m512i plane[3];
-        Planes(block, t, plane);
-        __m512i result[2][3];
+        const __m512i in[3] = {_mm512_loadu_si512(block), _mm512_loadu_si512(block + 64),
+                               _mm512_loadu_si512(block + 128)};
+        __m512i mean[2];
         for (int h = 0; h < 2; ++h) {
-            __m512i v[3];
-            for (int c = 0; c < 3; ++c)
-                v[c] = Half(plane[c], h);
-            const __m512i m = Mean16(v[0], v[1], v[2]);
-            for (int c = 0; c < 3; ++c) {
-                const __m512i diff = _mm512_sub_epi16(_mm512_max_epu16(v[c], m), _mm512_min_epu16(v[c], m));
-                const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_mullo_epi16(diff, a), by255), 7);
-                const __mmask32 above = _mm512_cmpge_epu16_mask(v[c], m);
-                result[h][c] = _mm512_mask_add_epi16(_mm512_sub_epi16(m, q), above, m, q);
-            }
+            const __m512i bg = _mm512_permutex2var_epi8(in[h], _mm512_load_si512(t.blueGreen[h]), in[h + 1]);
+            const __m512i r = _mm512_permutex2var_epi8(in[h], _mm512_load_si512(t.red[h]), in[h + 1]);
+            const __m512i sum = _mm512_add_epi16(_mm512_maddubs_epi16(bg, pairWeights),
+                                                 _mm512_maddubs_epi16(r, firstWeight));
+            mean[h] = _mm512_mulhi_epu16(sum, by3);
         }
-        for (int c = 0; c < 3; ++c)
-            plane[c] = _mm512_packus_epi16(result[0][c], result[1][c]);
-        StorePlanes(block, t, plane);
+        for (int k = 0; k < 3; ++k) {
+            const __m512i m = _mm512_permutex2var_epi8(mean[0], _mm512_load_si512(t.spread[k]), mean[1]);
+            const __m512i up = Lookup64(_mm512_subs_epu8(in[k], m), table);
+            const __m512i down = Lookup64(_mm512_subs_epu8(m, in[k]), table);
+            _mm512_storeu_si512(block + 64 * k, _mm512_subs_epu8(_mm512_adds_epu8(m, up), down));
+        }
     }
     return x;
 }

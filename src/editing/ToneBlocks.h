@@ -18,8 +18,8 @@ void TableRowShuffled(uint8_t* out, const uint8_t* in, size_t n, const uint8_t* 
 size_t GrayBlocks(uint8_t* row, size_t width);
 // Thresholds from -1 to 255.
 size_t SolorizeBlocks(uint8_t* row, size_t width, int t);
-// Amounts from 0 to 255.
-size_t SaturationBlocks(uint8_t* row, size_t width, uint16_t a);
+// For amounts a from 0 to 255, with scaled[d] = d * a div 255.
+size_t SaturationBlocks(uint8_t* row, size_t width, const uint8_t* scaled);
 // Noise with draws below n (n < 2^31) from the generator state onward, one
 // per byte or one per pixel; state is left after the draws made.
 size_t ColorNoiseBlocks(uint8_t* row, size_t count, uint32_t& state, uint32_t n);

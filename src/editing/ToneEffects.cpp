@@ -260,10 +260,12 @@ void SaturationPixels(TBitmap& bitmap, int a)
     if (a >= 0 && a <= 255) {
         const bool vbmi = HaveByteShuffles();
         const size_t width = size_t(bitmap.Width());
+        uint8_t scaled[256];
+        FillTable(scaled, [a](int64_t d) { return uint8_t(d * a / 255); });
         SplitRows(bitmap.Height(), 3 * width, [&](int first, int last) {
             for (int y = first; y < last; ++y) {
                 uint8_t* row = bitmap.Scanline(y);
-                const size_t done = vbmi ? SaturationBlocks(row, width, uint16_t(a)) : 0;
+                const size_t done = vbmi ? SaturationBlocks(row, width, scaled) : 0;
                 SaturationRow16(row + 3 * done, width - done, uint16_t(a));
             }
         });
