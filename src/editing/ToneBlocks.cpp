@@ -217,25 +217,27 @@ ORV_VBMI size_t SaturationBlocks(uint8_t* p, size_t width, const uint8_t* scaled
 
 namespace {
 
-// 64 lanes of the noise generator side by side, one per draw of each block
-// of 64; every block moves each lane 64 draws on. Lane l of register k makes
-// draw 16k + l of the block, or with Packed draw 16 (l / 4) + 4k + l % 4,
-// the order in which packing the four registers to bytes leaves them.
+// 64 lanes of the noise generator side by side, lane l of register k at
+// draw 16k + l of each block of 64; every block moves each lane 64 draws on.
+// With Packed the draws are below 256 and halves below 129, so the draws are
+// gathered into bytes and both amounts taken on bytes.
 template <bool Packed> struct NoiseLanes {
-    __m512i state[4], mul, add, n, half;
-
-    static constexpr int Draw(int k, int l) { return Packed ? 16 * (l / 4) + 4 * k + l % 4 : 16 * k + l; }
+    __m512i state[4], mul, add, n, half, gather;
 
     // Each lane starts by one jump rather than along a serial chain.
     struct Starts {
         alignas(64) uint32_t mul[4][16], add[4][16];
+        // Byte 16k + l: the draw's byte in the 128 bytes of register k's
+        // even and odd lanes' products.
+        alignas(64) uint8_t gather[64];
         Starts()
         {
             for (int k = 0; k < 4; ++k)
                 for (int l = 0; l < 16; ++l) {
-                    const RandomJump j = RandomJump::Steps(uint64_t(Draw(k, l)) + 1);
+                    const RandomJump j = RandomJump::Steps(uint64_t(16 * k + l) + 1);
                     mul[k][l] = j.mul;
                     add[k][l] = j.add;
+                    gather[16 * k + l] = uint8_t((l % 2) * 64 + 8 * (l / 2) + 4);
                 }
         }
     };
@@ -252,28 +254,33 @@ template <bool Packed> struct NoiseLanes {
         add = _mm512_set1_epi32(int32_t(step.add));
         n = _mm512_set1_epi32(int32_t(below));
         half = Packed ? _mm512_set1_epi8(char(below / 2)) : _mm512_set1_epi32(int32_t(below / 2));
+        gather = _mm512_load_si512(starts.gather);
     }
 
-    // The draws of register k: the high half of state x n. Masked forms with
-    // every lane set: GCC 12 warns about the plain forms' undefined operand.
-    ORV_VBMI __m512i Draws(int k)
+    // State x n for register k's even and odd lanes, as 64-bit products whose
+    // high halves are the draws; steps the lanes on. Masked forms with every
+    // lane set: GCC 12 warns about the plain forms' undefined operand.
+    ORV_VBMI void Products(int k, __m512i& even, __m512i& odd)
     {
         const __mmask8 all8 = 0xFF;
-        const __m512i even = _mm512_maskz_srli_epi64(all8, _mm512_maskz_mul_epu32(all8, state[k], n), 32);
-        const __m512i odd = _mm512_maskz_mul_epu32(all8, _mm512_maskz_srli_epi64(all8, state[k], 32), n);
+        even = _mm512_maskz_mul_epu32(all8, state[k], n);
+        odd = _mm512_maskz_mul_epu32(all8, _mm512_maskz_srli_epi64(all8, state[k], 32), n);
         state[k] = _mm512_add_epi32(_mm512_mullo_epi32(state[k], mul), add);
-        return _mm512_mask_blend_epi32(0xAAAA, even, odd);
     }
 
     // The next 64 draws d as the amounts to add and to take away: v + d - half
     // clamped to a byte is subs(adds(v, up), down) with up = max(d - half, 0)
-    // and down = max(half - d, 0), both saturated to bytes. Packed draws are
-    // below 256 and halves below 129, so both are taken on bytes.
+    // and down = max(half - d, 0), both saturated to bytes.
     ORV_VBMI void Next(__m512i& up, __m512i& down)
     {
         if constexpr (Packed) {
-            const __m512i d01 = _mm512_packus_epi32(Draws(0), Draws(1));
-            const __m512i d = _mm512_packus_epi16(d01, _mm512_packus_epi32(Draws(2), Draws(3)));
+            __m512i part[4];
+            for (int k = 0; k < 4; ++k) {
+                __m512i even, odd;
+                Products(k, even, odd);
+                part[k] = _mm512_maskz_permutex2var_epi8(__mmask64(0xFFFF) << (16 * k), even, gather, odd);
+            }
+            const __m512i d = _mm512_or_si512(_mm512_ternarylogic_epi32(part[0], part[1], part[2], 0xFE), part[3]);
             up = _mm512_subs_epu8(d, half);
             down = _mm512_subs_epu8(half, d);
         } else {
@@ -281,7 +288,9 @@ template <bool Packed> struct NoiseLanes {
             const __mmask16 all16 = 0xFFFF;
             __m128i u[4], w[4];
             for (int k = 0; k < 4; ++k) {
-                const __m512i d = Draws(k);
+                __m512i even, odd;
+                Products(k, even, odd);
+                const __m512i d = _mm512_mask_blend_epi32(0xAAAA, _mm512_maskz_srli_epi64(0xFF, even, 32), odd);
                 u[k] = _mm512_maskz_cvtusepi32_epi8(all16, _mm512_maskz_max_epi32(all16, _mm512_sub_epi32(d, half), zero));
                 w[k] = _mm512_maskz_cvtusepi32_epi8(all16, _mm512_maskz_max_epi32(all16, _mm512_sub_epi32(half, d), zero));
             }
