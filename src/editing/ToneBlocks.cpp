@@ -268,19 +268,25 @@ template <bool Packed> struct NoiseLanes {
         state[k] = _mm512_add_epi32(_mm512_mullo_epi32(state[k], mul), add);
     }
 
+    // With Packed, the next 64 draws as bytes.
+    ORV_VBMI __m512i DrawBytes()
+    {
+        __m512i part[4];
+        for (int k = 0; k < 4; ++k) {
+            __m512i even, odd;
+            Products(k, even, odd);
+            part[k] = _mm512_maskz_permutex2var_epi8(__mmask64(0xFFFF) << (16 * k), even, gather, odd);
+        }
+        return _mm512_or_si512(_mm512_ternarylogic_epi32(part[0], part[1], part[2], 0xFE), part[3]);
+    }
+
     // The next 64 draws d as the amounts to add and to take away: v + d - half
     // clamped to a byte is subs(adds(v, up), down) with up = max(d - half, 0)
     // and down = max(half - d, 0), both saturated to bytes.
     ORV_VBMI void Next(__m512i& up, __m512i& down)
     {
         if constexpr (Packed) {
-            __m512i part[4];
-            for (int k = 0; k < 4; ++k) {
-                __m512i even, odd;
-                Products(k, even, odd);
-                part[k] = _mm512_maskz_permutex2var_epi8(__mmask64(0xFFFF) << (16 * k), even, gather, odd);
-            }
-            const __m512i d = _mm512_or_si512(_mm512_ternarylogic_epi32(part[0], part[1], part[2], 0xFE), part[3]);
+            const __m512i d = DrawBytes();
             up = _mm512_subs_epu8(d, half);
             down = _mm512_subs_epu8(half, d);
         } else {
@@ -327,9 +333,20 @@ template <bool Packed> ORV_VBMI size_t MonoNoise(uint8_t* p, size_t width, uint3
     NoiseLanes<Packed> lanes(start, n);
     size_t x = 0;
     for (; x + 64 <= width; x += 64) {
+        uint8_t* block = p + 3 * x;
+        if constexpr (Packed) {
+            // Spreading the draws takes half the permutes of spreading both amounts.
+            const __m512i d = lanes.DrawBytes();
+            for (int k = 0; k < 3; ++k) {
+                const __m512i dk = _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(t.spread[k]), d);
+                const __m512i v = _mm512_loadu_si512(block + 64 * k);
+                const __m512i up = _mm512_subs_epu8(dk, lanes.half), down = _mm512_subs_epu8(lanes.half, dk);
+                _mm512_storeu_si512(block + 64 * k, _mm512_subs_epu8(_mm512_adds_epu8(v, up), down));
+            }
+            continue;
+        }
         __m512i up, down;
         lanes.Next(up, down);
-        uint8_t* block = p + 3 * x;
         for (int k = 0; k < 3; ++k) {
             const __m512i spread = _mm512_load_si512(t.spread[k]);
             const __m512i u = _mm512_maskz_permutexvar_epi8(~__mmask64(0), spread, up);
