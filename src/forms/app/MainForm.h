@@ -16,6 +16,7 @@
 #include "services/SingleInstance.h"
 #include "output/ResidentImages.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -34,6 +35,10 @@ class QToolBar;
 namespace orv {
 
 class TPreviewForm;
+
+// The document area's tile, made on first use; safe on any thread once a Qt
+// object exists on the GUI thread.
+const QImage& DocumentBackground();
 
 // The program's frame: the document area with the capture windows, the
 // menus, tool bar, status bar and tray icon, and the components that
