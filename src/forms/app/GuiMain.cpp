@@ -187,6 +187,7 @@ int RunGui(int argc, char** argv)
             preview->RestorePlacement(store);
         return preview.get();
     });
+    main.PrepareCaptureWhenPainted();
     main.show();
     std::unique_ptr<QSocketNotifier> handOvers;
     if (instance) {

@@ -373,6 +373,11 @@ void TMainForm::ShowHint(const QString& hint)
 
 bool TMainForm::event(QEvent* e)
 {
+    if (e->type() == QEvent::UpdateRequest && prepareCapture_) {
+        prepareCapture_ = false;
+        // Queued, so it runs once this paint is on the screen.
+        QTimer::singleShot(0, this, [this] { Guard([this] { screenCapture_.Prepare(); }); });
+    }
     // The long part of a hint goes to status panel 1.
     if (e->type() == QEvent::StatusTip) {
         ShowHint(static_cast<QStatusTipEvent*>(e)->tip());

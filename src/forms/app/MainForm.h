@@ -118,6 +118,9 @@ public:
     // A later start of the program asks this one to come to the front or to
     // capture; true when the request is taken.
     bool HandOver(const InstanceRequest& request);
+    // Once the window has been painted, readies the first capture while the
+    // program waits for the user (the program's own start; tests leave it).
+    void PrepareCaptureWhenPainted() { prepareCapture_ = true; }
 
     void LoadSettings();
     void SaveSettings();
@@ -210,6 +213,7 @@ private:
     bool trayWanted_ = false;
     // The tray is a StatusNotifierItem, whose hosts report one kind of click.
     bool statusNotifierTray_ = false;
+    bool prepareCapture_ = false;
     QMenu* effectsMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QTimer captureTimer_;
