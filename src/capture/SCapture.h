@@ -45,7 +45,8 @@ public:
     // the whole screen that the screen has readied for grabs, and, in the
     // bitmaps' pool, the frames the first captures take (the capture
     // window's 24-bit copy, the copy of the last capture). Grabs nothing a
-    // capture shows.
+    // capture shows. Asks the screen for the desktop's rectangle: only for
+    // screens that answer that without a grab.
     void Prepare();
 
 private:

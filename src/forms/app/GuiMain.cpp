@@ -187,7 +187,9 @@ int RunGui(int argc, char** argv)
             preview->RestorePlacement(store);
         return preview.get();
     });
-    main.PrepareCaptureWhenPainted();
+    // Through the portal, even the screen's size is a screenshot request.
+    if (route == CaptureRoute::X11)
+        main.PrepareCaptureWhenPainted();
     main.show();
     std::unique_ptr<QSocketNotifier> handOvers;
     if (instance) {
