@@ -2,6 +2,7 @@
 #include "capture/SCapture.h"
 
 #include <algorithm>
+#include <new>
 
 namespace orv {
 
@@ -51,6 +52,28 @@ void TScreenCapture::Capture()
         clipboard_.SetImage(bitmap_);
     if (OnCapture)
         OnCapture(*this);
+}
+
+void TScreenCapture::Prepare()
+{
+    if (!bitmap_.Empty())
+        return;
+    TRect r = screen_.WindowRect(screen_.DesktopWindow());
+    const int w = std::max(r.Width(), 0), h = std::max(r.Height(), 0);
+    if (w == 0 || h == 0)
+        return;
+    bitmap_.SetSize(w, h);
+    screen_.PrepareGrab(bitmap_);
+    // Freed at once, both wait in the pool with their pages faulted in; on
+    // another core, as nothing here touches the display.
+    framesReadied_ = std::jthread([w, h, format = bitmap_.Format()] {
+        try {
+            TBitmap windowFrame(w, h, PixelFormat::pf24bit);
+            TBitmap lastFrame(w, h, format);
+        } catch (const std::bad_alloc&) {
+            // The captures make their frames themselves.
+        }
+    });
 }
 
 } // namespace orv

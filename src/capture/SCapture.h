@@ -5,6 +5,7 @@
 #include "services/Screen.h"
 
 #include <functional>
+#include <thread>
 
 namespace orv {
 
@@ -40,6 +41,13 @@ public:
     TPoint GrabOrigin() const { return grabOrigin_; }
     // One grab, from the hotkey or the owner's timer.
     void Capture();
+    // Before the first grab, while the program is idle: a working image of
+    // the whole screen that the screen has readied for grabs, and, in the
+    // bitmaps' pool, the frames the first captures take (the capture
+    // window's 24-bit copy, the copy of the last capture). Grabs nothing a
+    // capture shows. Asks the screen for the desktop's rectangle: only for
+    // screens that answer that without a grab.
+    void Prepare();
 
 private:
     std::string RegisterRefusedText(const std::string& codeText) const override;
@@ -53,6 +61,7 @@ private:
     bool timerActivated_ = false;
     bool autocopy_ = false;
     bool desktop_ = false;
+    std::jthread framesReadied_;
 };
 
 } // namespace orv

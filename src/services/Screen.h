@@ -57,6 +57,10 @@ public:
     // system colours (up to 256).
     virtual bool IsPaletteDevice() = 0;
     virtual std::vector<RGBQuad> SystemPalette() = 0;
+    // Readies later grabs into a bitmap of target's size and format while the
+    // program is idle (shared memory, pages faulted in), so that the first
+    // capture costs what later ones do. Shows nothing and asks nothing.
+    virtual void PrepareGrab(TBitmap& /*target*/) {}
     // The pointer's picture; none where the server does not tell it.
     virtual std::optional<CursorImage> Cursor() { return std::nullopt; }
     // The monitors; the whole screen as one where the server lists none.

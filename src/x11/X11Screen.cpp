@@ -8,6 +8,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -457,6 +458,9 @@ bool X11Screen::Bind(TBitmap& target)
     // Replaces the bitmap's pages by the segment; its contents are about to
     // be overwritten by the grab.
     ok = ok && shmat(id, target.Bits(), SHM_REMAP) == target.Bits();
+    // The segment's pages, made with one call rather than a fault each.
+    if (ok)
+        madvise(target.Bits(), bytes, MADV_POPULATE_WRITE);
     if (ok) {
         boundSegment_->info.shmid = id;
         boundSegment_->info.shmaddr = static_cast<char*>(own);
@@ -518,6 +522,23 @@ bool X11Screen::GrabPlain(int x, int y, int w, int h, TBitmap& target, int dx, i
     if (image)
         XDestroyImage(image);
     return ok;
+}
+
+void X11Screen::PrepareGrab(TBitmap& target)
+{
+    // One grab binds the bitmap to a segment and has the server fault in its
+    // side of it too.
+    if (target.Empty() || !GrabIntoTarget(0, 0, target))
+        return;
+    // The first read of each page through our mapping costs a trap, even
+    // after the pages were made: on these virtual machines 30 ms a frame,
+    // paid here rather than by the first capture.
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const volatile uint8_t* bits = target.Bits();
+    uint8_t sum = 0;
+    for (size_t i = 0; i < target.ImageSize(); i += page)
+        sum = uint8_t(sum + bits[i]);
+    (void)sum;
 }
 
 void X11Screen::CopyRect(int x, int y, TBitmap& target)

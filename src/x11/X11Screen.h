@@ -28,6 +28,7 @@ public:
     TPoint CursorPos() override;
     TRect WindowRect(WindowHandle window) override;
     void CopyRect(int x, int y, TBitmap& target) override;
+    void PrepareGrab(TBitmap& target) override;
     bool IsPaletteDevice() override;
     std::vector<RGBQuad> SystemPalette() override;
     std::optional<CursorImage> Cursor() override;

@@ -165,5 +165,33 @@ TEST_F(ScreenCaptureTest, AutocopyPutsTheGrabOnTheClipboardBeforeOnCapture)
     EXPECT_EQ(clipboard.sets, 1);
 }
 
+TEST_F(ScreenCaptureTest, PrepareReadiesAWholeScreenFrameOnceWithoutCapturing)
+{
+    int events = 0;
+    capture.OnBeforeCapture = [&](TScreenCapture&) { ++events; };
+    capture.OnCapture = [&](TScreenCapture&) { ++events; };
+    capture.SetAutocopy(true);
+    screen.foreground = 42;
+    screen.windows[42] = {5, 6, 15, 12};
+
+    capture.Prepare();
+    EXPECT_EQ(capture.Bitmap().Width(), 47);
+    EXPECT_EQ(capture.Bitmap().Height(), 33);
+    EXPECT_EQ(capture.Bitmap().Format(), PixelFormat::pf32bit);
+    ASSERT_EQ(screen.prepared.size(), 1u);
+    EXPECT_EQ(screen.prepared[0].cx, 47);
+    EXPECT_EQ(screen.copies, 0);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(clipboard.sets, 0);
+
+    // A grab of another size still gets its own; once anything was grabbed,
+    // preparing again leaves the working image alone.
+    capture.Capture();
+    EXPECT_EQ(capture.Bitmap().Width(), 10);
+    capture.Prepare();
+    EXPECT_EQ(capture.Bitmap().Width(), 10);
+    EXPECT_EQ(screen.prepared.size(), 1u);
+}
+
 } // namespace
 } // namespace orv

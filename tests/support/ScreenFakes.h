@@ -55,6 +55,7 @@ public:
                 target.SetPixel(tx, ty, inside ? image.Pixel(sx, sy) : clBlack);
             }
     }
+    void PrepareGrab(TBitmap& target) override { prepared.push_back({target.Width(), target.Height()}); }
     bool IsPaletteDevice() override { return IsIndexed(image.Format()); }
     std::vector<RGBQuad> SystemPalette() override { return image.Palette(); }
     std::optional<CursorImage> Cursor() override { return cursorImage; }
@@ -67,6 +68,7 @@ public:
     WindowHandle foreground = kDesktop;
     TPoint cursor;
     int copies = 0;
+    std::vector<TSize> prepared; // the sizes PrepareGrab was asked for
 };
 
 // The system's hotkey table: combinations held by other programs are refused,

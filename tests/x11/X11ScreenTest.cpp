@@ -76,6 +76,19 @@ TEST_P(X11ScreenTest, DesktopGrabEqualsWhatAWindowDrewAndWhatImageMagickReads)
     EXPECT_TRUE(grab.SameImage(theirs));
 }
 
+TEST_P(X11ScreenTest, AGrabReadiedAheadShowsTheScreenAsItIsWhenGrabbed)
+{
+    Client client;
+    TRect r = screen_->WindowRect(screen_->DesktopWindow());
+    TBitmap grab(r.Width(), r.Height(), screen_->DisplayFormat());
+    screen_->PrepareGrab(grab);
+    TBitmap picture = test::Gradient(47, 33);
+    TestWindow window(client, {101, 57, 148, 90}, picture);
+    ASSERT_TRUE(window.ShowAndDraw());
+    screen_->CopyRect(0, 0, grab);
+    EXPECT_TRUE(Crop24(grab, 101, 57, 47, 33).SameImage(picture));
+}
+
 TEST_P(X11ScreenTest, PartsOutsideTheScreenComeBackBlack)
 {
     Client client;

@@ -26,12 +26,17 @@
 #include "qt/X11Services.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QSocketNotifier>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace orv {
 
@@ -56,8 +61,22 @@ int RunGui(int argc, char** argv)
     // XWayland and only the grabs take the portal.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    if (std::string problem = route == CaptureRoute::None ? NoCaptureRouteText() : WindowsProblem();
-        !problem.empty()) {
+    // A display that cannot be opened would abort Qt's xcb plugin; the one
+    // opened to find out is the program's own connection.
+    std::unique_ptr<X11Display> display;
+    std::string problem;
+    if (route == CaptureRoute::None) {
+        problem = NoCaptureRouteText();
+    } else if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        try {
+            display = std::make_unique<X11Display>();
+        } catch (const Error& e) {
+            problem = e.what();
+        }
+    } else {
+        problem = WindowsProblem();
+    }
+    if (!problem.empty()) {
         std::fprintf(stderr, "orvandel: %s\n", problem.c_str());
         return 1;
     }
@@ -86,19 +105,43 @@ int RunGui(int argc, char** argv)
         std::fprintf(stderr, "orvandel: %s; later starts will not find this one\n", e.what());
     }
 
+    // The font configuration is read on the second core while this thread
+    // starts Qt and the services; the main window measures its texts first
+    // thing. Once the application exists, the font database is filled and
+    // the document area's tile made there too.
+    std::promise<void> appReady;
+    std::thread prepare([ready = appReady.get_future()]() mutable {
+        FcInit();
+        try {
+            ready.get();
+            (void)QFontDatabase::families();
+            (void)DocumentBackground();
+        } catch (const std::future_error&) {
+        }
+    });
     QApplication app(argc, argv);
+    appReady.set_value();
+    struct Joined {
+        std::thread& t;
+        ~Joined()
+        {
+            if (t.joinable())
+                t.join();
+        }
+    } prepared{prepare};
     QApplication::setApplicationName(product::kTitle);
     // Every window, the capture windows included, shows the program's icon.
     QApplication::setWindowIcon(ProgramIcon());
     InstallQtTextRenderer();
     RegisterQtPictureFormats();
 
-    std::unique_ptr<X11Display> display;
-    try {
-        display = std::make_unique<X11Display>();
-    } catch (const Error& e) {
-        QMessageBox::critical(nullptr, product::kTitle, e.what());
-        return 1;
+    if (!display) {
+        try {
+            display = std::make_unique<X11Display>();
+        } catch (const Error& e) {
+            QMessageBox::critical(nullptr, product::kTitle, e.what());
+            return 1;
+        }
     }
     // The services, chosen once here and handed down.
     QtMessageBoxes messages;
@@ -133,6 +176,7 @@ int RunGui(int argc, char** argv)
     AppServices services{messages, dialogs, sound,   clock,   clipboard, printer, *screen, *hotKeys, windows,
                          DefaultSettingsPath(), DefaultCaptureFolder(), hotKeysNote, &notifications, &launcher};
 
+    prepare.join();
     TMainForm main(services);
     windows.SetMainWindow(&main);
     std::unique_ptr<TPreviewForm> preview;
@@ -143,6 +187,9 @@ int RunGui(int argc, char** argv)
             preview->RestorePlacement(store);
         return preview.get();
     });
+    // Through the portal, even the screen's size is a screenshot request.
+    if (route == CaptureRoute::X11)
+        main.PrepareCaptureWhenPainted();
     main.show();
     std::unique_ptr<QSocketNotifier> handOvers;
     if (instance) {

@@ -42,6 +42,19 @@ NoDesktop noDesktop;
 
 } // namespace
 
+const QImage& DocumentBackground()
+{
+    static const QImage tile = [] {
+        try {
+            // In the pixmap's own format, so that making it is a copy.
+            return ImageFromBitmap(LoadBitmapResource("MAIN")).convertToFormat(QImage::Format_RGB32);
+        } catch (const Error&) {
+            return QImage();
+        }
+    }();
+    return tile;
+}
+
 TMainForm::TMainForm(AppServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
@@ -75,10 +88,8 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     mdi_ = new QMdiArea(this);
     mdi_->setFrameShape(QFrame::StyledPanel);
     mdi_->setFrameShadow(QFrame::Sunken);
-    try {
-        mdi_->setBackground(QBrush(QPixmap::fromImage(ImageFromBitmap(LoadBitmapResource("MAIN")))));
-    } catch (const Error&) {
-    }
+    if (const QImage& tile = DocumentBackground(); !tile.isNull())
+        mdi_->setBackground(QBrush(QPixmap::fromImage(tile)));
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (auto* form = w ? qobject_cast<TCaptureForm*>(w->widget()) : nullptr)
@@ -121,7 +132,6 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     CreateHelpActions();
     CreateToolBar();
     CreateStatusBar();
-    CreateTray();
 
     DisableEffectCommands();
     for (QAction* a : imageCommands_)
@@ -363,6 +373,11 @@ void TMainForm::ShowHint(const QString& hint)
 
 bool TMainForm::event(QEvent* e)
 {
+    if (e->type() == QEvent::UpdateRequest && prepareCapture_) {
+        prepareCapture_ = false;
+        // Queued, so it runs once this paint is on the screen.
+        QTimer::singleShot(0, this, [this] { Guard([this] { screenCapture_.Prepare(); }); });
+    }
     // The long part of a hint goes to status panel 1.
     if (e->type() == QEvent::StatusTip) {
         ShowHint(static_cast<QStatusTipEvent*>(e)->tip());

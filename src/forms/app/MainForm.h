@@ -16,6 +16,7 @@
 #include "services/SingleInstance.h"
 #include "output/ResidentImages.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -34,6 +35,10 @@ class QToolBar;
 namespace orv {
 
 class TPreviewForm;
+
+// The document area's tile, made on first use; safe on any thread once a Qt
+// object exists on the GUI thread.
+const QImage& DocumentBackground();
 
 // The program's frame: the document area with the capture windows, the
 // menus, tool bar, status bar and tray icon, and the components that
@@ -113,6 +118,9 @@ public:
     // A later start of the program asks this one to come to the front or to
     // capture; true when the request is taken.
     bool HandOver(const InstanceRequest& request);
+    // Once the window has been painted, readies the first capture while the
+    // program waits for the user (the program's own start; tests leave it).
+    void PrepareCaptureWhenPainted() { prepareCapture_ = true; }
 
     void LoadSettings();
     void SaveSettings();
@@ -205,6 +213,7 @@ private:
     bool trayWanted_ = false;
     // The tray is a StatusNotifierItem, whose hosts report one kind of click.
     bool statusNotifierTray_ = false;
+    bool prepareCapture_ = false;
     QMenu* effectsMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QTimer captureTimer_;

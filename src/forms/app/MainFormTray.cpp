@@ -40,6 +40,9 @@ void TMainForm::CreateTray()
 void TMainForm::SetTrayIconVisible(bool visible)
 {
     trayWanted_ = visible;
+    // Made when first wanted: a tray asks the session bus and waits for its answer.
+    if (visible && !tray_)
+        CreateTray();
     if (tray_)
         tray_->setVisible(visible && QSystemTrayIcon::isSystemTrayAvailable());
 }
