@@ -30,15 +30,24 @@ std::vector<PictureFormat> BuiltinPictureFormats()
     auto readPng = [](std::span<const uint8_t> data, const std::string& name) { return ReadPng(data, name); };
     auto writePng = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) { WritePng(bmp, sink, o.pngLevel); };
     auto rowsPng = [](RowSource& rows, ByteSink& sink, const WriteOptions& o) { WritePng(rows, sink, o.pngLevel); };
+    auto bmpRows = [](std::span<const uint8_t> data, const std::string& name) { return OpenBmpRows(data, name); };
+    auto pcxRows = [](std::span<const uint8_t> data, const std::string& name) { return OpenPcxRows(data, name); };
+    using enum PixelFormat;
+    const std::vector<PixelFormat> all = {pf1bit, pf4bit, pf8bit, pf16bit, pf24bit, pf32bit};
+    // The bitmap writers convert 16 bits (TIFF, PCX, JPEG), 4 bits (PCX) and
+    // every indexed format (JPEG) before they write rows.
+    const std::vector<PixelFormat> tiff = {pf1bit, pf4bit, pf8bit, pf24bit, pf32bit};
+    const std::vector<PixelFormat> pcx = {pf1bit, pf8bit, pf24bit, pf32bit};
+    const std::vector<PixelFormat> jpeg = {pf24bit, pf32bit};
     return {
-        {"bmp", "Bitmaps", readBmp, writeBmp, rowsBmp},
-        {"jpg", "JPEG Image File", readJpeg, writeJpeg, rowsJpeg},
-        {"jpeg", "JPEG Image File", readJpeg, writeJpeg, rowsJpeg},
+        {"bmp", "Bitmaps", readBmp, writeBmp, rowsBmp, all, bmpRows},
+        {"jpg", "JPEG Image File", readJpeg, writeJpeg, rowsJpeg, jpeg},
+        {"jpeg", "JPEG Image File", readJpeg, writeJpeg, rowsJpeg, jpeg},
         // TIFF is written, never read.
-        {"tif", "TIFF Image", nullptr, writeTiff, rowsTiff},
-        {"tiff", "TIFF Image", nullptr, writeTiff, rowsTiff},
-        {"pcx", "PCX V3.0+ image", readPcx, writePcx, rowsPcx},
-        {"png", "Portable Network Graphics", readPng, writePng, rowsPng},
+        {"tif", "TIFF Image", nullptr, writeTiff, rowsTiff, tiff},
+        {"tiff", "TIFF Image", nullptr, writeTiff, rowsTiff, tiff},
+        {"pcx", "PCX V3.0+ image", readPcx, writePcx, rowsPcx, pcx, pcxRows},
+        {"png", "Portable Network Graphics", readPng, writePng, rowsPng, all},
     };
 }
 
