@@ -2,9 +2,8 @@
 #include "formats/FormatTable.h"
 
 #include "formats/Bmp.h"
-#include "formats/Jpeg.h"
 #include "formats/Pcx.h"
-#include "formats/Png.h"
+#include "formats/PictureCoders.h"
 #include "formats/QtFormatList.h"
 #include "formats/Tiff.h"
 
@@ -15,21 +14,28 @@ std::vector<PictureFormat> BuiltinPictureFormats()
     auto readBmp = [](std::span<const uint8_t> data, const std::string& name) { return ReadBmp(data, name); };
     auto writeBmp = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WriteBmp(bmp, sink); };
     auto rowsBmp = [](RowSource& rows, ByteSink& sink, const WriteOptions&) { WriteBmp(rows, sink); };
-    auto readJpeg = [](std::span<const uint8_t> data, const std::string& name) { return ReadJpeg(data, name); };
+    // JPEG and PNG through their coder tables: see formats/PictureCoders.h.
+    auto readJpeg = [](std::span<const uint8_t> data, const std::string& name) {
+        return TheJpegCoder().read(data, name);
+    };
     auto writeJpeg = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) {
-        WriteJpeg(bmp, sink, JpegOptions{o.jpegQuality, o.jpegGrayscale, o.jpegProgressive});
+        TheJpegCoder().write(bmp, sink, JpegOptions{o.jpegQuality, o.jpegGrayscale, o.jpegProgressive});
     };
     auto rowsJpeg = [](RowSource& rows, ByteSink& sink, const WriteOptions& o) {
-        WriteJpeg(rows, sink, JpegOptions{o.jpegQuality, o.jpegGrayscale, o.jpegProgressive});
+        TheJpegCoder().writeRows(rows, sink, JpegOptions{o.jpegQuality, o.jpegGrayscale, o.jpegProgressive});
     };
     auto writeTiff = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WriteTiffStream(sink, bmp); };
     auto rowsTiff = [](RowSource& rows, ByteSink& sink, const WriteOptions&) { WriteTiffStream(sink, rows); };
     auto readPcx = [](std::span<const uint8_t> data, const std::string& name) { return ReadPcx(data, name); };
     auto writePcx = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WritePcx(bmp, sink); };
     auto rowsPcx = [](RowSource& rows, ByteSink& sink, const WriteOptions&) { WritePcx(rows, sink); };
-    auto readPng = [](std::span<const uint8_t> data, const std::string& name) { return ReadPng(data, name); };
-    auto writePng = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) { WritePng(bmp, sink, o.pngLevel); };
-    auto rowsPng = [](RowSource& rows, ByteSink& sink, const WriteOptions& o) { WritePng(rows, sink, o.pngLevel); };
+    auto readPng = [](std::span<const uint8_t> data, const std::string& name) { return ThePngCoder().read(data, name); };
+    auto writePng = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) {
+        ThePngCoder().write(bmp, sink, o.pngLevel);
+    };
+    auto rowsPng = [](RowSource& rows, ByteSink& sink, const WriteOptions& o) {
+        ThePngCoder().writeRows(rows, sink, o.pngLevel);
+    };
     auto bmpRows = [](std::span<const uint8_t> data, const std::string& name) { return OpenBmpRows(data, name); };
     auto pcxRows = [](std::span<const uint8_t> data, const std::string& name) { return OpenPcxRows(data, name); };
     using enum PixelFormat;
