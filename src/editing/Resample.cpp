@@ -272,7 +272,8 @@ TBitmap ColumnPass(Kernel kernel, const TBitmap& s, int dw, float radius)
 // in order.
 class RowPass {
 public:
-    RowPass(Kernel kernel, const TBitmap& t, int dh, float radius) : t_(t), v_(Contributors(kernel, dh, t.Height(), radius))
+    RowPass(Kernel kernel, const TBitmap& t, int dh, float radius)
+        : t_(t), v_(Contributors(kernel, dh, t.Height(), radius))
     {
     }
     // Rows first .. last - 1 of the destination; row r goes to out(r).
@@ -287,23 +288,23 @@ public:
         SplitRows(last - first, n, [&](int from, int to) {
             std::vector<int32_t> sums(n);
             for (int r = first + from; r < first + to; ++r) {
-            std::fill(sums.begin(), sums.end(), 0);
-            int32_t total = 0;
-            for (int c = v.first[size_t(r)]; c < v.first[size_t(r) + 1]; ++c) {
-                const int32_t w = v.weight[size_t(c)];
-                AddWeighted(sums.data(), t.Scanline(v.index[size_t(c)]), n, w);
-                total += w;
+                std::fill(sums.begin(), sums.end(), 0);
+                int32_t total = 0;
+                for (int c = v.first[size_t(r)]; c < v.first[size_t(r) + 1]; ++c) {
+                    const int32_t w = v.weight[size_t(c)];
+                    AddWeighted(sums.data(), t.Scanline(v.index[size_t(c)]), n, w);
+                    total += w;
+                }
+                uint8_t* row = out(r);
+                const int32_t* acc = sums.data();
+                const Divider divide(total);
+                if (divide.Exact()) {
+                    DivideRow(row, acc, n, divide);
+                } else {
+                    for (int x = 0; x < dw; ++x, acc += 4)
+                        Store(row + 4 * x, acc[0], acc[1], acc[2], total);
+                }
             }
-            uint8_t* row = out(r);
-            const int32_t* acc = sums.data();
-            const Divider divide(total);
-            if (divide.Exact()) {
-                DivideRow(row, acc, n, divide);
-            } else {
-                for (int x = 0; x < dw; ++x, acc += 4)
-                    Store(row + 4 * x, acc[0], acc[1], acc[2], total);
-            }
-        }
         });
     }
 

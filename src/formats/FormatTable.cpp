@@ -29,7 +29,9 @@ std::vector<PictureFormat> BuiltinPictureFormats()
     auto readPcx = [](std::span<const uint8_t> data, const std::string& name) { return ReadPcx(data, name); };
     auto writePcx = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions&) { WritePcx(bmp, sink); };
     auto rowsPcx = [](RowSource& rows, ByteSink& sink, const WriteOptions&) { WritePcx(rows, sink); };
-    auto readPng = [](std::span<const uint8_t> data, const std::string& name) { return ThePngCoder().read(data, name); };
+    auto readPng = [](std::span<const uint8_t> data, const std::string& name) {
+        return ThePngCoder().read(data, name);
+    };
     auto writePng = [](const TBitmap& bmp, ByteSink& sink, const WriteOptions& o) {
         ThePngCoder().write(bmp, sink, o.pngLevel);
     };

@@ -227,8 +227,9 @@ void WriteJpeg(const TBitmap& bitmap, ByteSink& sink, const JpegOptions& options
 
 namespace {
 // Wherever this file is linked, the picture table calls it directly.
-const bool kLinked = LinkJpegCoder({ReadJpeg, static_cast<void (*)(const TBitmap&, ByteSink&, const JpegOptions&)>(WriteJpeg),
-                                    static_cast<void (*)(RowSource&, ByteSink&, const JpegOptions&)>(WriteJpeg)});
+const bool kLinked =
+    LinkJpegCoder({ReadJpeg, static_cast<void (*)(const TBitmap&, ByteSink&, const JpegOptions&)>(WriteJpeg),
+                   static_cast<void (*)(RowSource&, ByteSink&, const JpegOptions&)>(WriteJpeg)});
 } // namespace
 
 } // namespace orv
