@@ -5,6 +5,8 @@
 # side in one run. vips joins where it has the same kernel.
 #   bench/compare-resize.sh [BUILD_DIR] [RUNS]     (default: build, 10)
 #   FILTERS="box mitchell lanczos3" bench/compare-resize.sh    (a subset)
+#   SKIP_MAGICK=1: without ImageMagick (its runs take most of the time)
+#   BEFORE=path/to/orvandel: an earlier build's program as one more command
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build}/bin/orvandel
@@ -25,11 +27,18 @@ for percent in 50 200; do
     if [ -n "$kernel" ]; then
       vips=(vips "vips resize $work/screen.ppm $work/v.ppm $scale --kernel $kernel")
     fi
+    before=()
+    if [ -n "${BEFORE:-}" ]; then
+      before=(orvandel-before "$BEFORE resize $work/screen.bmp $work/d.bmp --percent $percent --filter $ours")
+    fi
+    magick=()
+    if [ -z "${SKIP_MAGICK:-}" ]; then
+      magick=(imagemagick-1-thread "env MAGICK_THREAD_LIMIT=1 convert $work/screen.bmp -filter $theirs -resize $percent% $work/b.bmp"
+        imagemagick "convert $work/screen.bmp -filter $theirs -resize $percent% $work/c.bmp")
+    fi
     echo "== $percent % $ours"
     bench/rounds.sh "$runs" \
       orvandel "$bin resize $work/screen.bmp $work/a.bmp --percent $percent --filter $ours" \
-      "${vips[@]}" \
-      imagemagick-1-thread "env MAGICK_THREAD_LIMIT=1 convert $work/screen.bmp -filter $theirs -resize $percent% $work/b.bmp" \
-      imagemagick "convert $work/screen.bmp -filter $theirs -resize $percent% $work/c.bmp"
+      "${vips[@]}" "${before[@]}" "${magick[@]}"
   done
 done

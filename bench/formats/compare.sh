@@ -7,6 +7,7 @@
 #   same pixels as raw RGB (both read 6 MB and write an uncompressed TIFF).
 # Both sides run through sh -c, as pcxtoppm needs a redirection.
 #   bench/formats/compare.sh [BUILD_DIR] [ROUNDS]     (default: build, 20)
+#   BEFORE=path/to/orvandel: an earlier build's program as a third command
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=$(realpath "${1:-build}/bin/orvandel")
@@ -17,11 +18,15 @@ bench/make-screen-image.sh "$work/screen.bmp"
 convert "$work/screen.bmp" -depth 8 "rgb:$work/screen.rgb"
 "$bin" convert "$work/screen.bmp" "$work/screen.pcx"
 
+before=()
 echo "== PCX read, 24 bits"
+[ -n "${BEFORE:-}" ] && before=(orvandel-before "sh -c 'exec $BEFORE convert $work/screen.pcx $work/c.bmp'")
 bench/rounds.sh "$rounds" \
   orvandel "sh -c 'exec $bin convert $work/screen.pcx $work/a.bmp'" \
-  pcxtoppm "sh -c 'exec pcxtoppm $work/screen.pcx > $work/b.ppm'"
+  pcxtoppm "sh -c 'exec pcxtoppm $work/screen.pcx > $work/b.ppm'" "${before[@]}"
 echo "== TIFF write, uncompressed"
+[ -n "${BEFORE:-}" ] && before=(orvandel-before "sh -c 'exec $BEFORE convert $work/screen.bmp $work/c.tif'")
 bench/rounds.sh "$rounds" \
   orvandel "sh -c 'exec $bin convert $work/screen.bmp $work/a.tif'" \
-  raw2tiff "sh -c 'exec raw2tiff -c none -w 1920 -l 1080 -b 3 -d byte -p rgb $work/screen.rgb $work/b.tif'"
+  raw2tiff "sh -c 'exec raw2tiff -c none -w 1920 -l 1080 -b 3 -d byte -p rgb $work/screen.rgb $work/b.tif'" \
+  "${before[@]}"

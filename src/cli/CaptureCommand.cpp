@@ -2,12 +2,13 @@
 #include "capture/CursorBlend.h"
 #include "capture/PortalScreen.h"
 #include "capture/ScreenRows.h"
+#include "base/ProgramModule.h"
 #include "cli/Cli.h"
 #include "formats/Picture.h"
 #include "services/SessionRoute.h"
 #include "services/SingleInstance.h"
 #include "services/SystemClock.h"
-#include "x11/X11Screen.h"
+#include "x11/X11Session.h"
 
 #include <memory>
 #include <optional>
@@ -28,6 +29,17 @@ TRect MonitorRect(IScreen& screen, std::optional<int> index)
         throw Error("There is no monitor " + std::to_string(*index) + ": this display has " +
                     std::to_string(monitors.size()) + " (0 to " + std::to_string(monitors.size() - 1) + ")");
     return monitors[size_t(*index)].rect;
+}
+
+// The X display, from the module that carries the X libraries.
+std::unique_ptr<X11Session> OpenX11SessionModule()
+{
+    auto open = ProgramModuleFunction<X11SessionEntry>(kX11ModuleFile, kX11SessionEntry);
+    char why[512] = "";
+    std::unique_ptr<X11Session> session(open(why, sizeof why));
+    if (!session)
+        throw Error(why);
+    return session;
 }
 
 } // namespace
@@ -129,17 +141,19 @@ int CaptureCommand(const std::vector<std::string>& args)
         image = std::move(*selected);
     } else {
         // The chosen route's screen; a portal's refusal is thrown as an Error.
-        std::unique_ptr<X11Display> display;
+        std::unique_ptr<X11Session> display;
         std::unique_ptr<IScreenshotPortal> portal;
-        std::unique_ptr<IScreen> screen;
+        std::unique_ptr<PortalScreen> portalScreen;
+        IScreen* screen = nullptr;
         if (route == CaptureRoute::Portal) {
             if (!GetScreenshotPortal())
                 throw Error("Capturing in a Wayland session needs the graphical environment");
             portal = GetScreenshotPortal()();
-            screen = std::make_unique<PortalScreen>(*portal);
+            portalScreen = std::make_unique<PortalScreen>(*portal);
+            screen = portalScreen.get();
         } else {
-            display = std::make_unique<X11Display>();
-            screen = std::make_unique<X11Screen>(*display);
+            display = OpenX11SessionModule();
+            screen = &display->Screen();
         }
         TRect r;
         switch (source.value_or(Source::Desktop)) {
@@ -154,9 +168,9 @@ int CaptureCommand(const std::vector<std::string>& args)
         if (display && !output.empty()) {
             // Straight from the screen into the file, strip by strip; the
             // server holds other clients off until the last strip is read.
-            XServerGrab hold(*display);
+            display->HoldServer();
             ScreenRows rows(*screen, r);
-            rows.WhenAllRead([&] { hold.Release(); });
+            rows.WhenAllRead([&] { display->ReleaseServer(); });
             // One cursor picture for the whole file, blended into each strip it crosses.
             std::optional<CursorImage> cursor;
             if (withCursor)

@@ -9,8 +9,6 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
-#include <iostream>
-#include <sstream>
 
 namespace orv {
 
@@ -66,16 +64,19 @@ const CliCommand* FindCommand(const std::string& verb)
     return nullptr;
 }
 
-void PrintHelp(std::ostream& out)
+// Plain stdio: the iostream objects cost every start a locale set-up.
+void PrintHelp()
 {
-    out << "Usage: orvandel                 start the screen-capture program (or bring the running one\n"
-           "                                to the front; --new-instance starts another)\n"
-           "       orvandel VERB ARGS...    work on the command line\n"
-           "       orvandel --help | --version\n\nVerbs:\n";
+    std::fputs("Usage: orvandel                 start the screen-capture program (or bring the running one\n"
+               "                                to the front; --new-instance starts another)\n"
+               "       orvandel VERB ARGS...    work on the command line\n"
+               "       orvandel --help | --version\n\nVerbs:\n",
+               stdout);
     for (const CliCommand& c : kCommands)
-        out << "  " << c.verb << " " << c.usage << "\n      " << c.summary << "\n";
-    out << "\nF is bmp, jpg, tif, pcx or png; - as IN or OUT is standard input or output (PNG by default).\n"
-           "\nExit status: 0 success, 1 the operation failed, 2 bad arguments.\n";
+        std::printf("  %s %s\n      %s\n", c.verb, c.usage, c.summary);
+    std::fputs("\nF is bmp, jpg, tif, pcx or png; - as IN or OUT is standard input or output (PNG by default).\n"
+               "\nExit status: 0 success, 1 the operation failed, 2 bad arguments.\n",
+               stdout);
 }
 
 } // namespace
@@ -113,27 +114,27 @@ int RunCli(const std::vector<std::string>& args)
     // which is reported like any other write error.
     std::signal(SIGPIPE, SIG_IGN);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        PrintHelp(std::cout);
+        PrintHelp();
         return kExitOk;
     }
     if (args[0] == "--version") {
-        std::cout << "Orvandel Version 2.0\n";
+        std::fputs("Orvandel Version 2.0\n", stdout);
         return kExitOk;
     }
     const CliCommand* command = FindCommand(args[0]);
     if (!command) {
-        std::cerr << "orvandel: unknown verb or option \"" << args[0] << "\"; see orvandel --help\n";
+        std::fprintf(stderr, "orvandel: unknown verb or option \"%s\"; see orvandel --help\n", args[0].c_str());
         return kExitUsage;
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
         return command->run(rest);
     } catch (const UsageError& e) {
-        std::cerr << "orvandel " << command->verb << ": " << e.what() << "\nUsage: orvandel " << command->verb
-                  << " " << command->usage << "\n";
+        std::fprintf(stderr, "orvandel %s: %s\nUsage: orvandel %s %s\n", command->verb, e.what(), command->verb,
+                     command->usage);
         return kExitUsage;
     } catch (const std::exception& e) {
-        std::cerr << "orvandel " << command->verb << ": " << e.what() << "\n";
+        std::fprintf(stderr, "orvandel %s: %s\n", command->verb, e.what());
         return kExitFailed;
     }
 }
@@ -178,10 +179,11 @@ void PictureOutput::Check(const std::string& path) const
 std::vector<int> ParseIntList(const std::string& text, const std::string& what, size_t count)
 {
     std::vector<int> values;
-    std::stringstream in(text);
-    std::string part;
-    while (std::getline(in, part, ','))
-        values.push_back(ParseIntArg(part, what, -1000000, 1000000));
+    for (size_t from = 0; from < text.size();) {
+        size_t comma = std::min(text.find(',', from), text.size());
+        values.push_back(ParseIntArg(text.substr(from, comma - from), what, -1000000, 1000000));
+        from = comma + 1;
+    }
     if (values.size() != count)
         throw UsageError(what + " needs " + std::to_string(count) + " numbers separated by commas");
     return values;

@@ -30,7 +30,7 @@ int ConvertCommand(const std::vector<std::string>& args)
         throw UsageError("needs an input and an output file");
     // Check the target first so a bad extension costs no decoding.
     output.Check(files[1]);
-    output.Save(LoadPicture(files[0]), files[1]);
+    ConvertPicture(files[0], files[1], options, output.format);
     return kExitOk;
 }
 

@@ -84,9 +84,9 @@ int ResizeCommand(const std::vector<std::string>& args)
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
-    TBitmap out;
-    ResampleBitmap(width, height, filter, out, source, float(radius));
-    output.Save(out, files[1]);
+    // The result goes to the file a band of rows at a time.
+    std::unique_ptr<RowSource> rows = ResampleRows(width, height, filter, source, float(radius));
+    output.Save(*rows, files[1]);
     return kExitOk;
 }
 

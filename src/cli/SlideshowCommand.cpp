@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 
 namespace orv {
 
@@ -135,7 +134,7 @@ int CodecsCommand(const std::vector<std::string>& args)
     std::vector<std::string> list;
     writer.GetCompressorList(list);
     for (const std::string& line : list)
-        std::cout << line << "\n";
+        std::printf("%s\n", line.c_str());
     return kExitOk;
 }
 

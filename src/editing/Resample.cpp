@@ -224,11 +224,13 @@ float DefaultSupport(ResampleFilter filter)
     return supports[int(filter)];
 }
 
-void FilteredStretch(Kernel kernel, const TBitmap& s, TBitmap& d, float radius)
+namespace {
+
+// The first pass: the source's rows resampled to the new width, into a
+// 32-bit intermediate of the source's height.
+TBitmap ColumnPass(Kernel kernel, const TBitmap& s, int dw, float radius)
 {
-    const int sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
-    if (sw == 0 || sh == 0 || dw == 0 || dh == 0)
-        return;
+    const int sw = s.Width(), sh = s.Height();
     TBitmap t(dw, sh, PixelFormat::pf32bit);
     const size_t step = s.Format() == PixelFormat::pf24bit ? 3 : 4;
 
@@ -261,35 +263,103 @@ void FilteredStretch(Kernel kernel, const TBitmap& s, TBitmap& d, float radius)
             }
         }
     });
+    return t;
+}
 
-    // Columns of the intermediate into the destination. The sums are exact
-    // integers, so adding whole rows at a time gives the same result as
-    // walking each column, and reads memory in order.
-    const ContributorList v = Contributors(kernel, dh, sh, radius);
-    // Each row of the intermediate adds into all four bytes of every pixel
-    // (the fourth is 0), which makes both loops plain runs over the row.
-    const size_t n = size_t(dw) * 4;
-    SplitRows(dh, n, [&](int first, int last) {
-        std::vector<int32_t> sums(n);
-        for (int r = first; r < last; ++r) {
-            std::fill(sums.begin(), sums.end(), 0);
-            int32_t total = 0;
-            for (int c = v.first[size_t(r)]; c < v.first[size_t(r) + 1]; ++c) {
-                const int32_t w = v.weight[size_t(c)];
-                AddWeighted(sums.data(), t.Scanline(v.index[size_t(c)]), n, w);
-                total += w;
+// The second pass: columns of the intermediate into destination rows, any
+// range of them at a time. The sums are exact integers, so adding whole rows
+// at a time gives the same result as walking each column, and reads memory
+// in order.
+class RowPass {
+public:
+    RowPass(Kernel kernel, const TBitmap& t, int dh, float radius)
+        : t_(t), v_(Contributors(kernel, dh, t.Height(), radius))
+    {
+    }
+    // Rows first .. last - 1 of the destination; row r goes to out(r).
+    template <typename Out> void Rows(int first, int last, Out out) const
+    {
+        const ContributorList& v = v_;
+        const TBitmap& t = t_;
+        const int dw = t.Width();
+        // Each row of the intermediate adds into all four bytes of every pixel
+        // (the fourth is 0), which makes both loops plain runs over the row.
+        const size_t n = size_t(dw) * 4;
+        SplitRows(last - first, n, [&](int from, int to) {
+            std::vector<int32_t> sums(n);
+            for (int r = first + from; r < first + to; ++r) {
+                std::fill(sums.begin(), sums.end(), 0);
+                int32_t total = 0;
+                for (int c = v.first[size_t(r)]; c < v.first[size_t(r) + 1]; ++c) {
+                    const int32_t w = v.weight[size_t(c)];
+                    AddWeighted(sums.data(), t.Scanline(v.index[size_t(c)]), n, w);
+                    total += w;
+                }
+                uint8_t* row = out(r);
+                const int32_t* acc = sums.data();
+                const Divider divide(total);
+                if (divide.Exact()) {
+                    DivideRow(row, acc, n, divide);
+                } else {
+                    for (int x = 0; x < dw; ++x, acc += 4)
+                        Store(row + 4 * x, acc[0], acc[1], acc[2], total);
+                }
             }
-            uint8_t* out = d.Scanline(r);
-            const int32_t* acc = sums.data();
-            const Divider divide(total);
-            if (divide.Exact()) {
-                DivideRow(out, acc, n, divide);
-            } else {
-                for (int x = 0; x < dw; ++x, acc += 4)
-                    Store(out + 4 * x, acc[0], acc[1], acc[2], total);
-            }
+        });
+    }
+
+private:
+    const TBitmap& t_;
+    ContributorList v_;
+};
+
+// The result a band of rows at a time, in the direction the writer reads,
+// so the whole result never exists and the file is written while the next
+// band is worked out.
+class ResampledRows final : public RowSource {
+public:
+    // About this many bytes of result a band.
+    static constexpr size_t kBandBytes = size_t(2) << 20;
+
+    ResampledRows(const TBitmap& source, int dw, int dh, Kernel kernel, float radius)
+        : t_(ColumnPass(kernel, source, dw, radius)), pass_(kernel, t_, dh, radius), height_(dh),
+          bandRows_(int(std::max<size_t>(1, kBandBytes / (size_t(dw) * 4)))),
+          band_(dw, std::min(bandRows_, dh), PixelFormat::pf32bit)
+    {
+    }
+    int Width() const override { return band_.Width(); }
+    int Height() const override { return height_; }
+    PixelFormat Format() const override { return PixelFormat::pf32bit; }
+    const std::vector<RGBQuad>& Palette() const override { return band_.Palette(); }
+    const uint8_t* Row(int y) override
+    {
+        if (first_ < 0 || y < first_ || y >= first_ + band_.Height()) {
+            // Downward from the first row asked for, or upward to it.
+            first_ = first_ < 0 || y < first_ ? std::max(0, y - band_.Height() + 1) : y;
+            first_ = std::min(first_, height_ - band_.Height());
+            pass_.Rows(first_, first_ + band_.Height(), [&](int r) { return band_.Scanline(r - first_); });
         }
-    });
+        return band_.Scanline(y - first_);
+    }
+
+private:
+    TBitmap t_;
+    RowPass pass_;
+    int height_;
+    int bandRows_;
+    TBitmap band_;
+    int first_ = -1;
+};
+
+} // namespace
+
+void FilteredStretch(Kernel kernel, const TBitmap& s, TBitmap& d, float radius)
+{
+    const int dw = d.Width(), dh = d.Height();
+    if (s.Width() == 0 || s.Height() == 0 || dw == 0 || dh == 0)
+        return;
+    const TBitmap t = ColumnPass(kernel, s, dw, radius);
+    RowPass(kernel, t, dh, radius).Rows(0, dh, [&](int r) { return d.Scanline(r); });
 }
 
 void CheckResizeFits(int newWidth, int newHeight, int sourceWidth, int sourceHeight)
@@ -329,6 +399,23 @@ void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap&
         }
     }
     destination = std::move(result);
+}
+
+std::unique_ptr<RowSource> ResampleRows(int newWidth, int newHeight, ResampleFilter filter, const TBitmap& source,
+                                        float radius)
+{
+    if (source.Empty() || newWidth <= 0 || newHeight <= 0)
+        throw Error("Invalid size " + std::to_string(newWidth) + " x " + std::to_string(newHeight));
+    CheckResizeFits(newWidth, newHeight, source.Width(), source.Height());
+    if (radius == 0.0f)
+        radius = DefaultSupport(filter);
+    TBitmap work;
+    if (source.Format() != PixelFormat::pf24bit && source.Format() != PixelFormat::pf32bit) {
+        work = source;
+        work.SetPixelFormat(PixelFormat::pf32bit);
+    }
+    return std::make_unique<ResampledRows>(work.Empty() ? source : work, newWidth, newHeight, KernelOf(filter),
+                                           radius);
 }
 
 } // namespace orv

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "image/Bitmap.h"
+#include "image/RowSource.h"
+
+#include <memory>
 
 namespace orv {
 
@@ -36,6 +39,12 @@ void CheckResizeFits(int newWidth, int newHeight, int sourceWidth, int sourceHei
 
 void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap& destination, const TBitmap& source,
                     float radius);
+
+// The same resize as rows of 32 bits, worked out a band at a time in the
+// order a writer asks for them: the result is never held whole. The same
+// checks and the same pixels as ResampleBitmap; the size must be positive.
+std::unique_ptr<RowSource> ResampleRows(int newWidth, int newHeight, ResampleFilter filter, const TBitmap& source,
+                                        float radius);
 
 // The two-pass integer-weight filter from a 24- or 32-bit source into a
 // 32-bit destination (both sized by the caller).

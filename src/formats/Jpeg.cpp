@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Jpeg.h"
 
+#include "formats/PictureCoders.h"
+
 #include "base/Error.h"
 
 #include <algorithm>
@@ -223,5 +225,11 @@ void WriteJpeg(const TBitmap& bitmap, ByteSink& sink, const JpegOptions& options
     WriteJpeg(rows, sink, options);
 }
 
-} // namespace orv
+namespace {
+// Wherever this file is linked, the picture table calls it directly.
+const bool kLinked =
+    LinkJpegCoder({ReadJpeg, static_cast<void (*)(const TBitmap&, ByteSink&, const JpegOptions&)>(WriteJpeg),
+                   static_cast<void (*)(RowSource&, ByteSink&, const JpegOptions&)>(WriteJpeg)});
+} // namespace
 
+} // namespace orv

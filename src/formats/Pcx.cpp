@@ -521,7 +521,10 @@ std::vector<uint8_t> TPCXImage::SaveToClipboardFormat()
     return std::move(sink.bytes);
 }
 
-TBitmap ReadPcx(std::span<const uint8_t> data, const std::string& name)
+namespace {
+
+// The header and palette checks of the picture layer's reader.
+TPCXFile ReadPcxFile(std::span<const uint8_t> data, const std::string& name)
 {
     TPCXFile file;
     try {
@@ -532,6 +535,112 @@ TBitmap ReadPcx(std::span<const uint8_t> data, const std::string& name)
     if (file.Width() == 0 || file.Height() == 0)
         Refuse(name, "the image has no pixels (" + std::to_string(file.Width()) + " x " +
                          std::to_string(file.Height()) + ")");
+    return file;
+}
+
+// Where each encoded line starts, found by reading the lines as DecodeLine
+// does without storing a pixel. Returns how many lines are complete.
+size_t FindLines(std::span<const uint8_t> data, size_t lineBytes, std::vector<size_t>& starts)
+{
+    const uint8_t* const begin = data.data();
+    const uint8_t* const end = begin + data.size();
+    const uint8_t* p = begin;
+    for (size_t line = 0; line < starts.size(); ++line) {
+        starts[line] = size_t(p - begin);
+        for (size_t j = 0; j < lineBytes;) {
+            if (p == end)
+                return line;
+            const uint8_t b = *p++;
+            if (b <= 192) {
+                ++j;
+                continue;
+            }
+            if (p == end)
+                return line;
+            ++p;
+            j += size_t(b - 192);
+        }
+    }
+    return starts.size();
+}
+
+// The rows of a PCX file for the picture layer, as ReadPcx gives them: the
+// lines are found first, so rows decode in any order (a BMP writer asks
+// bottom-up) into one row, with no frame of the whole picture.
+class PcxRows final : public RowSource {
+public:
+    PcxRows(const TPCXFile& file, const std::string& name) : file_(file)
+    {
+        const size_t w = size_t(file.Width());
+        rgb_ = file.BitsPerImagePixel == 24;
+        const bool mono = file.BitsPerImagePixel == 1;
+        n_ = mono ? (w + 7) / 8 : w;
+        lineBytes_ = std::max<size_t>(n_, file.Header.BytesPerLine);
+        format_ = rgb_ ? PixelFormat::pf24bit : mono ? PixelFormat::pf1bit : PixelFormat::pf8bit;
+        const size_t planes = rgb_ ? 3 : 1;
+        starts_.resize(size_t(file.Height()) * planes);
+        const size_t complete = FindLines(file.EncodedData, lineBytes_, starts_);
+        if (complete < starts_.size()) {
+            try {
+                DataEnds(int(complete / planes), file.Height());
+            } catch (const Error& e) {
+                Refuse(name, e.what());
+            }
+        }
+        if (rgb_) {
+            planes_.resize(3 * w);
+        } else {
+            palette_.resize(size_t(1) << BitsPerPixel(format_));
+            for (size_t i = 0; i < (mono ? 2u : 256u); ++i)
+                palette_[i] = {file.PaletteBlock[3 + 3 * i], file.PaletteBlock[2 + 3 * i],
+                               file.PaletteBlock[1 + 3 * i], 0};
+            const int width = file.Width();
+            lastMask_ = uint8_t(mono && width % 8 ? 0xFF << (8 - width % 8) : 0xFF);
+        }
+        row_.assign(Stride(), 0);
+    }
+    int Width() const override { return file_.Width(); }
+    int Height() const override { return file_.Height(); }
+    PixelFormat Format() const override { return format_; }
+    const std::vector<RGBQuad>& Palette() const override { return palette_; }
+    const uint8_t* Row(int y) override
+    {
+        const std::span<const uint8_t> data = file_.EncodedData;
+        const uint8_t* const end = data.data() + data.size();
+        if (rgb_) {
+            const size_t w = size_t(Width());
+            uint8_t* const red = planes_.data();
+            uint8_t* const green = red + w;
+            uint8_t* const blue = green + w;
+            RleInput in{data.data() + starts_[3 * size_t(y)], end};
+            DecodeLine<1>(in, red, w, lineBytes_);
+            DecodeLine<1>(in, green, w, lineBytes_);
+            DecodeLine<1>(in, blue, w, lineBytes_);
+            Interleave(row_.data(), blue, green, red, w);
+        } else {
+            RleInput in{data.data() + starts_[size_t(y)], end};
+            DecodeLine<1>(in, row_.data(), n_, lineBytes_);
+            row_[n_ - 1] &= lastMask_;
+        }
+        return row_.data();
+    }
+
+private:
+    TPCXFile file_;
+    bool rgb_ = false;
+    size_t n_ = 0, lineBytes_ = 0;
+    PixelFormat format_ = PixelFormat::pf8bit;
+    std::vector<size_t> starts_; // of each encoded line; planes of a row follow each other
+    std::vector<RGBQuad> palette_;
+    uint8_t lastMask_ = 0xFF;
+    std::vector<uint8_t> planes_, row_;
+};
+
+} // namespace
+
+TBitmap ReadPcx(std::span<const uint8_t> data, const std::string& name)
+{
+    TPCXFile file = ReadPcxFile(data, name);
     // Callers of the picture layer get the header's width, without the
     // padding columns of a 1-bit file.
     try {
@@ -539,6 +648,11 @@ TBitmap ReadPcx(std::span<const uint8_t> data, const std::string& name)
     } catch (const Error& e) {
         Refuse(name, e.what());
     }
+}
+
+std::unique_ptr<RowSource> OpenPcxRows(std::span<const uint8_t> data, const std::string& name)
+{
+    return std::make_unique<PcxRows>(ReadPcxFile(data, name), name);
 }
 
 void WritePcx(const TBitmap& bitmap, ByteSink& sink)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -135,6 +136,10 @@ private:
 // Zero-sized images are refused; encoded data that ends early decodes what
 // it holds and leaves the remaining pixels 0.
 TBitmap ReadPcx(std::span<const uint8_t> data, const std::string& name);
+// The same rows one at a time, decoded in place in any order, never the whole
+// picture; a file ReadPcx refuses is refused here, with its message, before
+// any row is asked for. The data must outlive the rows.
+std::unique_ptr<RowSource> OpenPcxRows(std::span<const uint8_t> data, const std::string& name);
 // Writes without changing the bitmap: 1 and 8 bits as they are, every other
 // format as 24 bits.
 void WritePcx(const TBitmap& bitmap, ByteSink& sink);

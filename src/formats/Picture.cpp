@@ -82,6 +82,26 @@ TBitmap LoadPicture(const std::string& path)
     return format->read(file.Bytes(), path);
 }
 
+void ConvertPicture(const std::string& in, const std::string& out, const WriteOptions& options,
+                    const std::string& formatName)
+{
+    const PictureFormat* source = FindPictureFormat(ExtensionOf(in));
+    if (IsStandardStream(in) || !source || !source->read || !source->readRows) {
+        SavePicture(LoadPicture(in), out, options, formatName);
+        return;
+    }
+    MappedFile file(in);
+    std::unique_ptr<RowSource> rows = source->readRows(file.Bytes(), in);
+    const PictureFormat* target = TargetPictureFormat(out, formatName);
+    if (rows && target && target->writeRows &&
+        std::find(target->exactRows.begin(), target->exactRows.end(), rows->Format()) != target->exactRows.end()) {
+        SavePicture(*rows, out, options, formatName);
+        return;
+    }
+    rows.reset();
+    SavePicture(source->read(file.Bytes(), in), out, options, formatName);
+}
+
 const PictureFormat* TargetPictureFormat(const std::string& path, const std::string& format)
 {
     std::string extension = !format.empty() ? format : IsStandardStream(path) ? "png" : ExtensionOf(path);

@@ -6,6 +6,7 @@
 #include "image/RowSource.h"
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ struct PictureFormat {
     std::function<void(const TBitmap& bitmap, ByteSink& sink, const WriteOptions& options)> write;
     // The same from rows of 24 or 32 bits, for pictures that never exist whole.
     std::function<void(RowSource& rows, ByteSink& sink, const WriteOptions& options)> writeRows;
+    // The pixel formats whose rows writeRows writes byte for byte as `write`
+    // writes a bitmap of that format (`write` converts the others first).
+    std::vector<PixelFormat> exactRows = {};
+    // The rows of a file as `read` would give them, read from the data in
+    // place; null where this file needs the whole decode. Refuses a broken
+    // file as `read` does, before any row is asked for.
+    std::function<std::unique_ptr<RowSource>(std::span<const uint8_t> data, const std::string& name)> readRows = {};
 };
 
 // Lower-case extension of a path without the dot; empty when there is none.
@@ -58,6 +66,11 @@ void SavePicture(const TBitmap& bitmap, const std::string& path, const WriteOpti
 // The same from rows, for the formats that write rows (every built-in one).
 void SavePicture(RowSource& rows, const std::string& path, const WriteOptions& options = {},
                  const std::string& format = {});
+// LoadPicture then SavePicture, with the same bytes out and the same
+// refusals; where both formats allow it the rows go from the mapped input
+// file to the writer one at a time, and the picture is never held whole.
+void ConvertPicture(const std::string& in, const std::string& out, const WriteOptions& options = {},
+                    const std::string& format = {});
 // The writable format SavePicture would use for that path, or null.
 const PictureFormat* TargetPictureFormat(const std::string& path, const std::string& format = {});
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Png.h"
 
+#include "formats/PictureCoders.h"
+
 #include "base/Error.h"
 #include "formats/DeflateJoin.h"
 
@@ -411,5 +413,11 @@ TBitmap ReadPng(std::span<const uint8_t> data, const std::string& name)
     }
     return bmp;
 }
+
+namespace {
+// Wherever this file is linked, the picture table calls it directly.
+const bool kLinked = LinkPngCoder({ReadPng, static_cast<void (*)(const TBitmap&, ByteSink&, int)>(WritePng),
+                                   static_cast<void (*)(RowSource&, ByteSink&, int)>(WritePng)});
+} // namespace
 
 } // namespace orv

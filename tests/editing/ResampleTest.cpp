@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -111,6 +112,44 @@ TEST(ResampleBitmap, RowsSplitOverTwoThreadsGiveTheSameResult)
                                              << z[2] << "x" << z[3];
         }
     SetSecondThreadMinimum(kSecondThreadMinimum);
+}
+
+TEST(ResampleRows, BandsInAnyOrderGiveTheBitmapsRows)
+{
+    // 1000 x 600 at 32 bits spans two bands; a narrow result fits in one.
+    struct Case {
+        int sw, sh, dw, dh;
+        ResampleFilter filter;
+        PixelFormat format;
+    };
+    const Case cases[] = {
+        {50, 30, 1000, 600, ResampleFilter::Lanczos3, PixelFormat::pf24bit},
+        {61, 47, 999, 601, ResampleFilter::Mitchell, PixelFormat::pf32bit},
+        {40, 31, 11, 7, ResampleFilter::Box, PixelFormat::pf8bit},
+    };
+    for (const Case& c : cases) {
+        TBitmap src = Noise(c.sw, c.sh, unsigned(c.dw));
+        src.SetPixelFormat(c.format);
+        TBitmap whole;
+        ResampleBitmap(c.dw, c.dh, c.filter, whole, src, 0);
+        // Top-down, bottom-up, and jumping about.
+        std::vector<std::vector<int>> orders(3);
+        for (int y = 0; y < c.dh; ++y) {
+            orders[0].push_back(y);
+            orders[1].push_back(c.dh - 1 - y);
+            orders[2].push_back(int((y * 7919L) % c.dh));
+        }
+        for (const std::vector<int>& order : orders) {
+            std::unique_ptr<RowSource> rows = ResampleRows(c.dw, c.dh, c.filter, src, 0);
+            ASSERT_EQ(rows->Width(), c.dw);
+            ASSERT_EQ(rows->Height(), c.dh);
+            ASSERT_EQ(rows->Format(), PixelFormat::pf32bit);
+            int wrong = 0;
+            for (int y : order)
+                wrong += std::memcmp(rows->Row(y), whole.Scanline(y), whole.Stride()) != 0;
+            EXPECT_EQ(wrong, 0) << c.dw << "x" << c.dh << " asked from row " << order[0];
+        }
+    }
 }
 
 TEST(ResampleBitmap, TriangleEnlargementAveragesNeighbours)
