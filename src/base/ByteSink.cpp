@@ -113,8 +113,10 @@ AtomicFileSink::AtomicFileSink(std::string path) : path_(std::move(path))
         close(fd);
         Fail("Cannot create file", err);
     }
-    static thread_local char buffer[1 << 16];
-    setvbuf(file_, buffer, _IOFBF, sizeof buffer);
+    // Each sink has its own buffer: a slideshow's file may be open while a
+    // capture is saved on the same thread.
+    buffer_.reset(new char[kBufferSize]);
+    setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
 }
 
 AtomicFileSink::~AtomicFileSink()
@@ -272,7 +274,9 @@ MappedFile::MappedFile(const std::string& path)
     if (fstat(fd, &st) == 0 && st.st_size > 0) {
         void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (p != MAP_FAILED) {
-            madvise(p, size_t(st.st_size), MADV_SEQUENTIAL | MADV_WILLNEED);
+            // Read ahead of the whole file; readers go through it in any order
+            // (BMP rows bottom-up), so no sequential advice.
+            madvise(p, size_t(st.st_size), MADV_WILLNEED);
             close(fd);
             data_ = static_cast<const uint8_t*>(p);
             size_ = size_t(st.st_size);

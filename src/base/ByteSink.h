@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ private:
     std::string target_; // path_ with symbolic links followed
     std::string dir_;
     std::string tempPath_; // empty while the temporary is unnamed
+    static constexpr size_t kBufferSize = size_t(1) << 16;
+    std::unique_ptr<char[]> buffer_; // outlives file_: fclose flushes from it
     FILE* file_ = nullptr;
     uint64_t position_ = 0;
 };

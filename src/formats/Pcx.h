@@ -133,8 +133,8 @@ private:
 };
 
 // The picture layer's PCX reader: an Error naming the file on any fault.
-// Zero-sized images are refused; encoded data that ends early decodes what
-// it holds and leaves the remaining pixels 0.
+// Zero-sized images are refused, and so is encoded data that ends before the
+// last row (the message names the row).
 TBitmap ReadPcx(std::span<const uint8_t> data, const std::string& name);
 // The same rows one at a time, decoded in place in any order, never the whole
 // picture; a file ReadPcx refuses is refused here, with its message, before

@@ -78,6 +78,25 @@ TEST(AtomicFileSink, NewFileFollowsTheUmaskAndUnfinishedWriteLeavesNothing)
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
+TEST(AtomicFileSink, TwoFilesWrittenAtOnceKeepTheirOwnBytes)
+{
+    // A slideshow's file stays open while a capture may be saved.
+    test::TempDir dir;
+    AtomicFileSink a(dir / "a.bmp"), b(dir / "b.bmp");
+    std::string wantA, wantB;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string x = "a" + std::to_string(i), y = "b" + std::to_string(i * 7);
+        a.Write(x.data(), x.size());
+        b.Write(y.data(), y.size());
+        wantA += x;
+        wantB += y;
+    }
+    a.Commit();
+    b.Commit();
+    EXPECT_EQ(Slurp(dir / "a.bmp"), wantA);
+    EXPECT_EQ(Slurp(dir / "b.bmp"), wantB);
+}
+
 TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithoutBlocking)
 {
     test::TempDir dir;
