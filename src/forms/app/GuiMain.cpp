@@ -171,12 +171,14 @@ int RunGui(int argc, char** argv)
     QtFileDialogs dialogs;
     ModulePrinter printer;
     QtProgramWindows windows;
+    // Without a session bus libdbus forks to launch one; the child must not
+    // inherit a lock the preparing thread holds (it hung there under ASan).
+    prepare.join();
     DBusNotifications notifications;
     QtDesktopLauncher launcher;
     AppServices services{messages, dialogs, sound,   clock,   clipboard, printer, *screen, *hotKeys, windows,
                          DefaultSettingsPath(), DefaultCaptureFolder(), hotKeysNote, &notifications, &launcher};
 
-    prepare.join();
     TMainForm main(services);
     windows.SetMainWindow(&main);
     std::unique_ptr<TPreviewForm> preview;
