@@ -41,6 +41,10 @@ public:
             setenv("DISPLAY", display.c_str(), 1);
             setenv("ORVANDEL_CONFIG", settings.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
+            // Without a bus libdbus forks dbus-launch at every start, and under
+            // ASan a fork among running threads can hang the child; a dead
+            // address is a desktop without notifications.
+            setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvandel-test-bus", 0);
             std::string bin = test::OrvandelBinary();
             std::vector<char*> argv{bin.data()};
             for (std::string& a : args)
