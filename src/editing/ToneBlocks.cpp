@@ -112,6 +112,16 @@ struct GreyIndices {
     }
 };
 
+// wb * b + wg * g + wr * r of the 32 pixels of half h of a 64-pixel block (in[3]),
+// in 16-bit lanes: blue and green by byte-pair multiply-adds, red beside a zero weight.
+ORV_VBMI inline __m512i WeightedSums(const __m512i in[3], int h, const GreyIndices& t, __m512i blueGreenWeights,
+                                     __m512i redWeight)
+{
+    const __m512i bg = _mm512_permutex2var_epi8(in[h], _mm512_load_si512(t.blueGreen[h]), in[h + 1]);
+    const __m512i r = _mm512_permutex2var_epi8(in[h], _mm512_load_si512(t.red[h]), in[h + 1]);
+    return _mm512_add_epi16(_mm512_maddubs_epi16(bg, blueGreenWeights), _mm512_maddubs_epi16(r, redWeight));
+}
+
 } // namespace
 
 // Grey scale of the whole 64-pixel blocks of a row; returns the pixels done.
@@ -132,10 +142,7 @@ ORV_VBMI size_t GrayBlocks(uint8_t* p, size_t width)
         __m512i grey[2];
         __mmask32 tie[2];
         for (int h = 0; h < 2; ++h) {
-            const __m512i bg = _mm512_permutex2var_epi8(in[h], _mm512_load_si512(t.blueGreen[h]), in[h + 1]);
-            const __m512i r = _mm512_permutex2var_epi8(in[h], _mm512_load_si512(t.red[h]), in[h + 1]);
-            const __m512i n = _mm512_add_epi16(_mm512_maddubs_epi16(bg, blueGreenWeights),
-                                               _mm512_maddubs_epi16(r, redWeight));
+            const __m512i n = WeightedSums(in, h, t, blueGreenWeights, redWeight);
             grey[h] = _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_add_epi16(n, r49), by100), 6);
             tie[h] = _mm512_cmpeq_epi16_mask(n, _mm512_add_epi16(_mm512_mullo_epi16(grey[h], hundred), r50));
         }
@@ -199,11 +206,7 @@ ORV_VBMI size_t SaturationBlocks(uint8_t* p, size_t width, const uint8_t* scaled
                                _mm512_loadu_si512(block + 128)};
         __m512i mean[2];
         for (int h = 0; h < 2; ++h) {
-            const __m512i bg = _mm512_permutex2var_epi8(in[h], _mm512_load_si512(t.blueGreen[h]), in[h + 1]);
-            const __m512i r = _mm512_permutex2var_epi8(in[h], _mm512_load_si512(t.red[h]), in[h + 1]);
-            const __m512i sum = _mm512_add_epi16(_mm512_maddubs_epi16(bg, pairWeights),
-                                                 _mm512_maddubs_epi16(r, firstWeight));
-            mean[h] = _mm512_mulhi_epu16(sum, by3);
+            mean[h] = _mm512_mulhi_epu16(WeightedSums(in, h, t, pairWeights, firstWeight), by3);
         }
         for (int k = 0; k < 3; ++k) {
             const __m512i m = _mm512_permutex2var_epi8(mean[0], _mm512_load_si512(t.spread[k]), mean[1]);
