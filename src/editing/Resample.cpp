@@ -323,8 +323,7 @@ public:
 
     ResampledRows(const TBitmap& source, int dw, int dh, Kernel kernel, float radius)
         : t_(ColumnPass(kernel, source, dw, radius)), pass_(kernel, t_, dh, radius), height_(dh),
-          bandRows_(int(std::max<size_t>(1, kBandBytes / (size_t(dw) * 4)))),
-          band_(dw, std::min(bandRows_, dh), PixelFormat::pf32bit)
+          band_(dw, std::min(int(std::max<size_t>(1, kBandBytes / (size_t(dw) * 4))), dh), PixelFormat::pf32bit)
     {
     }
     int Width() const override { return band_.Width(); }
@@ -346,7 +345,6 @@ private:
     TBitmap t_;
     RowPass pass_;
     int height_;
-    int bandRows_;
     TBitmap band_;
     int first_ = -1;
 };
