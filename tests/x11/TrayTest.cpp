@@ -170,8 +170,13 @@ TEST_F(TrayTest, StatusNotifierItemShowsIconToolTipAndMenu)
     root.endStructure();
     EXPECT_EQ(labels, (QStringList{"_Restore", "_About...", "E_xit"}));
 
-    // A panel reports one kind of click, which brings the program back.
+    // A panel reports one kind of click, which brings the program back from the tray.
+    // Shown first: with no window manager, a window first mapped minimized could
+    // report a late minimized state after it had been restored.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000)) << "minimized, it lives only in the tray";
     Ask(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", {0, 0});
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isVisible() && !form.isMinimized(); }, 3000));
 }
