@@ -45,8 +45,11 @@ PrivateXServer::PrivateXServer(const std::string& screen)
     if (server_ == 0) {
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
+        // -noreset: a server that resets when its last client leaves refuses
+        // the clients connecting meanwhile (a program starting while a
+        // polling xdotool disconnects).
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
