@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "base/Error.h"
 #include "formats/Picture.h"
 #include "support/TestSupport.h"
 
@@ -141,16 +140,6 @@ TEST(ConvertPicture, RowsStreamedFromTheFileGiveTheBytesOfAWholeRead)
     }
 }
 
-std::string Refusal(const std::function<void()>& run)
-{
-    try {
-        run();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "accepted";
-}
-
 TEST(ConvertPicture, RefusesABrokenFileAsAWholeReadDoes)
 {
     test::TempDir dir;
@@ -175,15 +164,15 @@ TEST(ConvertPicture, RefusesABrokenFileAsAWholeReadDoes)
     for (const std::string& in : files) {
         SCOPED_TRACE(in);
         const std::string out = dir / "out.bmp";
-        const std::string whole = Refusal([&] { LoadPicture(in); });
-        if (whole == "accepted") { // a few decode to what they hold
+        const std::string whole = test::ErrorText([&] { LoadPicture(in); });
+        if (whole.empty()) { // a few decode to what they hold
             ConvertPicture(in, out);
             SavePicture(LoadPicture(in), dir / "whole.bmp");
             EXPECT_EQ(ReadFile(out), ReadFile(dir / "whole.bmp"));
             std::filesystem::remove(out);
             continue;
         }
-        EXPECT_EQ(Refusal([&] { ConvertPicture(in, out); }), whole);
+        EXPECT_EQ(test::ErrorText([&] { ConvertPicture(in, out); }), whole);
         EXPECT_FALSE(std::filesystem::exists(out));
     }
 }

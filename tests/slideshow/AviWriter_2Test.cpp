@@ -2,7 +2,6 @@
 #include "slideshow/AviWriter_2.h"
 
 #include "video/Avi.h"
-#include "base/Error.h"
 #include "slideshow/Slideshow.h"
 #include "support/AviSupport.h"
 #include "support/TestSupport.h"
@@ -12,22 +11,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Message(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 // A picture whose every pixel tells where it came from.
 TBitmap Coded(int w, int h)
@@ -118,14 +106,14 @@ TEST(AviWriter_2, DefaultsAndSetters)
     EXPECT_EQ(w.Compression(), "");
     EXPECT_EQ(fs::path(w.TempFileName).filename(), "~AWTemp.avi");
 
-    EXPECT_EQ(Message([&] { w.SetPixelFormat(PixelFormat::pf16bit); }), "Pixelformat not supported");
+    EXPECT_EQ(test::ErrorText([&] { w.SetPixelFormat(PixelFormat::pf16bit); }), "Pixelformat not supported");
     EXPECT_EQ(w.GetPixelFormat(), PixelFormat::pf24bit);
     w.SetPixelFormat(PixelFormat::pf8bit);
     EXPECT_EQ(w.GetPixelFormat(), PixelFormat::pf8bit);
 
     w.SetWavFileName("/m/Song.WAV");
     EXPECT_EQ(w.WavFileName(), "/m/Song.WAV");
-    EXPECT_EQ(Message([&] { w.SetWavFileName("/m/song.mp3"); }),
+    EXPECT_EQ(test::ErrorText([&] { w.SetWavFileName("/m/song.mp3"); }),
               "WavFileName must name a file with the .wav extension");
     EXPECT_EQ(w.WavFileName(), "/m/Song.WAV");
     w.SetWavFileName("/M/SONG.wav");
@@ -161,24 +149,24 @@ TEST(AviWriter_2, CompressorListAndChoice)
     w.SetPixelFormat(PixelFormat::pf24bit);
     w.SetCompression("MJPG and more");
     EXPECT_EQ(w.Compression(), "MJPG");
-    EXPECT_EQ(Message([&] { w.SetCompression("XYZW"); }), "No compressor for XYZW available");
+    EXPECT_EQ(test::ErrorText([&] { w.SetCompression("XYZW"); }), "No compressor for XYZW available");
     EXPECT_EQ(w.Compression(), "") << "the writer is left uncompressed";
-    EXPECT_EQ(Message([&] { w.SetCompression("FMP4"); }), "No compressor for FMP4 available");
+    EXPECT_EQ(test::ErrorText([&] { w.SetCompression("FMP4"); }), "No compressor for FMP4 available");
 }
 
 TEST(AviWriter_2, StateErrors)
 {
     SlideshowRun run;
-    EXPECT_EQ(Message([&] { run.writer.AddFrame(Coded(4, 4)); }), "Video must be initialized.");
-    EXPECT_EQ(Message([&] { run.writer.WriteAvi(); }), "Video must be finalized");
+    EXPECT_EQ(test::ErrorText([&] { run.writer.AddFrame(Coded(4, 4)); }), "Video must be initialized.");
+    EXPECT_EQ(test::ErrorText([&] { run.writer.WriteAvi(); }), "Video must be finalized");
     run.writer.InitVideo();
     run.writer.AddFrame(Coded(4, 4));
-    EXPECT_EQ(Message([&] { run.writer.WriteAvi(); }), "Video must be finalized");
+    EXPECT_EQ(test::ErrorText([&] { run.writer.WriteAvi(); }), "Video must be finalized");
     EXPECT_FALSE(fs::exists(run.writer.filename)) << "nothing is saved";
     run.writer.FinalizeVideo();
-    EXPECT_EQ(Message([&] { run.writer.AddFrame(Coded(4, 4)); }), "Video must be initialized.");
+    EXPECT_EQ(test::ErrorText([&] { run.writer.AddFrame(Coded(4, 4)); }), "Video must be initialized.");
     run.writer.Width = 0;
-    EXPECT_EQ(Message([&] { run.writer.InitVideo(); }), "The frame width and height must be at least 1 pixel");
+    EXPECT_EQ(test::ErrorText([&] { run.writer.InitVideo(); }), "The frame width and height must be at least 1 pixel");
 }
 
 TEST(AviWriter_2, UncompressedFramesAreThePicturesDrawn)
@@ -381,7 +369,7 @@ TEST(AviWriter_2, FailuresRemoveTheTemporaryFile)
         run.writer.OnTheFlyCompression = false;
         WriteWholeFile(run.dir / "in.wav", std::vector<uint8_t>(40, 'x'));
         run.writer.SetWavFileName(run.dir / "in.wav");
-        EXPECT_EQ(Message([&] { run.Write({Coded(8, 8)}); }),
+        EXPECT_EQ(test::ErrorText([&] { run.Write({Coded(8, 8)}); }),
                   "The file could not be read, indicating a corrupt file or an unrecognized format. (\"" +
                       (run.dir / "in.wav") + "\": not a wave file this program can read)");
         EXPECT_EQ(run.writer.WavFileName(), "");
@@ -395,7 +383,7 @@ TEST(AviWriter_2, FailuresRemoveTheTemporaryFile)
         run.writer.Height = 8;
         run.writer.OnTheFlyCompression = false;
         run.writer.SetWavFileName(run.dir / "missing.wav");
-        EXPECT_EQ(Message([&] { run.Write({Coded(8, 8)}); }),
+        EXPECT_EQ(test::ErrorText([&] { run.Write({Coded(8, 8)}); }),
                   "A disk error occurred while opening the audio file. (\"" + (run.dir / "missing.wav") +
                       "\": No such file or directory)");
         EXPECT_TRUE(run.OnlyOutputLeft());
@@ -405,7 +393,7 @@ TEST(AviWriter_2, FailuresRemoveTheTemporaryFile)
         run.writer.Width = 8;
         run.writer.Height = 8;
         run.writer.SetWavFileName(run.dir / "missing.wav");
-        EXPECT_EQ(Message([&] { run.Write({Coded(8, 8)}); }),
+        EXPECT_EQ(test::ErrorText([&] { run.Write({Coded(8, 8)}); }),
                   "FileOpen failed. Err: $8004406F (\"" + (run.dir / "missing.wav") + "\": No such file or directory)");
         EXPECT_TRUE(run.OnlyOutputLeft());
         EXPECT_FALSE(fs::exists(run.writer.filename));
@@ -416,11 +404,11 @@ TEST(AviWriter_2, FailuresRemoveTheTemporaryFile)
         run.writer.Height = 8;
         run.writer.OnTheFlyCompression = false;
         fs::create_directory(run.writer.filename);
-        EXPECT_EQ(Message([&] { run.Write({Coded(8, 8)}); }),
+        EXPECT_EQ(test::ErrorText([&] { run.Write({Coded(8, 8)}); }),
                   "File out.avi could not be deleted. It could be in use by another application.");
         EXPECT_FALSE(fs::exists(run.writer.TempFileName));
         run.writer.OnTheFlyCompression = true;
-        EXPECT_EQ(Message([&] { run.writer.InitVideo(); }),
+        EXPECT_EQ(test::ErrorText([&] { run.writer.InitVideo(); }),
                   "Could not delete " + run.writer.filename + " (Is a directory)");
     }
     {
@@ -434,7 +422,7 @@ TEST(AviWriter_2, FailuresRemoveTheTemporaryFile)
             w.OnTheFlyCompression = false;
             w.InitVideo();
             w.AddFrame(Coded(8, 8));
-            EXPECT_EQ(Message([&] { w.WriteFrame(Coded(9, 8), true); }), "Failed to add Frame. Err: 80044066");
+            EXPECT_EQ(test::ErrorText([&] { w.WriteFrame(Coded(9, 8), true); }), "Failed to add Frame. Err: 80044066");
         }
         EXPECT_TRUE(fs::is_empty(dir.path()));
     }

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "base/ByteSink.h"
+#include "base/Error.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +47,16 @@ std::string OrvandelBinary()
 {
     const char* bin = std::getenv("ORV_BINARY");
     return bin ? bin : ORV_BINARY_PATH;
+}
+
+std::string ErrorText(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return {};
 }
 
 TBitmap ReadPpm(const std::string& path)

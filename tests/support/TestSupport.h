@@ -4,6 +4,7 @@
 #include "image/Bitmap.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orv::test {
@@ -30,6 +31,8 @@ bool HaveProgram(const std::string& name);
 int RunShell(const std::string& command);
 // The built orvandel program.
 std::string OrvandelBinary();
+// The message of the Error that `run` throws; empty when it runs through.
+std::string ErrorText(const std::function<void()>& run);
 
 // Reads a binary PPM (P6, maxval 255) into a 24-bit bitmap; throws on anything else.
 TBitmap ReadPpm(const std::string& path);
