@@ -394,7 +394,7 @@ const uint8_t* GrayTieBits()
                     for (unsigned b = b0; b < 256; b += 100) {
                         const unsigned q = (30 * r + 59 * g + 11 * b) / 100;
                         if (GrayValueAtTie(r, g, b, q) != q) {
-                            const unsigned i = (r * 256 + g) * 3 + b / 100;
+                            const unsigned i = GrayTieIndex(r, g, b);
                             bits[i / 8] |= uint8_t(1u << (i % 8));
                         }
                     }

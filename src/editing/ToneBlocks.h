@@ -41,9 +41,10 @@ inline uint8_t GrayValueAtTie(unsigned r, unsigned g, unsigned b, unsigned q)
 // GrayValueAtTie (so the same decision). At a tie 11b is fixed mod 100 by r
 // and g (11 is invertible mod 100), so r, g and b div 100 name it.
 const uint8_t* GrayTieBits();
+inline unsigned GrayTieIndex(unsigned r, unsigned g, unsigned b) { return (r * 256 + g) * 3 + b / 100; }
 inline bool GrayTieRoundsUp(const uint8_t* bits, unsigned r, unsigned g, unsigned b)
 {
-    const unsigned i = (r * 256 + g) * 3 + b / 100;
+    const unsigned i = GrayTieIndex(r, g, b);
     return (bits[i / 8] >> (i % 8)) & 1;
 }
 
