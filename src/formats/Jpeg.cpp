@@ -28,7 +28,7 @@ struct ErrorManager {
     char message[JMSG_LENGTH_MAX];
     int maxScans; // set once the header is read
     // The first "Corrupt JPEG data" warning and the byte it was found at.
-    char corrupt[JMSG_LENGTH_MAX];
+    char corrupt[JMSG_LENGTH_MAX + 64];
     unsigned long corruptAt;
     unsigned long dataSize;
 };
@@ -108,12 +108,20 @@ void WarnOrStop(j_common_ptr cinfo, int level)
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
     if (!err->corrupt[0] && code != JWRN_JPEG_EOF && std::strncmp(text, "Corrupt JPEG data", 17) == 0) {
-        std::snprintf(err->corrupt, sizeof err->corrupt, "%s", text);
+        // Where: the row being decoded, or the scan of a progressive file
+        // (read whole before the first row).
+        if (cinfo->is_decompressor && dinfo->progressive_mode)
+            std::snprintf(err->corrupt, sizeof err->corrupt, "%s, in scan %d", text, dinfo->input_scan_number);
+        else if (cinfo->is_decompressor)
+            std::snprintf(err->corrupt, sizeof err->corrupt, "%s, in row %u of %u", text,
+                          std::min(dinfo->output_scanline + 1, dinfo->output_height), dinfo->output_height);
+        else
+            std::snprintf(err->corrupt, sizeof err->corrupt, "%s", text);
         err->corruptAt = at;
     }
     if (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)
         return;
-    char message[JMSG_LENGTH_MAX + 64];
+    char message[sizeof ErrorManager::corrupt + 64];
     if (err->corrupt[0])
         std::snprintf(message, sizeof message, "%s (at byte %lu of %lu)", err->corrupt, err->corruptAt, err->dataSize);
     else
