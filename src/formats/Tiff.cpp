@@ -136,8 +136,10 @@ void WriteBilevel(ByteSink& out, const DibView& dib)
         photometric = 1; // BlackIsZero
     else if (SameColor(first, 255, 255, 255) && SameColor(second, 0, 0, 0))
         photometric = 0; // WhiteIsZero
-    else
-        return WritePalette(out, dib);
+    else {
+        WritePalette(out, dib);
+        return;
+    }
     const size_t r = (size_t(dib.width) + 7) / 8;
     const uint8_t lastMask = LastByteMask(dib.width, 1);
     const uint32_t stripBytes = PixelBytes(r, dib.height);
