@@ -183,6 +183,16 @@ TEST_F(WizardTest, QuickHelpNamesTheCaptureHotKeyOrAsksForOne)
         "3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it.");
 }
 
+TEST_F(WizardTest, QuickHelpShowsAllOfItsSteps)
+{
+    TQuickHelpForm help(*main);
+    help.show();
+    for (const char* name : { "Label2", "Label3", "Label4" }) {
+        QLabel* label = Child<QLabel>(help, name);
+        EXPECT_LE(label->heightForWidth(label->contentsRect().width()), label->contentsRect().height()) << name;
+    }
+}
+
 // Each command opens its dialog modally and the dialog closes with Cancel.
 TEST_F(WizardTest, TheMainWindowOpensEveryDialog)
 {

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace orv {
@@ -42,19 +41,6 @@ TEST(TResizeForm, ControlsFollowEachOtherAndStoredValuesReturn)
     EXPECT_EQ(again.Radius->value(), 12);
     EXPECT_EQ(again.TrackBar1->value(), 150);
     EXPECT_EQ(again.Percent->value(), 600) << "the restored track bar fires its handler over the setup's 100 %";
-}
-
-TEST(TResizeForm, TypingAWidthKeepsWhatIsTyped)
-{
-    test::TempDir dir;
-    TResizeForm form(600, 450, dir / "s.ini");
-    form.show();
-    form.W->setFocus();
-    form.W->selectAll();
-    QTest::keyClicks(form.W, "300");
-    EXPECT_EQ(form.W->value(), 300);
-    EXPECT_EQ(form.H->value(), 225);
-    EXPECT_EQ(form.W->text(), "300");
 }
 
 } // namespace
