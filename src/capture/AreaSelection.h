@@ -49,4 +49,18 @@ TPoint MagnifierPosition(TPoint pointer, const std::vector<MonitorInfo>& monitor
 // The rectangle of two drag points with left <= right and top <= bottom.
 TRect NormalizedSelection(TPoint start, TPoint end);
 
+// A scaled display's two coordinate systems, as the toolkit maps them: a
+// window's logical position is measured from its screen's origin (which is
+// the same in both) in units of `ratio` device pixels. The overlays work in
+// device pixels, one screen pixel per image pixel.
+struct ScreenScale {
+    TPoint origin;
+    double ratio = 1;
+
+    // The device pixel under a logical point.
+    TPoint ToDevice(double x, double y) const;
+    // The logical rectangle that covers the device rectangle `r`.
+    TRect ToLogical(const TRect& r) const;
+};
+
 } // namespace orv

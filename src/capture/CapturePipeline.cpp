@@ -295,7 +295,7 @@ void CapturePipeline::FormHotKeyHandlerAction(TFormHotKeyHandler& handler)
     if (lastCaptureKind_ < 0) {
         TShortCut previous = handler.HotKey();
         handler.SetHotKey(0);
-        services_.messages.Show("No Capture Perfomed",
+        services_.messages.Show("No Capture Performed",
                                 "No capture has been performed yet.  In order to use this feature, you must perform "
                                 "a capture.\r\rPress the capture hotkey to start a capture.",
                                 MsgIcon::Information);

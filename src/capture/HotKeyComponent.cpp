@@ -31,7 +31,10 @@ void THotKeyComponent::RegisterCurrent()
     keyRegistered_ = true;
     if (!target_.Service().Register(target_.Id(), kHotKeyId, modifiers, key)) {
         keyRegistered_ = false;
-        ShowError(RegisterRefusedText(HotKeyToText(hotKey_)));
+        if (OnRefused)
+            OnRefused(HotKeyToText(hotKey_));
+        else
+            ShowError(RegisterRefusedText(HotKeyToText(hotKey_)));
         hotKey_ = previousHotKey_;
     }
 }

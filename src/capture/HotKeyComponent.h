@@ -5,6 +5,7 @@
 #include "services/HotKeyService.h"
 #include "services/Services.h"
 
+#include <functional>
 #include <string>
 
 namespace orv {
@@ -34,6 +35,10 @@ public:
     void HotKeyMessage(int id);
     // The desktop's own text for the key, where the desktop chose it; empty otherwise.
     std::string BoundTrigger() { return target_.Service().BoundTrigger(target_.Id(), kHotKeyId); }
+
+    // While set, a refused code goes here with its text instead of to a
+    // message box, so that the owner can report several at once.
+    std::function<void(const std::string& codeText)> OnRefused;
 
 protected:
     struct Rules {

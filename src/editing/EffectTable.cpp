@@ -62,7 +62,7 @@ const std::array<EffectSpec, kEffectCount>& EffectTable()
          [](I& e, int a, R) { e.Effect_Trace(a); }},
         {16, nullptr, "&Emboss", "Image Effect - Emboss", "emboss", true, true, Same,
          [](I& e, int a, R) { RunTimes(e, a, &I::Effect_Emboss); }},
-        {17, nullptr, "&Solorize", "Image Effect - Solorize", "solorize", true, false,
+        {17, nullptr, "&Solarize", "Image Effect - Solarize", "solarize", true, false,
          [](int v) { return 255 - (255 * v) / 100; }, [](I& e, int a, R) { e.Effect_Solorize(a); }},
         {18, nullptr, "&Posterize", "Image Effect - Posterize", "posterize", true, false,
          [](int v) { return (255 * v) / 100 + 1; }, [](I& e, int a, R) { e.Effect_Posterize(a); }},
@@ -76,8 +76,10 @@ const std::array<EffectSpec, kEffectCount>& EffectTable()
 
 const EffectSpec* FindEffectByCliName(const std::string& name)
 {
+    // Scripts written for the old spelling keep working.
+    const std::string wanted = name == "solorize" ? "solarize" : name;
     for (const EffectSpec& e : EffectTable())
-        if (name == e.cliName)
+        if (wanted == e.cliName)
             return &e;
     return nullptr;
 }

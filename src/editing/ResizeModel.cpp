@@ -62,8 +62,13 @@ void ResizeModel::SetWidth(int w)
     w = Limit(w, 1, maxW_);
     if (w == w_)
         return;
+    const bool typed = typed_ == Box::None;
+    if (typed)
+        typed_ = Box::Width;
     w_ = w;
     WChange();
+    if (typed)
+        typed_ = Box::None;
 }
 
 void ResizeModel::SetHeight(int h)
@@ -71,8 +76,13 @@ void ResizeModel::SetHeight(int h)
     h = Limit(h, 1, maxH_);
     if (h == h_)
         return;
+    const bool typed = typed_ == Box::None;
+    if (typed)
+        typed_ = Box::Height;
     h_ = h;
     HChange();
+    if (typed)
+        typed_ = Box::None;
 }
 
 void ResizeModel::SetKeepRatio(bool keep)
@@ -97,13 +107,13 @@ void ResizeModel::PercentChange()
 
 void ResizeModel::WChange()
 {
-    if (keep_ && baseW_ > 0)
+    if (keep_ && baseW_ > 0 && typed_ != Box::Height)
         SetHeight(Round((long double)(int64_t(w_) * baseH_) / baseW_));
 }
 
 void ResizeModel::HChange()
 {
-    if (keep_ && baseH_ > 0)
+    if (keep_ && baseH_ > 0 && typed_ != Box::Width)
         SetWidth(Round((long double)(int64_t(h_) * baseW_) / baseH_));
 }
 

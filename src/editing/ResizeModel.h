@@ -24,6 +24,8 @@ public:
     void SetPercent(int percent);
     // Typed text; unreadable text is ignored, as the handler swallows it.
     void SetPercentText(const std::string& text);
+    // The box set by the user keeps the value given; with the ratio kept only
+    // the other box follows (it is not pulled back by its own rounding).
     void SetWidth(int w);
     void SetHeight(int h);
     void SetKeepRatio(bool keep);
@@ -54,6 +56,9 @@ private:
     void WChange();
     void HChange();
 
+    enum class Box { None, Width, Height };
+    // The box the user is setting, which the other box's change leaves alone.
+    Box typed_ = Box::None;
     int baseW_ = 0, baseH_ = 0;
     int track_ = 100;
     int percent_ = 100;

@@ -4,6 +4,7 @@
 #include "base/Error.h"
 #include "video/Wave.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
@@ -21,6 +22,7 @@ QtMediaPlayer::~QtMediaPlayer()
     if (player_)
         player_->stop();
     player_.reset();
+    delete video_.data();
 }
 
 void QtMediaPlayer::EnsurePlayer()
@@ -70,14 +72,23 @@ void QtMediaPlayer::Play()
 {
     if (fileName_.empty() || !player_)
         return;
+    if (waveLengthMs_ >= 0 && !audio_)
+        throw Error("Cannot play \"" + fileName_ +
+                    "\": no sound device was found.\r\rConnect a sound device or start the sound server "
+                    "(PipeWire or PulseAudio), then try again.");
     if (waveLengthMs_ < 0) {
         if (!video_) {
-            video_ = std::make_unique<QVideoWidget>();
+            // A window of the dialog that opened it: a window of its own would
+            // be blocked by the modal dialog and open behind it.
+            video_ = new QVideoWidget(QApplication::activeModalWidget());
+            video_->setWindowFlag(Qt::Window);
             video_->resize(640, 480);
-            player_->setVideoOutput(video_.get());
+            player_->setVideoOutput(video_.data());
         }
         video_->setWindowTitle(QString::fromStdString(fileName_));
         video_->show();
+        video_->raise();
+        video_->activateWindow();
     }
     player_->play();
 }

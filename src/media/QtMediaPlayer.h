@@ -3,6 +3,8 @@
 
 #include "slideshow/MediaPlayer.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class QAudioOutput;
@@ -29,7 +31,8 @@ private:
     void EnsurePlayer();
 
     std::unique_ptr<QAudioOutput> audio_;
-    std::unique_ptr<QVideoWidget> video_;
+    // Owned by the dialog that opened it, or by this player when none did.
+    QPointer<QVideoWidget> video_;
     std::unique_ptr<QMediaPlayer> player_; // last: destroyed before its outputs
     std::string fileName_;
     double waveLengthMs_ = -1; // known at once for wave files

@@ -31,6 +31,8 @@ public:
     void Delivered(const DeliveryOutcome& outcome, const TBitmap& image, bool timerRunning, bool enabled);
     // The capture timer stopped: one notification for the run, if it delivered anything.
     void TimerRunEnded(bool enabled);
+    // A capture is about to grab the screen: the last notification goes.
+    void Withdraw() { notifications_.CloseShown(); }
 
 private:
     void Send(const DeliveryOutcome& outcome, const Notification& picture, int count);

@@ -3,6 +3,7 @@
 
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
+#include "formats/Pcx.h"
 #include "formats/Png.h"
 #include "formats/Tiff.h"
 #include "output/Naming.h"
@@ -33,18 +34,22 @@ void SaveToClaimedName(CaptureDocument& doc, const std::string& name, ImageFileF
     }
 }
 
-std::optional<FileDialogResult> ShowSaveDialog(CaptureDocument& doc, const CaptureSettings& s, IFileDialogs& dialogs)
+std::optional<FileDialogResult> ShowSaveDialog(CaptureDocument& doc, CaptureSettings& s, IFileDialogs& dialogs,
+                                               const std::string& defaultFolder, bool catalog)
 {
+    std::string& remembered = catalog ? s.CatalogDialogFolder : s.SaveDialogFolder;
     FileDialogRequest request;
     request.title = "Save Capture";
     request.filter = doc.SaveDialog.filter;
     request.filterIndex = doc.SaveDialog.filterIndex;
     request.defaultExt = "bmp";
-    request.initialDir = s.OutputFolder;
+    request.initialDir = DialogFolder(remembered, catalog ? s.CatalogFolder : s.OutputFolder, defaultFolder);
     request.fileName = s.FixedName;
     std::optional<FileDialogResult> result = dialogs.SaveFile(request);
-    if (result)
+    if (result) {
         doc.SaveDialog.filterIndex = result->filterIndex;
+        RememberFolder(remembered, result->fileName);
+    }
     return result;
 }
 
@@ -66,9 +71,25 @@ std::optional<SavedFile> DescribeSavedFile(const std::string& path, ImageFileFor
                      image.Format()};
 }
 
-std::string AskSaveName(CaptureDocument& doc, const CaptureSettings& s, IFileDialogs& dialogs)
+std::string DialogFolder(const std::string& remembered, const std::string& configured, const std::string& fallback)
 {
-    std::optional<FileDialogResult> result = ShowSaveDialog(doc, s, dialogs);
+    std::error_code ec;
+    if (!remembered.empty() && std::filesystem::is_directory(remembered, ec))
+        return remembered;
+    return configured.empty() ? fallback : configured;
+}
+
+void RememberFolder(std::string& slot, const std::string& file)
+{
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    if (!folder.empty())
+        slot = folder;
+}
+
+std::string AskSaveName(CaptureDocument& doc, CaptureSettings& s, IFileDialogs& dialogs,
+                        const std::string& defaultFolder, bool catalog)
+{
+    std::optional<FileDialogResult> result = ShowSaveDialog(doc, s, dialogs, defaultFolder, catalog);
     return result ? result->fileName : std::string();
 }
 
@@ -88,6 +109,9 @@ void SaveImageAs(CaptureDocument& doc, const std::string& fileName, ImageFileFor
         break;
     case ImageFileFormat::PNG:
         WritePng(doc.Image, sink, std::min<int>(s.PNGLevel, 9));
+        break;
+    case ImageFileFormat::PCX:
+        WritePcx(doc.Image, sink);
         break;
     default:
         if (doc.Image.Format() == PixelFormat::pf24bit) {
@@ -146,7 +170,7 @@ DeliveryOutcome DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings
             SaveToClaimedName(doc, name, s.FileFormat, s);
         } else {
             doc.SaveDialog.filter = FileOutputFilter();
-            std::optional<FileDialogResult> result = ShowSaveDialog(doc, s, services.dialogs);
+            std::optional<FileDialogResult> result = ShowSaveDialog(doc, s, services.dialogs, services.defaultFolder, false);
             if (!result)
                 break;
             std::optional<ImageFileFormat> f = FormatFromFilterIndex(result->filterIndex);
@@ -169,7 +193,7 @@ DeliveryOutcome DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings
         break;
     case int(OutputKind::Catalog):
         if (s.AskCatalogName) {
-            std::string name = AskSaveName(doc, s, services.dialogs);
+            std::string name = AskSaveName(doc, s, services.dialogs, services.defaultFolder, true);
             if (name.empty()) {
                 doc.Modified = true;
                 break;
@@ -188,7 +212,8 @@ DeliveryOutcome DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings
     return outcome;
 }
 
-bool CaptureCloseQuery(CaptureDocument& doc, const CaptureSettings& s, IMessageBoxes& messages, IFileDialogs& dialogs)
+bool CaptureCloseQuery(CaptureDocument& doc, CaptureSettings& s, IMessageBoxes& messages, IFileDialogs& dialogs,
+                       const std::string& defaultFolder)
 {
     if (!doc.Modified)
         return true;
@@ -197,7 +222,7 @@ bool CaptureCloseQuery(CaptureDocument& doc, const CaptureSettings& s, IMessageB
     case MsgResult::No:
         return true;
     case MsgResult::Yes: {
-        std::string name = AskSaveName(doc, s, dialogs);
+        std::string name = AskSaveName(doc, s, dialogs, defaultFolder, false);
         if (name.empty())
             return false;
         SaveImageAs(doc, name, s.FileFormat, s);

@@ -74,9 +74,18 @@ struct DeliveryServices {
     IDesktopLauncher* launcher = nullptr;
 };
 
-// Shows the window's save dialog starting in OutputFolder with FixedName;
-// returns the chosen name, or empty when cancelled.
-std::string AskSaveName(CaptureDocument& doc, const CaptureSettings& s, IFileDialogs& dialogs);
+// Where a file dialog starts: the folder it used last while that exists,
+// else the configured folder, else `fallback` (Pictures); never the
+// process's current folder.
+std::string DialogFolder(const std::string& remembered, const std::string& configured, const std::string& fallback);
+// Keeps the folder of a file chosen in a dialog for its next use.
+void RememberFolder(std::string& slot, const std::string& file);
+
+// Shows the window's save dialog with FixedName, starting where the last one
+// (or the catalog's last one) was left, else in OutputFolder (CatalogFolder),
+// else in `defaultFolder`; returns the chosen name, or empty when cancelled.
+std::string AskSaveName(CaptureDocument& doc, CaptureSettings& s, IFileDialogs& dialogs,
+                        const std::string& defaultFolder, bool catalog);
 
 // The file just written from `image`, for reading the same pixels back.
 std::optional<SavedFile> DescribeSavedFile(const std::string& path, ImageFileFormat format, const TBitmap& image);
@@ -97,7 +106,7 @@ DeliveryOutcome DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings
 
 // Asks about an undelivered image before the window closes and saves it when
 // the user wants; true when the close may go ahead. A failed save raises.
-bool CaptureCloseQuery(CaptureDocument& doc, const CaptureSettings& s, IMessageBoxes& messages,
-                       IFileDialogs& dialogs);
+bool CaptureCloseQuery(CaptureDocument& doc, CaptureSettings& s, IMessageBoxes& messages,
+                       IFileDialogs& dialogs, const std::string& defaultFolder);
 
 } // namespace orv

@@ -2,6 +2,7 @@
 #include "output/Naming.h"
 
 #include "base/UserFolders.h"
+#include "formats/Picture.h"
 
 #include "base/Error.h"
 
@@ -14,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -23,6 +26,7 @@ std::string ExtensionFor(ImageFileFormat format)
     case ImageFileFormat::JPG: return ".JPG";
     case ImageFileFormat::TIF: return ".TIF";
     case ImageFileFormat::PNG: return ".PNG";
+    case ImageFileFormat::PCX: return ".PCX";
     default: return ".BMP";
     }
 }
@@ -61,6 +65,8 @@ ImageFileFormat FormatFromExtension(const std::string& name)
         return ImageFileFormat::TIF;
     if (ext == ".PNG")
         return ImageFileFormat::PNG;
+    if (ext == ".PCX")
+        return ImageFileFormat::PCX;
     return ImageFileFormat::BMP;
 }
 
@@ -72,6 +78,27 @@ std::string FileOutputFilter()
         entries += "|" + std::string(e.name) + "|" + e.patterns;
     }
     return "All images|" + all + entries;
+}
+
+std::string OpenPictureFilter()
+{
+    std::vector<std::pair<std::string, std::string>> entries; // description, patterns
+    std::string all;
+    for (const PictureFormat& f : PictureFormats()) {
+        if (!f.read)
+            continue;
+        const std::string pattern = "*." + f.extension;
+        all += (all.empty() ? "" : ";") + pattern;
+        auto same = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == f.description; });
+        if (same == entries.end())
+            entries.emplace_back(f.description, pattern);
+        else
+            same->second += ";" + pattern;
+    }
+    std::string filter = "All pictures|" + all;
+    for (const auto& [description, patterns] : entries)
+        filter += "|" + description + "|" + patterns;
+    return filter;
 }
 
 std::optional<ImageFileFormat> FormatFromFilterIndex(int index)

@@ -20,10 +20,14 @@ inline constexpr FileOutputFilterEntry kFileOutputFilterEntries[] = {
     {"JPEG Images", "*.jpg;*.jpeg", ImageFileFormat::JPG},
     {"TIFF Images", "*.tif;*.tiff", ImageFileFormat::TIF},
     {"PNG Images", "*.png", ImageFileFormat::PNG},
+    {"PCX Images", "*.pcx", ImageFileFormat::PCX},
 };
 // "All images" with every pattern (index 1, the extension decides), then the
 // entries above from index 2, as "name|patterns|name|patterns...".
 std::string FileOutputFilter();
+// Open Image's filter: "All pictures" with every format the picture layer
+// reads (index 1), then one entry per format, extensions of one format together.
+std::string OpenPictureFilter();
 inline constexpr const char* kCatalogPrefix = "IMAGE-";
 
 // ".BMP", ".JPG", ".TIF" or ".PNG".

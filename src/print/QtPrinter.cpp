@@ -10,6 +10,8 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace orv {
 namespace {
 
@@ -36,6 +38,19 @@ constexpr const char* kNoPrinterText =
 
 } // namespace
 
+std::string PrinterForJob(const std::string& picked, const std::vector<std::string>& available,
+                          const std::string& systemDefault)
+{
+    auto present = [&](const std::string& name) {
+        return !name.empty() && std::find(available.begin(), available.end(), name) != available.end();
+    };
+    if (present(picked))
+        return picked;
+    if (present(systemDefault))
+        return systemDefault;
+    return available.empty() ? std::string() : available.front();
+}
+
 QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
 QtPrinter::QtPrinter(const std::string& pdfFile) : QtPrinter()
@@ -54,7 +69,11 @@ bool QtPrinter::ExecuteDialog()
 {
     MakeIdle();
     QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (printer_->outputFormat() == QPrinter::NativeFormat)
+        picked_ = printer_->printerName().toStdString();
+    return true;
 }
 
 void QtPrinter::ExecuteSetupDialog()
@@ -69,8 +88,18 @@ void QtPrinter::PrintPage(const std::string& jobTitle, const TBitmap& image,
 {
     MakeIdle();
     const bool toFile = !printer_->outputFileName().isEmpty();
-    if (!toFile && QPrinterInfo::availablePrinters().isEmpty())
-        throw Error(kNoPrinterText);
+    if (!toFile) {
+        // CUPS is asked now: the printers may have changed since the start.
+        std::vector<std::string> available;
+        for (const QString& n : QPrinterInfo::availablePrinterNames())
+            available.push_back(n.toStdString());
+        const std::string printer =
+            PrinterForJob(picked_, available, QPrinterInfo::defaultPrinterName().toStdString());
+        if (printer.empty())
+            throw Error(kNoPrinterText);
+        if (printer_->printerName().toStdString() != printer)
+            printer_->setPrinterName(QString::fromStdString(printer));
+    }
     const std::string name = printer_->outputFileName().isEmpty() ? printer_->printerName().toStdString()
                                                                   : printer_->outputFileName().toStdString();
     printer_->setDocName(QString::fromStdString(jobTitle));

@@ -6,8 +6,17 @@
 #include <QPrinter>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace orv {
+
+// The printer a job goes to: the one picked in the print dialog while it is
+// still there, else the system's current default, else the first printer;
+// empty when there is none. Asked at each job, so that a printer added or
+// made the default while the program runs is used.
+std::string PrinterForJob(const std::string& picked, const std::vector<std::string>& available,
+                          const std::string& systemDefault);
 
 // The system's current printer through Qt PrintSupport (CUPS), or a PDF file.
 class QtPrinter final : public IPrinter {
@@ -28,6 +37,8 @@ private:
     void MakeIdle();
 
     std::unique_ptr<QPrinter> printer_;
+    // The printer chosen in the print dialog; empty until one was.
+    std::string picked_;
 };
 
 } // namespace orv

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "qt/DBusNotifications.h"
 
+#include "qt/DesktopOpen.h"
+
 #include "base/Product.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingReply>
@@ -84,16 +87,27 @@ void DBusNotifications::Notify(const Notification& n, std::function<void(const s
     call << QString(product::kTitle) << uint(0) << QString("orvandel") << QString::fromStdString(n.summary) << body
          << actions << hints << int(-1);
     QDBusPendingCall sent = bus_.asyncCall(call);
-    if (actions.isEmpty() || !onAction)
-        return;
+    const bool withActions = !actions.isEmpty() && onAction;
     auto* watcher = new QDBusPendingCallWatcher(sent, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, onAction = std::move(onAction)](QDBusPendingCallWatcher* w) {
+            [this, withActions, onAction = std::move(onAction)](QDBusPendingCallWatcher* w) {
                 QDBusPendingReply<uint> reply = *w;
                 if (!reply.isError())
+                    shown_ = reply.value();
+                if (!reply.isError() && withActions)
                     pending_[reply.value()] = onAction;
                 w->deleteLater();
             });
+}
+
+void DBusNotifications::CloseShown()
+{
+    if (!bus_.isConnected() || shown_ == 0)
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "CloseNotification");
+    call << shown_;
+    bus_.asyncCall(call);
+    shown_ = 0;
 }
 
 void DBusNotifications::ActionInvoked(uint id, const QString& key)
@@ -110,7 +124,21 @@ void DBusNotifications::NotificationClosed(uint id, uint) { pending_.erase(id); 
 
 void QtDesktopLauncher::OpenFile(const std::string& path)
 {
-    QProcess::startDetached("xdg-open", {QString::fromStdString(path)});
+    OpenWithDesktop(QString::fromStdString(path), qApp, [this, path] {
+        if (onFailure)
+            onFailure("Open", "No program to open \"" + path + "\" was found.\r\rInstall one, or open the file with a "
+                              "program you have.");
+    });
+}
+
+void QtDesktopLauncher::OpenFolder(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    OpenWithDesktop(folder, qApp, [this, folder] {
+        if (onFailure)
+            onFailure("Show in Folder", "No file manager was found to show the folder\r" + folder.toStdString()
+                                            + "\r\rInstall a file manager, or open the folder with one you have.");
+    });
 }
 
 void QtDesktopLauncher::ShowInFolder(const std::string& path)
@@ -120,14 +148,14 @@ void QtDesktopLauncher::ShowInFolder(const std::string& path)
                                                        "org.freedesktop.FileManager1", "ShowItems");
     call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
     if (!bus_.isConnected()) {
-        QProcess::startDetached("xdg-open", {QFileInfo(file).absolutePath()});
+        OpenFolder(file);
         return;
     }
     // Without a file manager on the bus, the folder opens in whatever opens folders.
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [file](QDBusPendingCallWatcher* w) {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [this, file](QDBusPendingCallWatcher* w) {
         if (w->isError())
-            QProcess::startDetached("xdg-open", {QFileInfo(file).absolutePath()});
+            OpenFolder(file);
         w->deleteLater();
     });
 }

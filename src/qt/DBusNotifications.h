@@ -27,6 +27,7 @@ public:
     bool OffersActions() override { return Capabilities().contains("actions"); }
     bool OffersImages() override;
     void Notify(const Notification& notification, std::function<void(const std::string& key)> onAction) override;
+    void CloseShown() override;
 
 private slots:
     void ActionInvoked(uint id, const QString& key);
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<QDBusPendingCallWatcher> asked_;
     std::optional<QStringList> capabilities_;
     std::map<uint, std::function<void(const std::string&)>> pending_;
+    uint shown_ = 0; // the last notification's id; 0 when none is known
 };
 
 // Files and folders through the desktop: xdg-open, and the file manager's
@@ -49,7 +51,13 @@ public:
     void OpenFile(const std::string& path) override;
     void ShowInFolder(const std::string& path) override;
 
+    // Told, with a caption and a text for the user, when nothing opened the
+    // file or folder.
+    std::function<void(const std::string& caption, const std::string& text)> onFailure;
+
 private:
+    void OpenFolder(const QString& file);
+
     QDBusConnection bus_;
 };
 

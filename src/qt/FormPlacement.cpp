@@ -2,6 +2,7 @@
 #include "qt/FormPlacement.h"
 
 #include "base/Error.h"
+#include "services/Screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,13 +37,17 @@ bool RestoreFormPlacement(QWidget& window, SettingsStore& store, const std::stri
         return false; // a value of another type: the window keeps its default place
     }
     store.Close();
-    // A screen that is gone must not take the window with it.
-    bool visible = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        visible = visible || screen->availableGeometry().intersects(r);
-    if (!visible || r.width() <= 0 || r.height() <= 0)
+    // A screen that is gone, or a scale that changed, must not take the window
+    // off the screen.
+    std::vector<TRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect a = screen->availableGeometry();
+        areas.push_back({a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    }
+    const std::optional<TRect> placed = FitPlacement({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, areas);
+    if (!placed)
         return false;
-    window.setGeometry(r);
+    window.setGeometry(placed->Left, placed->Top, placed->Width(), placed->Height());
     if (state == 2)
         window.setWindowState(Qt::WindowMaximized);
     return true;

@@ -33,6 +33,8 @@ public:
     virtual bool OffersImages() = 0;
     // Returns at once; `onAction` later receives the key of the action picked.
     virtual void Notify(const Notification& notification, std::function<void(const std::string& key)> onAction) = 0;
+    // Withdraws what this program shows, so that the next grab does not catch it.
+    virtual void CloseShown() {}
 };
 
 // The desktop's programs for files: the default application and the file manager.

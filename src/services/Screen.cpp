@@ -24,4 +24,24 @@ size_t MonitorAt(const std::vector<MonitorInfo>& monitors, TPoint p)
     return best;
 }
 
+std::optional<TRect> FitPlacement(const TRect& r, const std::vector<TRect>& workAreas)
+{
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return std::nullopt;
+    const TRect* best = nullptr;
+    int64_t bestArea = 0;
+    for (const TRect& a : workAreas) {
+        const int64_t w = std::min(r.Right, a.Right) - std::max(r.Left, a.Left);
+        const int64_t h = std::min(r.Bottom, a.Bottom) - std::max(r.Top, a.Top);
+        if (w > 0 && h > 0 && w * h > bestArea)
+            best = &a, bestArea = w * h;
+    }
+    if (!best)
+        return std::nullopt;
+    const int width = std::min(r.Width(), best->Width()), height = std::min(r.Height(), best->Height());
+    const int left = std::clamp(r.Left, best->Left, best->Right - width);
+    const int top = std::clamp(r.Top, best->Top, best->Bottom - height);
+    return TRect{left, top, left + width, top + height};
+}
+
 } // namespace orv

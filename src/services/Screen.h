@@ -75,4 +75,8 @@ public:
 // monitors; the list must not be empty.
 size_t MonitorAt(const std::vector<MonitorInfo>& monitors, TPoint point);
 
+// Where a remembered window placement goes: onto the work area that holds
+// most of it, shrunk to fit and moved inside; nothing when it lies on none.
+std::optional<TRect> FitPlacement(const TRect& placement, const std::vector<TRect>& workAreas);
+
 } // namespace orv

@@ -40,7 +40,7 @@ const FieldSpec kFields[] = {
     {"Input", "FrequencyType", &S::FrequencyType, 0, ""},
     {"Output", "BeepOnFinishCapture", &S::BeepOnFinishCapture, 0, ""},
     {"Output", "ShowPrintDialog", &S::ShowPrintDialog, 0, ""},
-    {"Output", "FileFormat", &S::FileFormat, 0, ""},
+    {"Output", "FileFormat", &S::FileFormat, 3, ""},
     {"Output", "AskImageName", &S::AskImageName, 1, ""},
     {"Output", "FixedImageName", &S::FixedImageName, 0, ""},
     {"Output", "AutoImageName", &S::AutoImageName, 0, ""},
@@ -62,6 +62,10 @@ const FieldSpec kFields[] = {
     {"General", "AutoSave", &S::AutoSave, 0, ""},
     {"General", "IncludeCursor", &S::IncludeCursor, 0, ""},
     {"General", "NotifyOnCapture", &S::NotifyOnCapture, 1, ""},
+    {"General", "SaveDialogFolder", &S::SaveDialogFolder, 0, ""},
+    {"General", "CatalogDialogFolder", &S::CatalogDialogFolder, 0, ""},
+    {"General", "OpenDialogFolder", &S::OpenDialogFolder, 0, ""},
+    {"General", "SlideshowDialogFolder", &S::SlideshowDialogFolder, 0, ""},
 };
 
 const FieldSpec& Field(std::string_view name)
@@ -270,6 +274,7 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     ReadFields(reads, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
     ReadFields(reads, s, {"IncludeCursor"});
     ReadFields(reads, s, {"NotifyOnCapture"});
+    ReadFields(reads, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
     if (!reads.Failed().empty()) {
         std::string names;
         for (const std::string& n : reads.Failed())
@@ -307,6 +312,7 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
     WriteFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
     WriteFields(store, s, {"IncludeCursor"});
     WriteFields(store, s, {"NotifyOnCapture"});
+    WriteFields(store, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
     if (!store.Close())
         services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",
                                MsgIcon::Error);

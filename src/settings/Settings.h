@@ -15,8 +15,9 @@ enum class InputKind : uint8_t { Desktop, ActiveWindow, FixedRegion, Area, Objec
 constexpr int kInputKinds = 6;
 // Stored numbers (the position of the checked Output item); never renumber.
 enum class OutputKind : uint8_t { File = 0, Printer = 1, Clipboard = 2, Catalog = 3 };
-// Stored numbers; never renumber.
-enum class ImageFileFormat : uint8_t { BMP = 0, JPG = 1, TIF = 2, PNG = 3 };
+// Stored numbers; never renumber. PCX is only chosen in the save dialog and
+// never stored.
+enum class ImageFileFormat : uint8_t { BMP = 0, JPG = 1, TIF = 2, PNG = 3, PCX = 4 };
 // Stored numbers of the FrequencyType setting; any other number counts as milliseconds.
 constexpr uint8_t ftHours = 0, ftMinutes = 1, ftSeconds = 2, ftMilliseconds = 3;
 
@@ -52,6 +53,9 @@ struct CaptureSettings {
     bool AutoSave = false;
     bool IncludeCursor = false; // the mouse cursor drawn into desktop, window, region and monitor captures
     bool NotifyOnCapture = false; // a desktop notification after each delivery (once per timer run)
+    // The folders the file dialogs last used: saving a capture, naming a
+    // catalog picture, Open Image and the slideshow's pictures.
+    std::string SaveDialogFolder, CatalogDialogFolder, OpenDialogFolder, SlideshowDialogFolder;
 
     bool operator==(const CaptureSettings&) const = default;
 };

@@ -57,5 +57,27 @@ TEST(AreaSelection, MagnifierStaysOnThePointersMonitor)
         EXPECT_EQ(MagnifierPosition(p, one, panel), MagnifierPosition(p, TSize{1920, 1080}, panel));
 }
 
+TEST(AreaSelection, ScaledDisplaysMapToDevicePixels)
+{
+    struct Case {
+        const char* name;
+        ScreenScale scale;
+        double x, y;
+        TPoint device;
+    } cases[] = {
+        {"unscaled", {{0, 0}, 1}, 401, 33, {401, 33}},
+        {"scale 2", {{0, 0}, 2}, 200, 160, {400, 320}},
+        {"scale 1.25, an odd device pixel", {{0, 0}, 1.25}, 801 / 1.25, 3 / 1.25, {801, 3}},
+        {"scale 1.5", {{0, 0}, 1.5}, 1919 / 1.5, 1079 / 1.5, {1919, 1079}},
+        {"second monitor at 1920: its origin is not scaled", {{1920, 0}, 2}, 1920 + 50, 10, {2020, 20}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.scale.ToDevice(c.x, c.y), c.device) << c.name;
+
+    EXPECT_EQ((ScreenScale{{0, 0}, 2}).ToLogical({0, 0, 1920, 1080}), (TRect{0, 0, 960, 540}));
+    EXPECT_EQ((ScreenScale{{0, 0}, 1.5}).ToLogical({0, 0, 1366, 768}), (TRect{0, 0, 911, 512})) << "covers the edge";
+    EXPECT_EQ((ScreenScale{{1920, 0}, 2}).ToLogical({0, 0, 3840, 1080}), (TRect{960, 0, 2880, 540}));
+}
+
 } // namespace
 } // namespace orv

@@ -322,7 +322,7 @@ TEST_F(CapturePipelineTest, RepeatBeforeAnyCaptureExplainsAndKeepsItsHotKey)
     repeat.SetHotKey(0xA07B);
     pipeline.FormHotKeyHandlerAction(repeat);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].caption, "No Capture Perfomed");
+    EXPECT_EQ(messages.shown[0].caption, "No Capture Performed");
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
     EXPECT_EQ(repeat.HotKey(), 0xA07B);
     EXPECT_TRUE(window.titles.empty());

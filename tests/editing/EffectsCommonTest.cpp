@@ -66,3 +66,20 @@ TEST(ShareRows, NestedCallRunsAloneAndErrorsReachTheCaller)
 
 } // namespace
 } // namespace orv
+
+#include "editing/EffectTable.h"
+
+namespace orv {
+namespace {
+
+TEST(EffectTable, SolarizeIsSpelledRightAndTheOldNameStillWorks)
+{
+    const EffectSpec* e = FindEffectByCliName("solarize");
+    ASSERT_TRUE(e);
+    EXPECT_STREQ(e->menuText, "&Solarize");
+    EXPECT_STREQ(e->caption, "Image Effect - Solarize");
+    EXPECT_EQ(FindEffectByCliName("solorize"), e) << "the old spelling is kept on the command line";
+}
+
+} // namespace
+} // namespace orv

@@ -50,6 +50,34 @@ TEST(ResizeModel, KeptRatioCouplesWidthAndHeight)
     EXPECT_EQ(m.Height(), 75) << "locking again derives the height from the width";
 }
 
+TEST(ResizeModel, TheTypedBoxKeepsEachKeystroke)
+{
+    // Each key sets the box; the other box follows and never pulls it back
+    // (30 once gave a height of 22, which turned the width into 29).
+    struct Case {
+        const char* name;
+        int baseW, baseH;
+        bool width;
+        int keys[3];
+        int w, h;
+    };
+    const Case cases[] = {
+        {"width 300 of 600 x 450", 600, 450, true, {3, 30, 300}, 300, 225},
+        {"height 300 of 600 x 450", 600, 450, false, {3, 30, 300}, 400, 300},
+        {"width 101 of 640 x 480", 640, 480, true, {1, 10, 101}, 101, 76},
+    };
+    for (const Case& c : cases) {
+        ResizeModel m;
+        m.Open(c.baseW, c.baseH);
+        for (int v : c.keys) {
+            c.width ? m.SetWidth(v) : m.SetHeight(v);
+            EXPECT_EQ(c.width ? m.Width() : m.Height(), v) << c.name;
+        }
+        EXPECT_EQ(m.Width(), c.w) << c.name;
+        EXPECT_EQ(m.Height(), c.h) << c.name;
+    }
+}
+
 TEST(ResizeModel, TypedPercentCanBePulledToANeighbour)
 {
     ResizeModel m;

@@ -310,9 +310,36 @@ TEST_F(DeliveryTest, BmpIsAlways24Bits)
     EXPECT_EQ(ReadWholeFile(dir / "b.TIF"), tiff.bytes);
 }
 
+TEST_F(DeliveryTest, SaveDialogsStartInTheOutputFolderThenWhereTheyWereLeft)
+{
+    s.OutputFolder.clear();
+    dialogs.Cancel();
+    Deliver(OutputKind::File);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].initialDir, services.defaultFolder) << "no output folder: Pictures, never the current folder";
+    s.OutputFolder = dir.path().string();
+    dialogs.Cancel();
+    Deliver(OutputKind::File);
+    EXPECT_EQ(dialogs.requests[1].initialDir, dir.path().string());
+
+    std::filesystem::create_directory(dir / "shots");
+    dialogs.Pick(dir / "shots/one.bmp");
+    Deliver(OutputKind::File);
+    dialogs.Cancel();
+    Deliver(OutputKind::File);
+    EXPECT_EQ(dialogs.requests[3].initialDir, dir / "shots");
+    EXPECT_EQ(s.SaveDialogFolder, dir / "shots") << "kept in the settings";
+
+    // The catalog's name dialog keeps its own folder.
+    s.CatalogFolder = program.path().string();
+    dialogs.Cancel();
+    Deliver(OutputKind::Catalog);
+    EXPECT_EQ(dialogs.requests[4].initialDir, program.path().string());
+}
+
 class CloseQueryTest : public DeliveryTest {
 protected:
-    bool Close() { return CaptureCloseQuery(doc, s, messages, dialogs); }
+    bool Close() { return CaptureCloseQuery(doc, s, messages, dialogs, dir.path().string()); }
     ScriptedMessageBoxes messages;
 };
 

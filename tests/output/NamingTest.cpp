@@ -38,7 +38,7 @@ TEST(Naming, FormatFromExtension)
         F format;
     };
     for (const Row& r : {Row{"a.bmp", F::BMP}, Row{"a.JPG", F::JPG}, Row{"a.jpeg", F::JPG}, Row{"/x/a.Tif", F::TIF},
-                         Row{"picture.tiff", F::BMP} /* four letters: BMP */, Row{"a.PNG", F::PNG},
+                         Row{"picture.tiff", F::BMP} /* four letters: BMP */, Row{"a.PNG", F::PNG}, Row{"a.pcx", F::PCX},
                          Row{"noext", F::BMP}, Row{"/shots.jpg/noext", F::BMP} /* dot in a folder only */,
                          Row{"a.tar.jpg", F::JPG}})
         EXPECT_EQ(FormatFromExtension(r.name), r.format) << r.name;
@@ -52,10 +52,22 @@ TEST(Naming, FormatFromFilterIndex)
     EXPECT_EQ(FormatFromFilterIndex(3), ImageFileFormat::JPG);
     EXPECT_EQ(FormatFromFilterIndex(4), ImageFileFormat::TIF) << "the TIFF entry writes TIFF";
     EXPECT_EQ(FormatFromFilterIndex(5), ImageFileFormat::PNG);
-    for (int index : {1, 0, 6, -1})
+    EXPECT_EQ(FormatFromFilterIndex(6), ImageFileFormat::PCX);
+    for (int index : {1, 0, 7, -1})
         EXPECT_EQ(FormatFromFilterIndex(index), std::nullopt) << "the extension decides for " << index;
-    EXPECT_EQ(FileOutputFilter(), "All images|*.bmp;*.jpg;*.jpeg;*.tif;*.tiff;*.png|Bitmaps|*.bmp|"
-                                  "JPEG Images|*.jpg;*.jpeg|TIFF Images|*.tif;*.tiff|PNG Images|*.png");
+    EXPECT_EQ(FileOutputFilter(), "All images|*.bmp;*.jpg;*.jpeg;*.tif;*.tiff;*.png;*.pcx|Bitmaps|*.bmp|"
+                                  "JPEG Images|*.jpg;*.jpeg|TIFF Images|*.tif;*.tiff|PNG Images|*.png|"
+                                  "PCX Images|*.pcx");
+}
+
+TEST(Naming, OpenImageListsEveryFormatThatIsRead)
+{
+    const std::string filter = OpenPictureFilter();
+    EXPECT_EQ(filter.rfind("All pictures|*.bmp;*.jpg;*.jpeg;", 0), 0u) << filter;
+    for (const char* entry : {"|Bitmaps|*.bmp", "|JPEG Image File|*.jpg;*.jpeg", "|PCX V3.0+ image|*.pcx",
+                              "|Portable Network Graphics|*.png"})
+        EXPECT_NE(filter.find(entry), std::string::npos) << entry << " in " << filter;
+    EXPECT_EQ(filter.find("*.tif"), std::string::npos) << "TIFF is only written";
 }
 
 TEST(Naming, NextFreeFileNameFillsGapsAndClaimsTheName)

@@ -2,6 +2,7 @@
 #include "qt/DBusNotifications.h"
 
 #include "support/PrivateBus.h"
+#include "support/TestSupport.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -9,6 +10,8 @@
 #include <QThread>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -173,6 +176,28 @@ TEST_F(DBusNotificationsTest, NoServiceNoNotificationNoError)
     DBusNotifications noBus(QDBusConnection(QString("no such connection")));
     EXPECT_FALSE(noBus.OffersActions());
     EXPECT_NO_THROW(noBus.Notify(Sample(), nullptr));
+}
+
+TEST(QtDesktopLauncherTest, NoFileManagerAndNoFolderOpenerSaysSo)
+{
+    // Neither a file manager on the bus nor a program behind xdg-open.
+    test::TempDir dir;
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = getenv("PATH");
+    setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);
+    QtDesktopLauncher launcher(QDBusConnection(QString("no such connection")));
+    std::vector<std::string> told;
+    launcher.onFailure = [&](const std::string& caption, const std::string& text) { told.push_back(caption + ": " + text); };
+    launcher.ShowInFolder(dir / "shot.png");
+    const bool reported = QTest::qWaitFor([&] { return !told.empty(); }, 5000);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(reported) << "the failure must not go unseen";
+    EXPECT_EQ(told[0].rfind("Show in Folder: No file manager was found", 0), 0u) << told[0];
+    EXPECT_NE(told[0].find(dir.path().string()), std::string::npos) << "names the folder";
 }
 
 } // namespace

@@ -53,8 +53,9 @@ TEST(QtFileDialogsTest, FiltersAsQtReadsThem)
                            "JPEG Images (*.jpg) (*.jpeg)", "Targa Image (*.tif) (*)"}));
     // The file output's own filter names each pattern once.
     EXPECT_EQ(QtNameFilters(FileOutputFilter()),
-              (QStringList{"All images (*.bmp *.jpg *.jpeg *.tif *.tiff *.png)", "Bitmaps (*.bmp)",
-                           "JPEG Images (*.jpg *.jpeg)", "TIFF Images (*.tif *.tiff)", "PNG Images (*.png)"}));
+              (QStringList{"All images (*.bmp *.jpg *.jpeg *.tif *.tiff *.png *.pcx)", "Bitmaps (*.bmp)",
+                           "JPEG Images (*.jpg *.jpeg)", "TIFF Images (*.tif *.tiff)", "PNG Images (*.png)",
+                           "PCX Images (*.pcx)"}));
 }
 
 TEST(QtFileDialogsTest, SaveDialogTakesTheRequestAndAppliesTheDefaultExtension)
@@ -140,4 +141,34 @@ TEST(QtPrinterTest, PrintingWorksAgainAfterAFailedJob)
     EXPECT_TRUE(std::filesystem::exists(dir / "second.pdf"));
 }
 
+} // namespace orv
+
+#include "qt/FormPlacement.h"
+
+#include <QScreen>
+
+namespace orv {
+namespace {
+
+TEST(FormPlacementTest, APlacementOffTheScreenComesBackOnItShrunkToFit)
+{
+    test::TempDir dir;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    SettingsStore store(dir / "s.ini");
+    ASSERT_TRUE(store.OpenKey("Placement", true));
+    // As a run at twice the scale left it: larger than the screen and half off it.
+    store.WriteInteger("", "Left", screen.width() / 2);
+    store.WriteInteger("", "Top", screen.height() / 2);
+    store.WriteInteger("", "Width", screen.width() + 200);
+    store.WriteInteger("", "Height", screen.height() + 100);
+    store.Close();
+    QWidget window;
+    SettingsStore again(dir / "s.ini");
+    ASSERT_TRUE(RestoreFormPlacement(window, again, "Placement"));
+    EXPECT_TRUE(screen.contains(window.geometry())) << window.geometry().x() << "," << window.geometry().y() << " "
+                                                    << window.width() << "x" << window.height();
+    EXPECT_EQ(window.size(), screen.size());
+}
+
+} // namespace
 } // namespace orv

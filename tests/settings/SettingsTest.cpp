@@ -56,6 +56,7 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_EQ(s.RepaintTime, 20);
     EXPECT_EQ(s.FixedName, "GRAB");
     EXPECT_EQ(s.Prefix, "GRAB-");
+    EXPECT_EQ(s.FileFormat, ImageFileFormat::PNG) << "a fresh settings file saves PNG";
     EXPECT_TRUE(s.AskImageName && s.AskCatalogName && s.SaveOnExit);
     EXPECT_FALSE(s.AutoImageName || s.FixedImageName || s.UseTrayIcon);
     EXPECT_TRUE(s.NotifyOnCapture);
@@ -137,7 +138,7 @@ TEST_F(SettingsTest, StoredValuesOutOfRange)
         Load();
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CheckedOutputKind(host), 0);
-        EXPECT_EQ(s.FileFormat, ImageFileFormat::BMP);
+        EXPECT_EQ(s.FileFormat, std::string(c.value) == "FileFormat" ? ImageFileFormat::BMP : ImageFileFormat::PNG);
         EXPECT_EQ(s.RepaintTime, 20);
         EXPECT_EQ(s.JPEGQuality, std::string(c.value) == "JPEGQuality" ? 300 % 256 : 90);
         EXPECT_TRUE(host.input[0]) << "the Input menu is loaded from the store, not left as it was";
@@ -209,7 +210,7 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
             name != "HideHotKey" && name != "RepeatHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 43u) << text; // all but the three hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 47u) << text; // all but the three hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;

@@ -180,6 +180,8 @@ public:
         lastHandler = std::move(onAction);
     }
     void Pick(const std::string& key) { lastHandler(key); }
+    void CloseShown() override { ++closed; }
+    int closed = 0;
 
     bool actions = true, images = true;
     std::vector<Notification> sent;

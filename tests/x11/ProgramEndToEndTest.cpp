@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <vector>
@@ -160,7 +161,7 @@ TEST_F(ProgramEndToEndTest, CaptureHotKeyWritesTheScreenToTheNextAutomaticName)
     ASSERT_TRUE(WaitFor([&] { return Captures().size() == 1; })) << "no capture file appeared";
     std::this_thread::sleep_for(300ms);
     fs::path file = Captures()[0];
-    EXPECT_EQ(file.filename().string(), "T-0001.BMP");
+    EXPECT_EQ(file.filename().string(), "T-0001.PNG");
     TBitmap shot = LoadPicture(file.string());
     ASSERT_EQ(shot.Width(), 640);
     ASSERT_EQ(shot.Height(), 480);
@@ -373,6 +374,150 @@ TEST_F(ManagedProgramTest, PreviewPaintsTheWholeCapture)
     ASSERT_GT(total, 10000);
     EXPECT_LT(black, total * 9 / 10) << "the preview window is not painted";
     EXPECT_GT(green_, 100) << "the far corner of the capture is not in view";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Three unsaved captures; Exit asks about each in turn. A Cancel stops the
+// questions, and nothing is closed until every window has agreed: the last
+// round still finds all three.
+TEST_F(ManagedProgramTest, ExitAsksEveryCaptureAndACancelLosesNothing)
+{
+    std::ofstream(settings) << "[Software\\Orvandel\\Orvandel\\Input]\nHideOnCapture=1\nRepaintTime=100\nDesktop=1\n"
+                            << "[Software\\Orvandel\\Orvandel\\General]\nPreview=0\nAutoSave=0\nSaveOnExit=0\n";
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    for (int i = 1; i <= 3; ++i) {
+        Xdo("key alt+F12");
+        ASSERT_TRUE(WaitFor([&] { return ActiveAndOnTop("Orvandel"); }, 5s)) << "capture " << i;
+        std::this_thread::sleep_for(400ms);
+    }
+    // The questions follow each other under one title: each is told by its window.
+    std::string shown;
+    const auto boxes = [&] {
+        const std::string out = dir / "boxes";
+        test::RunShell("DISPLAY=" + server.Name() + " xdotool search --onlyvisible --name '^Save Capture$' > " + out
+                       + " 2>/dev/null");
+        std::ifstream in(out);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto question = [&] {
+        return WaitFor([&] { return (shown = boxes()) != ""; }, 5s);
+    };
+    // The buttons are clicked, as a person would: the box's own keys are not
+    // what this test is about. Yes, No and Cancel sit at its bottom right.
+    const auto answer = [&](const char* button) {
+        std::this_thread::sleep_for(300ms);
+        const std::string id = shown.substr(0, shown.find('\n'));
+        Xdo("getwindowgeometry --shell " + id + " > " + (dir / "box"));
+        std::map<std::string, int> g;
+        std::ifstream in(dir / "box");
+        for (std::string line; std::getline(in, line);)
+            if (size_t eq = line.find('='); eq != std::string::npos)
+                g[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        const int fromRight = std::string(button) == "No" ? 138 : 52;
+        Xdo("mousemove --window " + id + " " + std::to_string(g["WIDTH"] - fromRight) + " "
+            + std::to_string(g["HEIGHT"] - 24) + " click 1");
+        return WaitFor([&] { return boxes() != shown; }, 5s);
+    };
+    // The window manager's close (Alt+F4 on the main window); pressed again
+    // when it went astray while the focus moved, never while a question is up.
+    const auto close = [&] {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!Visible("Save Capture"))
+                Xdo("search --onlyvisible --name '^Orvandel$' windowactivate --sync key alt+F4");
+            if (WaitFor([&] { return Visible("Save Capture"); }, 3s))
+                return;
+        }
+    };
+
+    close();
+    ASSERT_TRUE(question()) << "no question about the first capture";
+    ASSERT_TRUE(answer("Cancel"));
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(Visible("Save Capture")) << "a Cancel must end the questions";
+
+    close();
+    for (const char* button : {"No", "No", "Cancel"}) {
+        ASSERT_TRUE(question()) << button;
+        ASSERT_TRUE(answer(button)) << button;
+    }
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(program.Ended(0ms)) << "the third answer was Cancel";
+
+    close();
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(question()) << "capture " << i << " was lost";
+        ASSERT_TRUE(answer("No")) << "capture " << i;
+    }
+    EXPECT_EQ(program.Ended(10s), 0);
+}
+
+// Keep aspect ratio on: the Width box keeps each key typed, only the height follows.
+TEST_F(ManagedProgramTest, TypingIntoTheResizeDialogKeepsTheTypedWidth)
+{
+    WriteSettings("Desktop=1");
+    std::ofstream(settings, std::ios::app) << "AutoSave=0\n";
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    Xdo("key alt+F12");
+    ASSERT_TRUE(WaitFor([&] { return ActiveAndOnTop("Orvandel"); }, 5s));
+    std::this_thread::sleep_for(500ms);
+    Xdo("key shift+s");
+    ASSERT_TRUE(WaitFor([&] { return ActiveAndOnTop("Resize"); }, 5s)) << "no Resize dialog in front";
+    Xdo("key alt+w ctrl+a");
+    Xdo("type --delay 150 300");
+    std::this_thread::sleep_for(300ms);
+    Xdo("key Return");
+    ASSERT_TRUE(WaitFor([&] { return !Visible("Resize"); }, 5s));
+    Xdo("key ctrl+s");
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() == 1; })) << "Save Image wrote nothing";
+    std::this_thread::sleep_for(300ms);
+    TBitmap shot = LoadPicture(Captures()[0].string());
+    EXPECT_EQ(shot.Width(), 300);
+    EXPECT_EQ(shot.Height(), 225);
+}
+
+// At a display scale of 2 the overlay shows the screen one pixel per pixel,
+// and a drag in device pixels gives exactly those pixels.
+TEST_F(ScaledProgramTest, AreaDragTakesTheDevicePixelsUnderThePointer)
+{
+    if (!test::HaveProgram("import"))
+        GTEST_SKIP() << "needs ImageMagick's import";
+    test::Client client(server.Name());
+    TBitmap picture = test::Gradient(120, 90);
+    // Below the main window, which no window manager minimizes here.
+    const TRect at{700, 850, 820, 940};
+    test::TestWindow window(client, at, picture);
+    ASSERT_TRUE(window.ShowAndDraw());
+    WriteSettings("Desktop=0\nArea=1");
+    RunningProgram program(server.Name(), settings, "2");
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); }));
+    StartAreaCapture();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(test::RunShell("DISPLAY=" + server.Name() + " import -window root bmp3:" + (dir / "overlay.bmp")), 0);
+    TBitmap overlay = LoadPicture(dir / "overlay.bmp");
+    int different = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            different += overlay.Pixel(at.Left + x, at.Top + y) != picture.Pixel(x, y);
+    EXPECT_EQ(different, 0) << "the overlay does not show the screen pixel for pixel";
+
+    Xdo("mousemove 710 870 mousedown 1 mousemove 760 900 mousemove 810 930 mouseup 1");
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() == 1; }));
+    std::this_thread::sleep_for(300ms);
+    TBitmap shot = LoadPicture(Captures()[0].string());
+    ASSERT_EQ(shot.Width(), 100);
+    ASSERT_EQ(shot.Height(), 60);
+    different = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            different += shot.Pixel(x, y) != picture.Pixel(10 + x, 20 + y);
+    EXPECT_EQ(different, 0) << "the capture holds other pixels than the screen";
 }
 
 } // namespace

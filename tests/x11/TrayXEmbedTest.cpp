@@ -125,5 +125,30 @@ TEST(XEmbedTrayTest, IconDocksPaintsAndOpensItsMenu)
     menu->close();
 }
 
+// The window's close box with the tray icon shown hides the program to the
+// tray, and says so the first time.
+TEST(XEmbedTrayTest, TheCloseBoxKeepsTheProgramInTheTrayAndSaysSoOnce)
+{
+    ORV_REQUIRE_DISPLAY();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    Client panel;
+    XEmbedHost host(panel.Get());
+    FakeAppServices fakes;
+    RecordingNotifications notifications;
+    fakes.services.notifications = &notifications;
+    TMainForm form(fakes.services);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 5000));
+    form.SetTrayIconVisible(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.Poll() != 0; }, 5000)) << "no dock request";
+    for (int time = 0; time < 2; ++time) {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_FALSE(form.close()) << "hidden, not closed";
+        EXPECT_FALSE(form.isVisible());
+    }
+    ASSERT_EQ(notifications.sent.size(), 1u) << "told once";
+    EXPECT_EQ(notifications.sent[0].body, "Orvandel is still running; right-click the tray icon to exit");
+}
+
 } // namespace
 } // namespace orv

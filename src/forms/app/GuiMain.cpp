@@ -176,6 +176,9 @@ int RunGui(int argc, char** argv)
     prepare.join();
     DBusNotifications notifications;
     QtDesktopLauncher launcher;
+    launcher.onFailure = [&messages](const std::string& caption, const std::string& text) {
+        messages.Show(caption, text, MsgIcon::Information, MsgButtons::Ok);
+    };
     AppServices services{messages, dialogs, sound,   clock,   clipboard, printer, *screen, *hotKeys, windows,
                          DefaultSettingsPath(), DefaultCaptureFolder(), hotKeysNote, &notifications, &launcher};
 

@@ -99,7 +99,10 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     // The screen capture component's events and the other components.
     screenCapture_.SetActive(true);
     screenCapture_.SetDesktop(false);
-    screenCapture_.OnBeforeCapture = [this](TScreenCapture&) { Guard([this] { pipeline_.ScreenCaptureBeforeCapture(); }); };
+    screenCapture_.OnBeforeCapture = [this](TScreenCapture&) {
+        notifier_.Withdraw();
+        Guard([this] { pipeline_.ScreenCaptureBeforeCapture(); });
+    };
     screenCapture_.OnCapture = [this](TScreenCapture&) { Guard([this] { pipeline_.ScreenCaptureCapture(); }); };
     vorScreenCapture_.Auto = false;
     // The window manager minimizes and restores in its own time: the overlay
@@ -110,7 +113,7 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
         WaitForWindowManager([this] { return WindowOffScreen(*this); });
     };
     vorScreenCapture_.RestoreApplication = [this] {
-        showNormal();
+        ShowUnminimized();
         WaitForWindowManager([this] { return windowHandle() && windowHandle()->isExposed(); });
     };
     formHider_.OnAfterAction = [this](TFormHider&) {
@@ -139,7 +142,11 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     SetUndoEnabled(false);
     showLastCapture1_->setEnabled(false);
     // The components register their codes once the window has been built,
-    // before the settings hand them the stored ones.
+    // before the settings hand them the stored ones. Keys held elsewhere (by
+    // another instance, most often) are told in one message, not one each.
+    std::vector<std::string> refused;
+    for (THotKeyComponent* c : std::initializer_list<THotKeyComponent*>{&screenCapture_, &formHider_, &formHotKeyHandler_})
+        c->OnRefused = [&refused](const std::string& key) { refused.push_back(key); };
     screenCapture_.Loaded();
     formHider_.Loaded();
     formHotKeyHandler_.Loaded();
@@ -151,6 +158,27 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     formHotKeyHandler_.SetIdString("repeat last capture");
     formHider_.SetHotKey(settings_.HideHotKey);
     formHotKeyHandler_.SetHotKey(settings_.RepeatHotKey);
+    for (THotKeyComponent* c : std::initializer_list<THotKeyComponent*>{&screenCapture_, &formHider_, &formHotKeyHandler_})
+        c->OnRefused = nullptr;
+    if (!refused.empty())
+        ReportRefusedHotKeys(refused);
+}
+
+void TMainForm::ReportRefusedHotKeys(const std::vector<std::string>& keys)
+{
+    std::string list;
+    for (size_t i = 0; i < keys.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == keys.size() ? " and " : ", ") + Quoted(keys[i]);
+    const std::string text = (keys.size() == 1 ? "Unable to register the hotkey " : "Unable to register the hotkeys ") +
+                             list +
+                             ". Another program holds them, most likely another Orvandel (started with "
+                             "--new-instance).\r\rClose the other program to use them here, or choose other "
+                             "hotkeys in Program Preferences.";
+    panels_[1]->setText(QString::fromStdString("Hotkeys held by another program: " + list));
+    // Once the window is up rather than before it appears.
+    QTimer::singleShot(0, this, [this, text] {
+        services_.messages.Show("Hotkey Error", text, MsgIcon::Error, MsgButtons::Ok);
+    });
 }
 
 TMainForm::~TMainForm()
@@ -386,11 +414,32 @@ bool TMainForm::event(QEvent* e)
     return QMainWindow::event(e);
 }
 
+void TMainForm::ExitClick()
+{
+    exiting_ = true;
+    close();
+    exiting_ = false;
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // The window's close box with the tray icon shown keeps the program, and
+    // its captures, in the tray; Exit ends it.
+    if (!exiting_ && tray_ && tray_->isVisible()) {
+        event->ignore();
+        hide();
+        if (!toldStillRunning_) {
+            toldStillRunning_ = true;
+            const char* text = "Orvandel is still running; right-click the tray icon to exit";
+            if (services_.notifications)
+                services_.notifications->Notify({product::kTitle, text}, {});
+            else
+                tray_->showMessage(product::kTitle, text);
+        }
+        return;
+    }
     // Every capture window's close query runs first; one refusal keeps the program.
-    mdi_->closeAllSubWindows();
-    if (!mdi_->subWindowList().isEmpty()) {
+    if (!QueryCloseAll()) {
         event->ignore();
         return;
     }
@@ -403,6 +452,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (preview_)
         preview_->close();
     event->accept();
+    // The tray icon's own window would keep the program running.
+    if (tray_ && tray_->isVisible())
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 } // namespace orv

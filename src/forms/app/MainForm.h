@@ -154,6 +154,9 @@ public slots:
     void ProgramPreferences1Click();
     void WizardBtnClick();
     void QuickHelp1Click();
+    // Exit and the tray's Exit: the program ends (the close box hides it to
+    // the tray while the tray icon is shown).
+    void ExitClick();
     void HomePageClick();
     void SupportPageClick();
 
@@ -188,7 +191,15 @@ private:
     void ApplyEdit(TCaptureForm& form, TBitmap result);
     // Runs a command; an error no command handles goes to the error dialog.
     void Guard(const std::function<void()>& command);
-    void OpenUrl(const QString& url);
+    // Opens a web address; says so when no browser takes it.
+    void OpenUrl(const QString& caption, const QString& url);
+    void ShowUnminimized();
+    void ReportRefusedHotKeys(const std::vector<std::string>& keys);
+    // Sizes a window to its picture, within the document area.
+    void FitToPicture(QMdiSubWindow& sub);
+    // Asks every capture window, stopping at the first refusal, and closes
+    // them all only when all agreed; true when none is left.
+    bool QueryCloseAll();
     // Runs the event loop until `done` or a bounded time has passed.
     static void WaitForWindowManager(const std::function<bool()>& done);
     static constexpr int kWindowManagerWaitMs = 1000;
@@ -214,6 +225,8 @@ private:
     // The tray is a StatusNotifierItem, whose hosts report one kind of click.
     bool statusNotifierTray_ = false;
     bool prepareCapture_ = false;
+    bool exiting_ = false;
+    bool toldStillRunning_ = false;
     QMenu* effectsMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QTimer captureTimer_;

@@ -6,6 +6,7 @@
 #include "qt/Icons.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,12 +54,16 @@ void TMainForm::CreateInputActions()
     connect(save, &QAction::triggered, this, &TMainForm::SaveBtn2Click);
     imageCommands_.push_back(save);
     m->addSeparator();
-    const char* names[kInputKinds] = {"&Desktop", "&Active Window", "&Fixed Region", "&Area", "&Object",
+    const char* names[kInputKinds] = {"&Desktop", "&Active Window", "&Fixed Region", "A&rea", "O&bject",
                                       "Current &monitor"};
     const char* objects[kInputKinds] = {"Desktop1", "ActiveWindow1", "FixedRegion1", "Area1", "Object1", "Monitor1"};
+    // Shown as radio items; the click handlers set the checks themselves.
+    auto* inputs = new QActionGroup(this);
+    inputs->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int k = 0; k < kInputKinds; ++k) {
         inputActions_[k] = AddAction(m, objects[k], names[k]);
         inputActions_[k]->setCheckable(true);
+        inputs->addAction(inputActions_[k]);
         connect(inputActions_[k], &QAction::triggered, this, [this, k] {
             pipeline_.InputClick(InputKind(k));
             ShowHint();
@@ -87,9 +92,12 @@ void TMainForm::CreateOutputActions()
     QMenu* m = menuBar()->addMenu("&Output");
     const char* names[4] = {"&File", "&Printer", "&Clipboard", "&Catalog"};
     const char* objects[4] = {"File1", "Printer1", "Clipboard1", "Catalog1"};
+    auto* outputs = new QActionGroup(this);
+    outputs->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int k = 0; k < 4; ++k) {
         outputActions_[k] = AddAction(m, objects[k], names[k]);
         outputActions_[k]->setCheckable(true);
+        outputs->addAction(outputActions_[k]);
         connect(outputActions_[k], &QAction::triggered, this, [this, k] { ApplyOutputOption(*this, k); });
     }
     outputActions_[0]->setChecked(true);
@@ -109,7 +117,12 @@ void TMainForm::CreateOptionsActions()
     connect(AddAction(m, "BuildSlideshow1", "Build &Slideshow..."), &QAction::triggered, this, [this] {
         Guard([this] {
             TWriteForm form(services_.messages, services_.dialogs, nullptr, this);
+            const std::string folder =
+                DialogFolder(settings_.SlideshowDialogFolder, settings_.OutputFolder, delivery_.defaultFolder);
+            form.ImageFolder = folder;
             form.exec();
+            if (form.ImageFolder != folder)
+                settings_.SlideshowDialogFolder = form.ImageFolder;
         });
     });
     static const MenuCommand commands[] = {
@@ -214,7 +227,7 @@ void TMainForm::CreateToolBar()
     connect(button("HelpBtn", "Help|Quick help", Glyph::Help), &QAction::triggered, this,
             &TMainForm::QuickHelp1Click);
     connect(button("ExitBtn", "Exit|Closes the program", Glyph::Exit), &QAction::triggered, this,
-            &QWidget::close);
+            &TMainForm::ExitClick);
 }
 
 void TMainForm::CreateStatusBar()

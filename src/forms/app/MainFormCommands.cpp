@@ -5,6 +5,7 @@
 #include "base/UserFolders.h"
 #include "editing/Resample.h"
 #include "formats/Picture.h"
+#include "output/Naming.h"
 #include "forms/dialogs/Input.h"
 #include "forms/dialogs/Options.h"
 #include "forms/dialogs/Output.h"
@@ -14,6 +15,7 @@
 #include "forms/editing/GraphicsResourceForm.h"
 #include "forms/editing/ResizeForm.h"
 #include "forms/editing/TextEffectForm.h"
+#include "qt/DesktopOpen.h"
 #include "qt/Icons.h"
 #include "qt/QtImage.h"
 
@@ -23,7 +25,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -90,10 +91,12 @@ void TMainForm::OpenImage1Click()
     Guard([this] {
         FileDialogRequest request;
         request.title = "Open Image";
-        request.filter = "Bitmaps (*.bmp)|*.bmp|PNG Images (*.png)|*.png";
+        request.filter = OpenPictureFilter();
+        request.initialDir = DialogFolder(settings_.OpenDialogFolder, settings_.OutputFolder, delivery_.defaultFolder);
         std::optional<FileDialogResult> chosen = services_.dialogs.OpenFile(request);
         if (!chosen)
             return;
+        RememberFolder(settings_.OpenDialogFolder, chosen->fileName);
         std::string title = "Untitled" + std::to_string(pipeline_.NextCaptureNumber());
         auto* form = new TCaptureForm(*this, settings_, services_.messages, delivery_, title);
         QMdiSubWindow* sub = mdi_->addSubWindow(form);
@@ -104,6 +107,7 @@ void TMainForm::OpenImage1Click()
         image.SetPixelFormat(PixelFormat::pf24bit);
         form->Image() = std::move(image);
         form->ImageChanged();
+        FitToPicture(*sub);
         ShowImageStatus(form->Image().Width(), form->Image().Height());
         EnableImageCommands();
         EnableEffectCommands();
@@ -173,35 +177,28 @@ void TMainForm::HelpContents1Click()
         services_.messages.Show("Help Contents", "The manual \"" + path + "\" is missing.", MsgIcon::Error);
         return;
     }
-    // xdg-open reports through its exit status when no program opens PDF
-    // files; it is watched, not waited for, as a viewer may keep it running.
-    // Started with an argument vector: the path never passes through a shell.
-    auto* opener = new QProcess(this);
-    auto noViewer = [this, opener, path] {
-        opener->deleteLater();
+    // xdg-open reports through its exit status when no program opens PDF files.
+    OpenWithDesktop(QString::fromStdString(path), this, [this, path] {
         services_.messages.Show("Help Contents",
                                 "No program to open PDF files was found.\r\rThe manual is the file\r" + path
                                     + "\r\rInstall a PDF viewer, or open the file with one you have.",
                                 MsgIcon::Information);
-    };
-    connect(opener, &QProcess::errorOccurred, this, [opener, noViewer](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            noViewer();
     });
-    connect(opener, &QProcess::finished, this, [opener, noViewer](int code, QProcess::ExitStatus status) {
-        if (status == QProcess::NormalExit && code == 0)
-            opener->deleteLater();
-        else
-            noViewer();
-    });
-    opener->start("xdg-open", {QString::fromStdString(path)});
 }
 
-void TMainForm::OpenUrl(const QString& url) { QProcess::startDetached("xdg-open", {url}); }
+void TMainForm::OpenUrl(const QString& caption, const QString& url)
+{
+    OpenWithDesktop(url, this, [this, caption, url] {
+        services_.messages.Show(caption.toStdString(),
+                                "No web browser was found to open\r" + url.toStdString()
+                                    + "\r\rInstall a web browser, or open the address in one you have.",
+                                MsgIcon::Information);
+    });
+}
 
-void TMainForm::HomePageClick() { OpenUrl(product::kHomePage); }
+void TMainForm::HomePageClick() { OpenUrl("Home Page", product::kHomePage); }
 
-void TMainForm::SupportPageClick() { OpenUrl(product::kSupportPage); }
+void TMainForm::SupportPageClick() { OpenUrl("Help", product::kSupportPage); }
 
 void TMainForm::About1Click()
 {

@@ -5,6 +5,7 @@
 #include "qt/Icons.h"
 
 #include "base/Product.h"
+#include "settings/HotKeys.h"
 
 #include <QAction>
 #include <QEvent>
@@ -24,11 +25,15 @@ void TMainForm::CreateTray()
     menu->setDefaultAction(restore);
     connect(restore, &QAction::triggered, this, &TMainForm::Restore1Click);
     QAction* about = menu->addAction("&About...");
-    about->setShortcut(QKeySequence("Alt+F1"));
     connect(about, &QAction::triggered, this, &TMainForm::About1Click);
     QAction* exit = menu->addAction("E&xit");
-    exit->setShortcut(QKeySequence("Alt+F4"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    connect(exit, &QAction::triggered, this, &TMainForm::ExitClick);
+    // The hide/unhide hotkey brings the program back: the menu shows it, as
+    // it is when the menu opens (Program Preferences may change it).
+    connect(menu, &QMenu::aboutToShow, this, [this, restore] {
+        const std::string key = settings_.HideHotKey ? HotKeyToText(settings_.HideHotKey) : std::string();
+        restore->setShortcut(QKeySequence::fromString(QString::fromStdString(key)));
+    });
     tray_->setContextMenu(menu);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         // A StatusNotifierItem is only ever activated by one click.
@@ -55,9 +60,16 @@ void TMainForm::changeEvent(QEvent* e)
     QMainWindow::changeEvent(e);
 }
 
+void TMainForm::ShowUnminimized()
+{
+    // Only the minimized state goes: a maximized window comes back maximized.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+}
+
 void TMainForm::Restore1Click()
 {
-    showNormal();
+    ShowUnminimized();
     raise();
     activateWindow();
 }

@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+#include <cmath>
+
 namespace orv {
 
 void TMainForm::CreateWindowActions()
@@ -18,19 +21,26 @@ void TMainForm::CreateWindowActions()
         imageCommands_.push_back(a);
         return a;
     };
-    add("TileHorizontal1", "Tile &Horizontal", [this] {
-        // Full-width strips, one under the other.
+    // Full-width strips one under the other, or full-height strips side by side.
+    auto tile = [this](bool vertical) {
         const auto windows = mdi_->subWindowList();
         if (windows.isEmpty())
             return;
-        int h = mdi_->viewport()->height() / int(windows.size()), y = 0;
-        for (QMdiSubWindow* w : windows) {
+        const QSize area = mdi_->viewport()->size();
+        const int n = int(windows.size());
+        for (int i = 0; i < n; ++i) {
+            QMdiSubWindow* w = windows[i];
             w->showNormal();
-            w->setGeometry(0, y, mdi_->viewport()->width(), h);
-            y += h;
+            if (vertical)
+                w->setGeometry(area.width() * i / n, 0, area.width() * (i + 1) / n - area.width() * i / n,
+                               area.height());
+            else
+                w->setGeometry(0, area.height() * i / n, area.width(),
+                               area.height() * (i + 1) / n - area.height() * i / n);
         }
-    });
-    add("TileVertical1", "Tile &Vertical", [this] { mdi_->tileSubWindows(); });
+    };
+    add("TileHorizontal1", "Tile &Horizontal", [tile] { tile(false); });
+    add("TileVertical1", "Tile &Vertical", [tile] { tile(true); });
     add("Cascade1", "Ca&scade", [this] { mdi_->cascadeSubWindows(); });
     add("ArrangeAll1", "&Arrange All", [this] {
         // Lines the minimized windows up along the bottom edge.
@@ -77,6 +87,22 @@ void TMainForm::OpenCaptureWindow(const std::string& title, TBitmap image)
     EnableEffectCommands();
 }
 
+void TMainForm::FitToPicture(QMdiSubWindow& sub)
+{
+    auto* form = qobject_cast<TCaptureForm*>(sub.widget());
+    if (!form)
+        return;
+    const TBitmap& image = form->ShownImage();
+    // One image pixel per device pixel, as the window paints it.
+    const double ratio = sub.devicePixelRatioF();
+    const QSize picture(int(std::ceil(image.Width() / ratio)), int(std::ceil(image.Height() / ratio)));
+    const QSize workspace = mdi_->viewport()->size();
+    const QSize size = (picture + sub.size() - form->size()).boundedTo(workspace);
+    sub.resize(size);
+    sub.move(std::max(0, std::min(sub.x(), workspace.width() - size.width())),
+             std::max(0, std::min(sub.y(), workspace.height() - size.height())));
+}
+
 TCaptureForm* TMainForm::ActiveCaptureForm() const
 {
     QMdiSubWindow* sub = mdi_->activeSubWindow();
@@ -103,10 +129,29 @@ void TMainForm::CloseBtnClick()
 
 void TMainForm::CloseAll1Click()
 {
-    // From the last to the first; each runs its close query.
+    // From the last to the first; each runs its close query, and a Cancel
+    // stops the command (the windows closed so far stay closed).
     const auto windows = mdi_->subWindowList();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        (*it)->close();
+        if (!(*it)->close())
+            return;
+}
+
+bool TMainForm::QueryCloseAll()
+{
+    // Every window is asked before any closes: a Cancel on a later one must
+    // not find earlier captures already discarded.
+    const auto windows = mdi_->subWindowList();
+    for (QMdiSubWindow* w : windows)
+        if (auto* form = qobject_cast<TCaptureForm*>(w->widget()); form && !form->QueryClose()) {
+            for (QMdiSubWindow* asked : windows)
+                if (auto* f = qobject_cast<TCaptureForm*>(asked->widget()))
+                    f->ForgetCloseAnswer();
+            return false;
+        }
+    for (QMdiSubWindow* w : windows)
+        w->close();
+    return mdi_->subWindowList().isEmpty();
 }
 
 void TMainForm::MinimizeAll1Click()

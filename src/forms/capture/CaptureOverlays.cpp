@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 
 namespace orv {
 
@@ -30,11 +31,46 @@ TBitmap GrabScreen(IScreen& screen, const TRect& r)
     return b;
 }
 
+// How the toolkit scales the overlay's screen.
+ScreenScale ScaleOf(const QWidget& w)
+{
+    const QScreen* screen = w.screen();
+    if (!screen)
+        return {};
+    const QPoint origin = screen->geometry().topLeft();
+    return {{origin.x(), origin.y()}, screen->devicePixelRatio()};
+}
+
+// Within the overlay, which starts at the device origin.
+ScreenScale LocalScale(const QWidget& w) { return {{0, 0}, w.devicePixelRatioF()}; }
+
+QRect LogicalRect(const QWidget& w, const TRect& device)
+{
+    const TRect r = LocalScale(w).ToLogical(device);
+    return {r.Left, r.Top, r.Width(), r.Height()};
+}
+
+// The device pixel under a mouse event.
+TPoint DevicePos(const QWidget& w, const QMouseEvent& e)
+{
+    return ScaleOf(w).ToDevice(e.globalPosition().x(), e.globalPosition().y());
+}
+
+// The overlay covers the screen in device pixels: on a scaled display its
+// logical size is smaller, and the copy is painted one pixel per pixel.
 void CoverScreen(QDialog& d, const TBitmap& copy)
 {
     d.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog);
     d.setAttribute(Qt::WA_OpaquePaintEvent);
-    d.setGeometry(0, 0, copy.Width(), copy.Height());
+    const TRect r = ScaleOf(d).ToLogical({0, 0, copy.Width(), copy.Height()});
+    d.setGeometry(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void PaintDevicePixels(QWidget& w, const QImage& image)
+{
+    QPainter painter(&w);
+    const double ratio = w.devicePixelRatioF();
+    painter.drawImage(QRectF(0, 0, image.width() / ratio, image.height() / ratio), image);
 }
 
 // "CURSOR_1": a hand whose index finger points up and to the left, hot spot
@@ -72,7 +108,8 @@ TCaptureRectForm::TCaptureRectForm(IScreen& screen, QWidget* parent) : QDialog(p
     // (8, 8) of the monitor nearest the screen's corner: the corner itself may
     // lie on no monitor.
     const TRect first = monitors_.empty() ? TRect{} : monitors_[MonitorAt(monitors_, {0, 0})].rect;
-    zoomPanel_->setGeometry(first.Left + 8, first.Top + 8, kPanelWidth, kPanelHeight);
+    zoomPanel_->resize(kPanelWidth, kPanelHeight);
+    MovePanel({first.Left + 8, first.Top + 8});
     zoomPanel_->setStyleSheet("QFrame { background: white; border: 2px solid red; }");
     pbox_ = new QLabel(zoomPanel_);
     pbox_->setGeometry(2, 2, 128, 128);
@@ -98,7 +135,13 @@ TCaptureRectForm::TCaptureRectForm(IScreen& screen, QWidget* parent) : QDialog(p
 
 void TCaptureRectForm::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawImage(0, 0, surface_);
+    PaintDevicePixels(*this, surface_);
+}
+
+void TCaptureRectForm::MovePanel(TPoint device)
+{
+    const QRect r = LogicalRect(*this, {device.X, device.Y, device.X + 1, device.Y + 1});
+    zoomPanel_->move(r.topLeft());
 }
 
 void TCaptureRectForm::DrawBand()
@@ -108,7 +151,7 @@ void TCaptureRectForm::DrawBand()
             surface_.setPixel(x, y, red ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
     });
     TRect r = NormalizedSelection(start_, end_);
-    update(QRect(r.Left - 1, r.Top - 1, r.Width() + 3, r.Height() + 3));
+    update(LogicalRect(*this, {r.Left - 1, r.Top - 1, r.Right + 2, r.Bottom + 2}));
 }
 
 // Only the thin ring around the band's edges is restored from the copy.
@@ -122,13 +165,14 @@ void TCaptureRectForm::EraseBand()
                                QRect(outer.left(), outer.top(), 2, outer.height()),
                                QRect(outer.right() - 1, outer.top(), 2, outer.height())})
         p.drawImage(strip.topLeft(), frozen_, strip);
-    update(outer);
+    update(LogicalRect(*this, {outer.left(), outer.top(), outer.right() + 1, outer.bottom() + 1}));
 }
 
 void TCaptureRectForm::UpdateMagnifier(TPoint p)
 {
-    TPoint at = MagnifierPosition(p, monitors_, {kPanelWidth, kPanelHeight});
-    zoomPanel_->move(at.X, at.Y);
+    // The panel is measured in device pixels, as the monitors and the pointer are.
+    const QSize panel = zoomPanel_->size() * devicePixelRatioF();
+    MovePanel(MagnifierPosition(p, monitors_, {panel.width(), panel.height()}));
     QImage zoom(128, 128, QImage::Format_RGB32);
     zoom.fill(Qt::black);
     {
@@ -180,17 +224,17 @@ void TCaptureRectForm::FormMouseUp(TPoint, bool left)
 
 void TCaptureRectForm::mousePressEvent(QMouseEvent* e)
 {
-    FormMouseDown({int(e->position().x()), int(e->position().y())});
+    FormMouseDown(DevicePos(*this, *e));
 }
 
 void TCaptureRectForm::mouseMoveEvent(QMouseEvent* e)
 {
-    FormMouseMove({int(e->position().x()), int(e->position().y())}, e->buttons() & Qt::LeftButton);
+    FormMouseMove(DevicePos(*this, *e), e->buttons() & Qt::LeftButton);
 }
 
 void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* e)
 {
-    FormMouseUp({int(e->position().x()), int(e->position().y())}, e->button() == Qt::LeftButton);
+    FormMouseUp(DevicePos(*this, *e), e->button() == Qt::LeftButton);
 }
 
 // Windows without a compositor cannot be left unpainted for the live screen
@@ -207,7 +251,7 @@ TCaptureObjectForm::TCaptureObjectForm(IScreen& screen, QWidget* parent) : QDial
 
 void TCaptureObjectForm::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawImage(0, 0, frozen_);
+    PaintDevicePixels(*this, frozen_);
 }
 
 void TCaptureObjectForm::mouseReleaseEvent(QMouseEvent*)

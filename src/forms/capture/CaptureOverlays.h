@@ -27,7 +27,8 @@ public:
     TPoint StartPoint() const { return start_; }
     TPoint EndPoint() const { return end_; }
 
-    // The mouse handlers, public so tests drive them with overlay coordinates.
+    // The mouse handlers, public so tests drive them with overlay coordinates
+    // in device pixels.
     void FormMouseDown(TPoint p);
     void FormMouseMove(TPoint p, bool leftHeld);
     void FormMouseUp(TPoint p, bool left);
@@ -42,6 +43,7 @@ private:
     void DrawBand();
     void EraseBand();
     void UpdateMagnifier(TPoint p);
+    void MovePanel(TPoint device);
 
     TBitmap screenCopy_;
     std::vector<MonitorInfo> monitors_; // where the magnifier may go

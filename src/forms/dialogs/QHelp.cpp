@@ -45,6 +45,7 @@ TQuickHelpForm::TQuickHelpForm(IDialogOwner& owner)
         auto* label = new QLabel(text);
         label->setObjectName(object);
         label->setWordWrap(true);
+        label->setMinimumWidth(280);
         return label;
     };
     const std::string key = HotKeyToText(owner.ScreenCapture().HotKey());
@@ -52,7 +53,6 @@ TQuickHelpForm::TQuickHelpForm(IDialogOwner& owner)
         ? "3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it."
         : "3.  To capture the selected input, press " + QString::fromStdString(key) + ".";
     QLabel* label4 = step("Label4", third);
-    label4->setFixedSize(207, 57);
 
     auto* ok = new QPushButton("OK");
     ok->setObjectName("OKBtn");
@@ -62,10 +62,13 @@ TQuickHelpForm::TQuickHelpForm(IDialogOwner& owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(step("Label2", "1.  Select the input type you wish to capture from the INPUT menu."));
-    layout->addWidget(step("Label3", "2.  Select the desired output device from the OUTPUT menu"));
+    layout->addWidget(step("Label3", "2.  Select the desired output device from the OUTPUT menu. FILE writes a "
+                                     "file at once only with Auto-save on (Program Preferences); otherwise the "
+                                     "capture opens in a window, and Save Image writes it."));
     layout->addWidget(label4);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
-    resize(270, 213);
+    // As tall as the wrapped steps need: none of their text is cut off.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 } // namespace orv

@@ -25,8 +25,8 @@ namespace {
 constexpr int kPages = 5;
 
 const char* const kMoreInfo[3] = {
-    "You can also store the capture in the clipboard.\r\nTo do so, click on the Clipboard item in the\r\nOutput "
-    "menu of the program.\r\n\r\nTo customize output options, click the Properties\r\nitem from the Options menu.",
+    "Captures are saved as PNG unless you choose\r\nanother format in the Output properties.\r\n\r\n"
+    "To customize output options, click the Properties\r\nitem from the Output menu.",
     "You can use several combinations of keys\r\nto define your capture hotkey. There are also\r\navailable hotkeys "
     "for hiding/unhiding Orvandel\r\nand also to repeat the last capture performed.\r\n\r\nPress the Change Hotkey "
     "button to modify these\r\nhotkeys.",
@@ -134,11 +134,19 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
     output->addWidget(Text("Next, select what you want to do with the capture:"));
     output->addWidget(Text("I want to send my capture to a"));
     printer1_ = Radio("Printer1", "Printer - the default printer");
-    graphicsFile1_ = Radio("GraphicsFile1", "Graphics file - save capture as BMP, JPEG or TIF image");
+    graphicsFile1_ = Radio("GraphicsFile1", "Graphics file - save capture as PNG, JPEG, TIFF or BMP image");
+    clipboard1_ = Radio("Clipboard1", "Clipboard - paste the capture into another program");
     catalogFolder1_ = Radio("CatalogFolder1", "Catalog folder - store capture for later viewing and management");
-    printer1_->setChecked(true);
-    for (QRadioButton* r : { printer1_, graphicsFile1_, catalogFolder1_ })
+    for (QRadioButton* r : { printer1_, graphicsFile1_, clipboard1_, catalogFolder1_ })
         output->addWidget(r);
+    // The output chosen now is where the wizard starts (the buttons exclude
+    // each other once they share their page).
+    QRadioButton* const outputs[4] = { graphicsFile1_, printer1_, clipboard1_, catalogFolder1_ };
+    const char* const menuItems[4] = { "File1", "Printer1", "Clipboard1", "Catalog1" };
+    outputs[0]->setChecked(true);
+    for (int k = 0; k < 4; ++k)
+        if (QAction* item = owner_.Action(menuItems[k]); item && item->isChecked())
+            outputs[k]->setChecked(true);
     moreInfo(output, 1);
 
     QVBoxLayout* start = page("Start Capture");
@@ -253,6 +261,8 @@ void TWizardForm::Finish()
         owner_.SetOutputChecked(OutputKind::File, true);
     else if (printer1_->isChecked())
         owner_.SetOutputChecked(OutputKind::Printer, true);
+    else if (clipboard1_->isChecked())
+        owner_.SetOutputChecked(OutputKind::Clipboard, true);
     else if (catalogFolder1_->isChecked())
         owner_.SetOutputChecked(OutputKind::Catalog, true);
     accept();

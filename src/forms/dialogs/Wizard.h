@@ -41,6 +41,7 @@ private:
     QRadioButton* region1_;
     QRadioButton* printer1_;
     QRadioButton* graphicsFile1_;
+    QRadioButton* clipboard1_;
     QRadioButton* catalogFolder1_;
 };
 

@@ -10,12 +10,15 @@
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -59,17 +62,25 @@ TEffectForm::TEffectForm(const TBitmap& source, int effectKind, std::string sett
     bold.setBold(true);
     lblPos->setFont(bold);
     lblPos->setMinimumWidth(40);
+    FitBtn = new QPushButton("&Fit", panel1);
+    FitBtn->setCheckable(true);
+    FitBtn->setChecked(true);
+    FitBtn->setToolTip("Shows the whole picture; off shows it pixel for pixel");
+    connect(FitBtn, &QPushButton::toggled, this, &TEffectForm::FitImage);
     ApplyBtn = new QPushButton("Apply", panel1);
     ApplyBtn->setDefault(true);
     CancelBtn = new QPushButton("Cancel", panel1);
     row->addWidget(TrackBar, 1);
     row->addWidget(lblPos);
+    row->addWidget(FitBtn);
     row->addWidget(ApplyBtn);
     row->addWidget(CancelBtn);
     layout->addWidget(panel1);
 
     ProEffectImage.Picture = source_;
     view_->SetImage(ImageFromBitmap(ProEffectImage.Picture));
+    scrollBox_->installEventFilter(this);
+    FitImage();
 
     connect(TrackBar, &QSlider::valueChanged, this, [this](int v) {
         lblPos->setText(QString::number(v) + "%");
@@ -95,6 +106,28 @@ TEffectForm::TEffectForm(const TBitmap& source, int effectKind, std::string sett
 }
 
 TEffectForm::~TEffectForm() = default;
+
+double TEffectForm::ImageZoom() const { return view_->Zoom(); }
+
+void TEffectForm::FitImage()
+{
+    double zoom = 1;
+    const TBitmap& picture = ProEffectImage.Picture;
+    if (FitBtn->isChecked() && !picture.Empty()) {
+        // The room the box has without scroll bars, in device pixels.
+        const QSizeF room = QSizeF(scrollBox_->maximumViewportSize()) * devicePixelRatioF();
+        zoom = std::max(std::min({1.0, room.width() / picture.Width(), room.height() / picture.Height()}), 0.01);
+    }
+    if (zoom != view_->Zoom())
+        view_->SetZoom(zoom);
+}
+
+bool TEffectForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scrollBox_ && event->type() == QEvent::Resize)
+        FitImage();
+    return QDialog::eventFilter(watched, event);
+}
 
 void TEffectForm::ApplyBtn_Click()
 {

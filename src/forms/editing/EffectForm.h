@@ -29,6 +29,9 @@ public:
     TProEffectImage ProEffectImage;
     QSlider* TrackBar;
     QLabel* lblPos;
+    // On: the whole picture scaled into the preview; off: 1:1.
+    QPushButton* FitBtn;
+    double ImageZoom() const;
     QPushButton* ApplyBtn;
     QPushButton* CancelBtn;
 
@@ -37,8 +40,11 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FitImage();
+
     const TBitmap& source_;
     int effectKind_;
     std::string settingsPath_;

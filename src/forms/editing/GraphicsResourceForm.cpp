@@ -215,8 +215,9 @@ TfmGraphicsResource::TfmGraphicsResource(const TBitmap& source, IClipboard* clip
     HeightEdit->setValue(image1_.Height());
     PixelFormatBox->setCurrentIndex(PixelFormatIndex(image1_.Format()));
 
-    // Each run starts white on black with the pencil.
-    SetColours(clWhite, clBlack);
+    // Each run starts red on black with the pencil: red shows on light
+    // screenshots and dark ones alike.
+    SetColours(clRed, clBlack);
     editor.SetDrawingTool(TDrawingTool::dtPencil);
     ToolButtons->button(int(TDrawingTool::dtPencil))->setChecked(true);
     UpdatePalette(true);
@@ -339,7 +340,7 @@ void TfmGraphicsResource::ShowThumbnail()
 void TfmGraphicsResource::UpdatePalette(bool reset)
 {
     PixelFormat format = image1_.Format();
-    TColor fore = clWhite, back = clBlack;
+    TColor fore = clRed, back = clBlack;
     if (IsIndexed(format)) {
         const std::vector<RGBQuad>& palette = image1_.Palette();
         ColorSelector1->SetPalette(palette);

@@ -282,17 +282,23 @@ void TCaptureForm::paintEvent(QPaintEvent*)
         painter.drawImage(p.X, p.Y, backImage_);
 }
 
-void TCaptureForm::closeEvent(QCloseEvent* event)
+bool TCaptureForm::QueryClose()
 {
-    bool allow = false;
+    if (closeAgreed_)
+        return true;
     try {
-        allow = CaptureCloseQuery(doc_, settings_, messages_, services_.dialogs);
+        closeAgreed_ = CaptureCloseQuery(doc_, settings_, messages_, services_.dialogs, services_.defaultFolder);
     } catch (const std::exception& e) {
         host_.ReportError(e.what());
     }
     SyncTitle();
     UpdateFileCommands();
-    if (!allow) {
+    return closeAgreed_;
+}
+
+void TCaptureForm::closeEvent(QCloseEvent* event)
+{
+    if (!QueryClose()) {
         event->ignore();
         return;
     }

@@ -82,6 +82,12 @@ public:
     void WMSavePicture(int wParam);
     // The window became the active child: Undo commands and the status text.
     void FormActivate();
+    // Asks about an undelivered image (saving it when the user wants) without
+    // closing; true when the window may close. The answer holds for the next
+    // close until ForgetCloseAnswer, so a program closing several windows asks
+    // every one before it closes any.
+    bool QueryClose();
+    void ForgetCloseAnswer() { closeAgreed_ = false; }
 
     // "Copy File Path" and "Show in Folder": in the window's menu and its
     // context menu, enabled once the image has been saved to a file.
@@ -113,6 +119,7 @@ private:
     QAction* copyFilePath_;
     QAction* showInFolder_;
     bool inWindowMenu_ = false;
+    bool closeAgreed_ = false;
 };
 
 } // namespace orv

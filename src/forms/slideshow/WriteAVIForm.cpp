@@ -357,8 +357,12 @@ void TWriteForm::Button1Click()
     FileDialogRequest request;
     request.title = "Add Image File(s)";
     request.filter = PictureFilter();
-    for (const std::string& name : files_.OpenFiles(request))
+    request.initialDir = ImageFolder;
+    const std::vector<std::string> names = files_.OpenFiles(request);
+    for (const std::string& name : names)
         ListBox1->addItem(QString::fromStdString(name));
+    if (!names.empty())
+        ImageFolder = fs::path(names.front()).parent_path().string();
 }
 
 void TWriteForm::Button4Click() { ListBox1->clear(); }
@@ -374,6 +378,7 @@ void TWriteForm::Button2Click()
 {
     FileDialogRequest request;
     request.filter = "Wave Files|*.wav";
+    request.initialDir = ImageFolder;
     std::optional<FileDialogResult> chosen = files_.OpenFile(request);
     if (!chosen)
         return;
@@ -417,6 +422,7 @@ void TWriteForm::Button5Click()
     FileDialogRequest request;
     request.defaultExt = "avi";
     request.filter = "Avi-Files|*.avi";
+    request.initialDir = ImageFolder;
     std::optional<FileDialogResult> chosen = files_.SaveFile(request);
     if (!chosen)
         return;
@@ -475,6 +481,8 @@ void TWriteForm::Button6Click()
     AviWriter.FinalizeVideo();
     SetStatus("... Writing Final File");
     AviWriter.WriteAvi();
+    // The writer reports frames as it stores them, not the last step.
+    ProgressBar1->setValue(ProgressBar1->maximum());
     Label11->setText("... Done");
     Image4->show();
     Button7->setEnabled(true);

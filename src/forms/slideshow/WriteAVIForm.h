@@ -32,6 +32,9 @@ public:
     ~TWriteForm() override;
 
     TAviWriter_2 AviWriter;
+    // Where the file dialogs start; Add Image File(s) leaves the folder of
+    // the pictures it added here.
+    std::string ImageFolder;
 
     QTabWidget* PageControl1;
     QListWidget* ListBox1;

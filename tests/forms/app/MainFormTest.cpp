@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms/app/MainForm.h"
 
+#include "forms/capture/CaptureOverlays.h"
 #include "forms/editing/BitmapEditorWidget.h"
 #include "forms/editing/EffectForm.h"
 #include "forms/editing/GraphicsResourceForm.h"
@@ -14,6 +15,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +28,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace orv {
@@ -151,15 +155,17 @@ TEST_F(MainFormTest, AutoSavedCaptureIsToldToTheDesktop)
     form->Settings().OutputFolder = dir.path().string();
     ASSERT_TRUE(hotKeys.Press(MOD_ALT, 0x7B));
     ASSERT_EQ(notifications.sent.size(), 1u);
-    const std::string file = dir / "GRAB-0001.BMP";
+    const std::string file = dir / "GRAB-0001.PNG";
     EXPECT_EQ(notifications.sent[0].body, "Saved to " + file);
     EXPECT_EQ(notifications.sent[0].imageWidth, 64);
     notifications.Pick("show");
     EXPECT_EQ(launcher.shown, (std::vector<std::string>{file}));
 
+    EXPECT_EQ(notifications.closed, 1) << "withdrawn before its own capture's grab";
     form->Settings().NotifyOnCapture = false;
     ASSERT_TRUE(hotKeys.Press(MOD_ALT, 0x7B));
     EXPECT_EQ(notifications.sent.size(), 1u) << "switched off";
+    EXPECT_EQ(notifications.closed, 2) << "the last notification goes before the next grab";
     EXPECT_EQ(form->CaptureWindowCount(), 2);
 }
 
@@ -487,13 +493,266 @@ TEST_F(MainFormTest, EditImageApplyKeepsUndoAndCloseChangesNothing)
     });
     form->Action("EditImage1")->trigger();
     EXPECT_EQ(capture->Image().Width(), 25) << "a changed size goes into the capture";
-    EXPECT_EQ(capture->Image().Pixel(2, 2), clWhite);
+    EXPECT_EQ(capture->Image().Pixel(2, 2), clRed);
     ASSERT_TRUE(capture->UndoBitmap());
     EXPECT_TRUE(capture->UndoBitmap()->SameImage(original));
     EXPECT_TRUE(capture->Modified());
     EXPECT_TRUE(form->Action("Undo2")->isEnabled());
     form->Undo1Click();
     EXPECT_TRUE(capture->Image().SameImage(original));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainFormTest, ExitAsksEveryWindowBeforeClosingAny)
+{
+    auto form = Start();
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        Open(*form, name);
+    ASSERT_EQ(form->CaptureWindowCount(), 3);
+
+    // Cancel at the first question: nothing more is asked.
+    messages.answers = {MsgResult::Cancel};
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(form->CaptureWindowCount(), 3);
+
+    // No, No, Cancel: the first two captures are still there.
+    messages.answers = {MsgResult::No, MsgResult::No, MsgResult::Cancel};
+    EXPECT_FALSE(form->close());
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 4u);
+    EXPECT_EQ(form->CaptureWindowCount(), 3);
+
+    // The refused exit's answers do not carry over: each is asked again.
+    messages.answers = {MsgResult::No, MsgResult::No, MsgResult::No};
+    EXPECT_TRUE(form->close());
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 7u);
+    EXPECT_EQ(form->CaptureWindowCount(), 0);
+}
+
+TEST_F(MainFormTest, CloseAllStopsAtTheFirstCancel)
+{
+    auto form = Start();
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        Open(*form, name);
+    messages.answers = {MsgResult::Cancel};
+    form->CloseAll1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(form->CaptureWindowCount(), 3);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainFormTest, OpenImageShowsThePictureAtItsSizeWithinTheWorkspace)
+{
+    auto form = Start();
+    form->resize(900, 700);
+    form->show();
+    SavePicture(Gradient(300, 200), dir / "small.png");
+    SavePicture(Gradient(3000, 2000), dir / "large.pcx");
+    dialogs.Pick(dir / "small.png");
+    form->OpenImage1Click();
+    dialogs.Pick(dir / "large.pcx");
+    form->OpenImage1Click();
+    ASSERT_EQ(form->CaptureWindowCount(), 2);
+    const auto windows = form->MdiArea()->subWindowList();
+    EXPECT_EQ(windows[0]->widget()->size(), QSize(300, 200));
+    const QRect workspace = form->MdiArea()->viewport()->rect();
+    EXPECT_TRUE(workspace.contains(windows[1]->geometry())) << "limited to the workspace";
+    EXPECT_GT(windows[1]->width(), workspace.width() - 40);
+}
+
+TEST_F(MainFormTest, OpenImageListsEveryPictureAndStartsWhereItWasLeft)
+{
+    auto form = Start();
+    Open(*form, "a.bmp");
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    const FileDialogRequest first = dialogs.requests[0];
+    EXPECT_EQ(first.filter.rfind("All pictures|", 0), 0u);
+    EXPECT_NE(first.filter.find("*.jpg"), std::string::npos);
+    EXPECT_NE(first.filter.find("*.pcx"), std::string::npos);
+    EXPECT_FALSE(first.initialDir.empty()) << "never the process's current folder";
+    EXPECT_EQ(first.initialDir, services.defaultFolder) << "the first time: Pictures";
+
+    std::filesystem::create_directory(dir / "sub");
+    SavePicture(Gradient(20, 10), dir / "sub/b.bmp");
+    dialogs.Pick(dir / "sub/b.bmp");
+    form->OpenImage1Click();
+    dialogs.Cancel();
+    form->OpenImage1Click();
+    EXPECT_EQ(dialogs.requests.back().initialDir, dir / "sub");
+    form->Settings().SaveOnExit = true;
+    messages.answers = {MsgResult::No, MsgResult::No};
+    ASSERT_TRUE(form->close());
+    form.reset();
+
+    auto again = Start();
+    dialogs.Cancel();
+    again->OpenImage1Click();
+    EXPECT_EQ(dialogs.requests.back().initialDir, dir / "sub") << "remembered between runs";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainFormTest, TheTrayMenuShowsTheProgramsHotKey)
+{
+    auto form = Start();
+    form->SetTrayIconVisible(true);
+    auto* tray = form->findChild<QSystemTrayIcon*>();
+    ASSERT_TRUE(tray && tray->contextMenu());
+    QMenu* menu = tray->contextMenu();
+    emit menu->aboutToShow();
+    QStringList shortcuts;
+    for (QAction* a : menu->actions())
+        shortcuts << a->shortcut().toString();
+    EXPECT_EQ(shortcuts, (QStringList{"Alt+F11", "", ""})) << "Restore: the hide/unhide hotkey; no Alt+F1 or Alt+F4";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainFormTest, HotKeysHeldByAnotherInstanceAreToldOnce)
+{
+    hotKeys.heldElsewhere = {{MOD_ALT, 0x7B}, {MOD_ALT | MOD_SHIFT, 0x7B}, {MOD_ALT, 0x7A}};
+    auto form = Start();
+    QApplication::processEvents();
+    ASSERT_EQ(messages.shown.size(), 1u) << "one message, not one per key";
+    EXPECT_EQ(messages.shown[0].caption, "Hotkey Error");
+    for (const char* key : {"\"Alt+F12\"", "\"Shift+Alt+F12\"", "\"Alt+F11\""})
+        EXPECT_NE(messages.shown[0].text.find(key), std::string::npos) << key << " in " << messages.shown[0].text;
+
+    // Later changes are told as before, one by one.
+    form->ScreenCapture().SetHotKey(TextToHotKey("Alt+F12"));
+    EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainFormTest, InputMnemonicsAreUniqueAndChoicesAreRadioItems)
+{
+    auto form = Start();
+    QMenu* input = form->Action("Desktop1")->associatedObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QMenu*>(form->Action("Desktop1")->associatedObjects().first());
+    ASSERT_TRUE(input);
+    std::map<QChar, QString> seen;
+    for (QAction* a : input->actions()) {
+        const qsizetype amp = a->text().indexOf('&');
+        if (a->isSeparator() || amp < 0)
+            continue;
+        const QChar key = a->text()[amp + 1].toLower();
+        EXPECT_FALSE(seen.count(key)) << a->text().toStdString() << " and " << seen[key].toStdString();
+        seen[key] = a->text();
+    }
+    for (const char* item : {"Desktop1", "Area1", "Monitor1", "File1", "Clipboard1"}) {
+        QActionGroup* group = form->Action(item)->actionGroup();
+        ASSERT_TRUE(group) << item;
+        EXPECT_TRUE(group->isExclusive()) << item;
+    }
+    // Picking the checked item again keeps it checked.
+    form->Action("Area1")->trigger();
+    form->Action("Area1")->trigger();
+    EXPECT_TRUE(form->Action("Area1")->isChecked());
+    EXPECT_FALSE(form->Action("Desktop1")->isChecked());
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainFormTest, TileVerticalGivesFullHeightStripsSideBySide)
+{
+    auto form = Start();
+    form->resize(900, 700);
+    form->show();
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        Open(*form, name);
+    form->Action("TileVertical1")->trigger();
+    const QSize area = form->MdiArea()->viewport()->size();
+    const auto windows = form->MdiArea()->subWindowList();
+    int x = 0;
+    for (QMdiSubWindow* w : windows) {
+        EXPECT_EQ(w->geometry().top(), 0);
+        EXPECT_EQ(w->height(), area.height());
+        EXPECT_EQ(w->x(), x);
+        x += w->width();
+    }
+    EXPECT_EQ(x, area.width());
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainFormTest, MaximizedStaysMaximizedAfterTheTrayAndAnAreaCapture)
+{
+    auto form = Start();
+    form->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized(); }, 1000));
+    form->showMinimized();
+    form->Restore1Click();
+    EXPECT_TRUE(form->isMaximized()) << "restored from the tray";
+
+    form->Action("PreviewBtn")->trigger();
+    form->Action("Area1")->trigger();
+    // The overlay goes as a right click would leave it: nothing selected.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TCaptureRectForm*>(w); d && d->isVisible())
+                d->reject();
+    });
+    closer.start(20);
+    ASSERT_TRUE(hotKeys.Press(MOD_ALT, 0x7B));
+    EXPECT_TRUE(form->isMaximized()) << "after an area capture";
+    EXPECT_FALSE(form->isMinimized());
+}
+
+TEST_F(MainFormTest, HelpPagesWithoutABrowserSaySo)
+{
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = getenv("PATH");
+    setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);
+    auto form = Start();
+    for (const char* command : {"HomePage1", "TechnicalSupport1", "CustomerService1"}) {
+        const size_t before = messages.shown.size();
+        form->Action(command)->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return messages.shown.size() > before; }, 5000)) << command;
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_NE(messages.shown[0].text.find("No web browser was found"), std::string::npos);
+    EXPECT_NE(messages.shown[0].text.find("https://orvandel.org/"), std::string::npos) << "names the address";
 }
 
 } // namespace

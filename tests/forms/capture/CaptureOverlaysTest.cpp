@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "forms/capture/CaptureOverlays.h"
 
+#include "qt/QtImage.h"
 #include "support/ScreenFakes.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace orv {
@@ -46,6 +48,43 @@ TEST(TCaptureRectForm, ClicksAndOtherButtons)
     EXPECT_EQ(form.ZoomPanel()->pos(), QPoint(400 - 132 - 8, 300 - 170 - 8));
     form.FormMouseMove({300, 100}, false);
     EXPECT_EQ(form.ZoomPanel()->pos(), QPoint(8, 8));
+}
+
+// At a display scale (the forms_scaled test runs these at QT_SCALE_FACTOR=2):
+// one image pixel per device pixel on the screen, and the pointer in device pixels.
+TEST(TCaptureRectForm, ScaledShowsAndSelectsDevicePixels)
+{
+    ScriptedScreen screen(Gradient(800, 600));
+    TCaptureRectForm form(screen);
+    form.show();
+    const double ratio = form.devicePixelRatioF();
+    if (ratio == 1)
+        GTEST_SKIP() << "needs QT_SCALE_FACTOR";
+    EXPECT_EQ(form.size() * ratio, QSize(800, 600));
+    const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(800, 600));
+    // The right half, away from the magnifier.
+    const QImage expected = ImageFromBitmap(screen.image).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(400, 0, 400, 600), expected.copy(400, 0, 400, 600));
+
+    QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(50, 40));
+    QTest::mouseMove(&form, QPoint(250, 200));
+    QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(250, 200));
+    ASSERT_EQ(form.Selection().Width(), int(200 * ratio));
+    ASSERT_EQ(form.Selection().Height(), int(160 * ratio));
+    EXPECT_EQ(form.StartPoint(), (TPoint{int(50 * ratio), int(40 * ratio)}));
+    EXPECT_EQ(form.Selection().Pixel(0, 0), screen.image.Pixel(int(50 * ratio), int(40 * ratio)));
+}
+
+TEST(TCaptureObjectForm, ScaledShowsDevicePixels)
+{
+    ScriptedScreen screen(Gradient(800, 600));
+    TCaptureObjectForm form(screen);
+    form.show();
+    if (form.devicePixelRatioF() == 1)
+        GTEST_SKIP() << "needs QT_SCALE_FACTOR";
+    const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, ImageFromBitmap(screen.image).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(TASGScreenCapture, ObjectCaptureGrabsTheWindowUnderThePointer)

@@ -187,7 +187,7 @@ TEST_F(OutputTest, JpegOptionsWriteOnOkAndOutputCancelKeepsThem)
     EXPECT_TRUE(settings.JPEGGrayscale);
     EXPECT_TRUE(settings.JPEGProgressive);
     EXPECT_EQ(settings.JPEGQuality, 100);
-    EXPECT_EQ(settings.FileFormat, ImageFileFormat::BMP) << "the Output dialog was cancelled";
+    EXPECT_EQ(settings.FileFormat, ImageFileFormat::PNG) << "the Output dialog was cancelled";
 
     TJPEGForm again(settings, main.get());
     Child<QCheckBox>(again, "Grayscale1")->click();

@@ -81,6 +81,7 @@ TEST_F(WizardTest, FinishAppliesTheInputAndOutputChoices)
     const Case cases[] = {
         { "Screen1", "Printer1", InputKind::Desktop, true, OutputKind::Printer },
         { "ActiveWindow1", "CatalogFolder1", InputKind::ActiveWindow, false, OutputKind::Catalog },
+        { "Region1", "Clipboard1", InputKind::FixedRegion, false, OutputKind::Clipboard },
         { "Region1", "GraphicsFile1", InputKind::FixedRegion, false, OutputKind::File },
     };
     for (const Case& c : cases) {
@@ -98,6 +99,21 @@ TEST_F(WizardTest, FinishAppliesTheInputAndOutputChoices)
         EXPECT_EQ(main->ScreenCapture().Desktop(), c.desktop) << c.input;
     }
     EXPECT_EQ(main->StatusPanel(1), "Press Alt+F12 to capture the fixed region");
+}
+
+TEST_F(WizardTest, TheOutputChosenNowIsPreselected)
+{
+    for (const char* item : { "Clipboard1", "Catalog1", "File1" }) {
+        main->Action(item)->trigger();
+        TWizardForm form(*main);
+        const char* radio = std::string(item) == "Catalog1" ? "CatalogFolder1"
+                          : std::string(item) == "File1"    ? "GraphicsFile1"
+                                                            : item;
+        EXPECT_TRUE(Child<QRadioButton>(form, radio)->isChecked()) << item;
+        EXPECT_FALSE(Child<QRadioButton>(form, "Printer1")->isChecked()) << item;
+    }
+    TWizardForm form(*main);
+    EXPECT_TRUE(Child<QRadioButton>(form, "GraphicsFile1")->text().contains("PNG"));
 }
 
 TEST_F(WizardTest, CancelAppliesNothing)
@@ -146,7 +162,7 @@ TEST_F(WizardTest, MoreInfoButtonsShowTheirTexts)
         EXPECT_EQ(shown.caption, "More Information");
         EXPECT_EQ(shown.icon, MsgIcon::None);
     }
-    EXPECT_EQ(messages.shown[0].text.substr(0, 50), "You can also store the capture in the clipboard.\r\n");
+    EXPECT_EQ(messages.shown[0].text.substr(0, 34), "Captures are saved as PNG unless y");
     EXPECT_NE(
         messages.shown[1].text.find("Press the Change Hotkey button to modify these\r\nhotkeys."), std::string::npos);
     EXPECT_NE(messages.shown[2].text.find("to using Orvandel. Be sure to check it out."), std::string::npos);
@@ -159,11 +175,22 @@ TEST_F(WizardTest, QuickHelpNamesTheCaptureHotKeyOrAsksForOne)
         EXPECT_EQ(Child<QLabel>(help, "Label4")->text(), "3.  To capture the selected input, press Alt+F12.");
         EXPECT_EQ(Child<QLabel>(help, "Label2")->text(),
             "1.  Select the input type you wish to capture from the INPUT menu.");
+        EXPECT_TRUE(Child<QLabel>(help, "Label3")->text().contains("FILE writes a file at once only with Auto-save on"));
     }
     main->ScreenCapture().SetHotKey(0);
     TQuickHelpForm help(*main);
     EXPECT_EQ(Child<QLabel>(help, "Label4")->text(),
         "3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it.");
+}
+
+TEST_F(WizardTest, QuickHelpShowsAllOfItsSteps)
+{
+    TQuickHelpForm help(*main);
+    help.show();
+    for (const char* name : { "Label2", "Label3", "Label4" }) {
+        QLabel* label = Child<QLabel>(help, name);
+        EXPECT_LE(label->heightForWidth(label->contentsRect().width()), label->contentsRect().height()) << name;
+    }
 }
 
 // Each command opens its dialog modally and the dialog closes with Cancel.

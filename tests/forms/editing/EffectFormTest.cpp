@@ -68,6 +68,20 @@ TEST(TEffectForm, EveryPreviewStartsFromTheUnchangedImage)
     EXPECT_FALSE(form.Applied());
 }
 
+TEST(TEffectForm, ThePreviewShowsTheWholePictureAndOneToOneOnAClick)
+{
+    test::TempDir dir;
+    const TBitmap src = test::Gradient(1600, 1200);
+    TEffectForm form(src, 9, dir / "s.ini");
+    form.show();
+    EXPECT_TRUE(form.FitBtn->isChecked());
+    EXPECT_LT(form.ImageZoom(), 0.5) << "the whole picture, not its top-left corner";
+    form.FitBtn->click();
+    EXPECT_EQ(form.ImageZoom(), 1);
+    form.FitBtn->click();
+    EXPECT_LT(form.ImageZoom(), 0.5);
+}
+
 TEST(TEffectForm, GrayscaleOpensFinishedWithoutASlider)
 {
     test::TempDir dir;

@@ -27,7 +27,7 @@ protected:
     TBitmapEditor& editor = form.BitmapEditor1->Editor;
 };
 
-TEST_F(EditImageTest, ATrueColourCaptureOpensOnTheSpectrumDrawingWhiteOnBlack)
+TEST_F(EditImageTest, ATrueColourCaptureOpensOnTheSpectrumDrawingRedOnBlack)
 {
     EXPECT_EQ(form.windowTitle(), "Edit Image");
     EXPECT_EQ(form.ColorSelector1->ColorCount(), -1);
@@ -36,7 +36,7 @@ TEST_F(EditImageTest, ATrueColourCaptureOpensOnTheSpectrumDrawingWhiteOnBlack)
     EXPECT_EQ(editor.DrawingTool(), TDrawingTool::dtPencil);
     EXPECT_TRUE(form.ToolButtons->button(int(TDrawingTool::dtPencil))->isChecked());
     EXPECT_EQ(editor.Magnification(), 2);
-    EXPECT_EQ(editor.DrawPen.Color, clWhite);
+    EXPECT_EQ(editor.DrawPen.Color, clRed) << "shows on a light screenshot";
     EXPECT_EQ(editor.DrawBrush.Color, clBlack);
     EXPECT_EQ(editor.DrawPen.Width, 1);
     EXPECT_EQ(editor.TransparentColor(), RGB(255, 230, 255));
@@ -92,10 +92,10 @@ TEST_F(EditImageTest, WiderImageGetsWhiteColumnsAndTheSameWidthDoesNotReload)
 TEST_F(EditImageTest, StrokesReachThePictureAndTheThumbnail)
 {
     editor.MouseDown(TMouseButton::Left, {3, 4});
-    EXPECT_EQ(form.Thumbnail().Pixel(3, 4), clWhite) << "the thumbnail follows every change";
+    EXPECT_EQ(form.Thumbnail().Pixel(3, 4), clRed) << "the thumbnail follows every change";
     EXPECT_TRUE(form.Result().SameImage(source)) << "the picture waits for the release";
     editor.MouseUp(TMouseButton::Left, {3, 4});
-    EXPECT_EQ(form.Result().Pixel(3, 4), clWhite);
+    EXPECT_EQ(form.Result().Pixel(3, 4), clRed);
 }
 
 TEST_F(EditImageTest, DropperUpdatesTheSquaresAndPressesThePreviousTool)

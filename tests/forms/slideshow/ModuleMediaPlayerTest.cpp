@@ -4,6 +4,14 @@
 #include "support/TestSupport.h"
 #include "video/Wave.h"
 
+#include "base/Error.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QTest>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace orv {
@@ -25,6 +33,44 @@ TEST(ModuleMediaPlayerTest, LoadsOnTheFirstOpen)
     player.Open(file);
     EXPECT_EQ(player.LengthMs(), wave.LengthMs());
     player.Close();
+}
+
+TEST(ModuleMediaPlayerTest, AVideoOpensInFrontOfTheDialogThatPlaysIt)
+{
+    test::TempDir dir;
+    const std::string file = dir / "show.avi";
+    std::ofstream(file) << "RIFF";
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ModuleMediaPlayer player;
+    player.Open(file);
+    player.Play();
+    QWidget* video = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QString::fromStdString(file))
+            video = w;
+    ASSERT_TRUE(video);
+    EXPECT_TRUE(video->isVisible());
+    // The modal dialog would block a window of its own, which then stays behind.
+    EXPECT_EQ(video->parentWidget(), &dialog);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == video; }, 2000));
+    player.Close();
+}
+
+TEST(ModuleMediaPlayerTest, PlayingSoundWithoutADeviceSaysSo)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has a sound device";
+    ModuleMediaPlayer player;
+    player.Open(test::DataPath("wav/pcm16-stereo.wav"));
+    try {
+        player.Play();
+        ADD_FAILURE() << "played without a sound device";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("no sound device"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("pcm16-stereo.wav"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

@@ -157,6 +157,20 @@ TEST(WriteForm, WritesAndPlaysTheSlideshow)
     EXPECT_EQ(d.player->calls, (std::vector<std::string>{"Close", "Open " + (d.dir / "show.avi"), "Play"}));
 }
 
+TEST(WriteForm, FileDialogsStartInTheGivenFolderThenInTheLastOne)
+{
+    Dialog d;
+    d.form->ImageFolder = d.dir.path().string();
+    d.files.multi.push_back({});
+    d.form->Button1Click();
+    EXPECT_EQ(d.files.requests.back().initialDir, d.dir.path().string()) << "not the process's current folder";
+    d.files.multi.push_back({"/pictures/a.bmp", "/pictures/b.bmp"});
+    d.form->Button1Click();
+    EXPECT_EQ(d.form->ImageFolder, "/pictures");
+    d.form->Button5Click();
+    EXPECT_EQ(d.files.requests.back().initialDir, "/pictures");
+}
+
 TEST(WriteForm, ProgressWhileAddingAndWhileSaving)
 {
     Dialog d;
@@ -173,6 +187,21 @@ TEST(WriteForm, ProgressWhileAddingAndWhileSaving)
     EXPECT_EQ(values[1], 0) << "then again from 0 while saving";
     EXPECT_EQ(values.back(), 25);
     EXPECT_EQ(d.form->Label11->text(), "... Done");
+}
+
+TEST(WriteForm, TheProgressBarIsFullBesideDone)
+{
+    for (bool onTheFly : {true, false}) {
+        Dialog d;
+        d.ChooseOutput("show.avi");
+        d.AddImages(3);
+        d.form->SpinEdit1->setValue(16);
+        d.form->SpinEdit2->setValue(16);
+        d.form->CheckBox2->setChecked(onTheFly);
+        d.form->Button6Click();
+        EXPECT_EQ(d.form->Label11->text(), "... Done");
+        EXPECT_EQ(d.form->ProgressBar1->value(), d.form->ProgressBar1->maximum()) << onTheFly;
+    }
 }
 
 TEST(WriteForm, AnErrorStopsTheRunWhereItWas)
