@@ -431,8 +431,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
         if (!toldStillRunning_) {
             toldStillRunning_ = true;
             const char* text = "Orvandel is still running; right-click the tray icon to exit";
-            if (services_.notifications)
-                services_.notifications->Notify({product::kTitle, text}, {});
+            if (services_.notifications) {
+                Notification notice;
+                notice.summary = product::kTitle;
+                notice.body = text;
+                services_.notifications->Notify(notice, {});
+            }
             else
                 tray_->showMessage(product::kTitle, text);
         }
