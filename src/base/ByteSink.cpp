@@ -6,7 +6,9 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,6 +94,7 @@ struct WriteTarget {
     bool exists = false;
     struct stat st {};
     bool refusedLink = false;
+    Fd object; // a pipe or device reached through one of /proc's links, which name no path
 };
 
 // The kernel's protected_symlinks rule: in a sticky, world-writable folder
@@ -142,13 +145,28 @@ int ResolveWriteTarget(const std::string& path, WriteTarget& out)
                 out.refusedLink = true;
                 return EACCES;
             }
-            std::string target(size_t(std::max<off_t>(st.st_size, 0)) + 1, '\0');
+            std::string target(PATH_MAX, '\0'); // /proc's links report no size
             ssize_t n = readlinkat(dir.get(), part.c_str(), target.data(), target.size());
             if (n < 0)
                 return errno;
             if (n == 0 || size_t(n) >= target.size())
                 return ENOENT; // empty, or changed while it was read
             target.resize(size_t(n));
+            struct statfs fs {};
+            if (target[0] != '/' && fstatfs(dir.get(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
+                // "/dev/stdout" and the like: "pipe:[1234]" is no path, the kernel follows it.
+                Fd object(openat(dir.get(), part.c_str(), O_PATH | O_CLOEXEC));
+                if (object.get() < 0 || fstat(object.get(), &st) != 0)
+                    return errno;
+                if (!last)
+                    return ENOTDIR;
+                if (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))
+                    return S_ISDIR(st.st_mode) ? EISDIR : ENOENT; // a regular file's link holds its path
+                out.object.reset(object.release());
+                out.exists = true;
+                out.st = st;
+                return 0;
+            }
             if (target[0] == '/') {
                 dir.reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (dir.get() < 0)
@@ -232,7 +250,10 @@ AtomicFileSink::AtomicFileSink(std::string path, Devices devices) : path_(std::m
         if (devices == Devices::Refuse)
             throw Error("Cannot write file \"" + path_ + "\": it is " + KindOf(target.st.st_mode) +
                         ", and this file is written with its headers last, so it must be a regular file");
-        deviceFd_ = openat(dirFd_, name_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        deviceFd_ = target.object.get() >= 0
+                        ? open(("/proc/self/fd/" + std::to_string(target.object.get())).c_str(),
+                               O_WRONLY | O_CLOEXEC | O_NOCTTY)
+                        : openat(dirFd_, name_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
         if (deviceFd_ < 0)
             Fail("Cannot open file", errno);
         return;
@@ -450,6 +471,14 @@ void StandardOutputSink::Commit()
         throw Error(std::string("Cannot write to standard output: ") + std::strerror(err));
     });
     buffer_.bytes.clear();
+}
+
+bool IsStandardOutput(const std::string& path) { return path == "-" || path == "/dev/stdout"; }
+
+bool IsFifoOrDevice(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
 }
 
 std::vector<uint8_t> ReadStandardInput()

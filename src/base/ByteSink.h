@@ -103,6 +103,13 @@ private:
     MemorySink buffer_;
 };
 
+// "-" and "/dev/stdout": written through StandardOutputSink.
+bool IsStandardOutput(const std::string& path);
+
+// True when the path leads to a FIFO or a device, which a written file is
+// sent into rather than replacing it (as on "/dev/stdout").
+bool IsFifoOrDevice(const std::string& path);
+
 // Everything on standard input up to its end.
 std::vector<uint8_t> ReadStandardInput();
 

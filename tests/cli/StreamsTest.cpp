@@ -38,6 +38,9 @@ TEST(Streams, DashReadsAndWritesPipesInAnyBuiltInFormat)
         {"effect and resize too",
          o + " effect invert - - < f.bmp | " + o + " resize - - --percent 100 --format bmp > out.x", "bmp"},
         {"--format overrides the extension", o + " convert f.bmp out.x --format png", "png"},
+        {"/dev/stdout works like -", o + " convert f.bmp /dev/stdout | cat > out.x", "png"},
+        {"a FIFO is written into", "rm -f p && mkfifo p && { timeout 20 cat p > out.x & } && " + o +
+                                       " convert f.bmp p --format pcx && wait && [ -p p ]", "pcx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
