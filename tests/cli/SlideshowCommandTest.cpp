@@ -146,6 +146,8 @@ TEST(SlideshowCommand, ExitStatuses)
         {"unknown option", "slideshow" + out + "--fast " + (dir / "a.bmp"), 2},
         {"wave without .wav", "slideshow" + out + "--wave x.mp3 " + (dir / "a.bmp"), 1},
         {"unknown codec", "slideshow" + out + "--codec QQQQ " + (dir / "a.bmp"), 1},
+        {"codec of eight characters", "slideshow" + out + "--codec MJPGMJPG " + (dir / "a.bmp"), 2},
+        {"codec of three characters", "slideshow" + out + "--codec MJP " + (dir / "a.bmp"), 2},
         {"missing image", "slideshow" + out + (dir / "nope.bmp"), 1},
     };
     for (const Case& c : cases) {
