@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "qt/DBusNotifications.h"
 
+#include "base/Launch.h"
 #include "base/Product.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QFileInfo>
-#include <QProcess>
-#include <QUrl>
 #include <QVariantMap>
+
+#include <filesystem>
 
 namespace orv {
 
@@ -108,26 +108,26 @@ void DBusNotifications::ActionInvoked(uint id, const QString& key)
 
 void DBusNotifications::NotificationClosed(uint id, uint) { pending_.erase(id); }
 
-void QtDesktopLauncher::OpenFile(const std::string& path)
-{
-    QProcess::startDetached("xdg-open", {QString::fromStdString(path)});
-}
+void QtDesktopLauncher::OpenFile(const std::string& path) { StartDetached({"xdg-open", path}); }
 
 void QtDesktopLauncher::ShowInFolder(const std::string& path)
 {
-    const QString file = QString::fromStdString(path);
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(path, ec);
+    const std::string folder = file.parent_path().string();
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                                        "org.freedesktop.FileManager1", "ShowItems");
-    call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
+    // The URI is ASCII whatever the name's bytes are.
+    call << QStringList{QString::fromLatin1(FileUri(file.string()))} << QString();
     if (!bus_.isConnected()) {
-        QProcess::startDetached("xdg-open", {QFileInfo(file).absolutePath()});
+        StartDetached({"xdg-open", folder});
         return;
     }
     // Without a file manager on the bus, the folder opens in whatever opens folders.
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [file](QDBusPendingCallWatcher* w) {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [folder](QDBusPendingCallWatcher* w) {
         if (w->isError())
-            QProcess::startDetached("xdg-open", {QFileInfo(file).absolutePath()});
+            StartDetached({"xdg-open", folder});
         w->deleteLater();
     });
 }
