@@ -236,6 +236,24 @@ int OpenReadOnly(const std::string& path)
 
 AtomicFileSink::AtomicFileSink(std::string path, Devices devices) : path_(std::move(path))
 {
+    try {
+        Open(devices);
+    } catch (...) {
+        ReleaseDescriptors(); // no destructor runs for a constructor that throws
+        throw;
+    }
+}
+
+void AtomicFileSink::ReleaseDescriptors()
+{
+    if (deviceFd_ >= 0)
+        close(std::exchange(deviceFd_, -1));
+    if (dirFd_ >= 0)
+        close(std::exchange(dirFd_, -1));
+}
+
+void AtomicFileSink::Open(Devices devices)
+{
     WriteTarget target;
     if (int err = ResolveWriteTarget(path_, target)) {
         if (target.refusedLink)
@@ -285,8 +303,10 @@ AtomicFileSink::AtomicFileSink(ScratchTag, const std::string& folder) : path_(fo
     if (dirFd_ < 0)
         Fail("Cannot open folder", errno);
     name_ = "~AWTemp";
-    if (int err = OpenTemporary(O_RDWR))
+    if (int err = OpenTemporary(O_RDWR)) {
+        ReleaseDescriptors();
         Fail("Cannot create a temporary file in", err);
+    }
 }
 
 std::unique_ptr<AtomicFileSink> AtomicFileSink::Scratch(const std::string& folder)
@@ -321,6 +341,11 @@ int AtomicFileSink::OpenTemporary(int flags)
     if (!file_) {
         int err = errno;
         close(fd);
+        if (!tempName_.empty()) {
+            unlinkat(dirFd_, tempName_.c_str(), 0);
+            KeepOnSignal(tempPath_);
+            tempName_.clear();
+        }
         return err;
     }
     UseBuffer();
@@ -343,10 +368,7 @@ AtomicFileSink::~AtomicFileSink()
         unlinkat(dirFd_, tempName_.c_str(), 0);
         KeepOnSignal(tempPath_);
     }
-    if (deviceFd_ >= 0)
-        close(deviceFd_);
-    if (dirFd_ >= 0)
-        close(dirFd_);
+    ReleaseDescriptors();
 }
 
 void AtomicFileSink::Fail(const std::string& what, int err)

@@ -71,6 +71,8 @@ public:
 private:
     struct ScratchTag {};
     AtomicFileSink(ScratchTag, const std::string& folder);
+    void Open(Devices devices);
+    void ReleaseDescriptors();
     [[noreturn]] void Fail(const std::string& what, int err);
     int OpenTemporary(int flags); // 0 or the errno
     void UseBuffer();
