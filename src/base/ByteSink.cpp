@@ -6,13 +6,19 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <climits>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace orv {
 
@@ -43,21 +49,172 @@ void MemorySink::WriteAt(uint64_t position, const void* data, size_t size)
 
 namespace {
 
-// The file a path finally names: a symbolic link is written through, so the
-// link stays and its target gets the new bytes.
-std::filesystem::path FinalTarget(const std::filesystem::path& path)
-{
-    std::filesystem::path p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)))
-            return p;
-        std::filesystem::path next = std::filesystem::read_symlink(p, ec);
-        if (ec)
-            return p;
-        p = next.is_absolute() ? next : p.parent_path() / next;
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            close(fd_);
     }
-    return p;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = fd;
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+std::deque<std::string> PathParts(const std::string& path)
+{
+    std::deque<std::string> parts;
+    for (size_t from = 0; from <= path.size();) {
+        size_t slash = std::min(path.find('/', from), path.size());
+        std::string part = path.substr(from, slash - from);
+        if (!part.empty() && part != ".")
+            parts.push_back(std::move(part));
+        from = slash + 1;
+    }
+    return parts;
+}
+
+// Where a path to be written leads: its folder (held open) and the name of
+// a file in it that is not a link. Each folder and link is taken one step at
+// a time, so what is checked is what is opened.
+struct WriteTarget {
+    Fd dir;
+    std::string name;
+    bool exists = false;
+    struct stat st {};
+    bool refusedLink = false;
+    Fd object; // a pipe or device reached through one of /proc's links, which name no path
+};
+
+// The kernel's protected_symlinks rule: in a sticky, world-writable folder
+// only links of this user or of the folder's owner are followed.
+bool MayFollow(const struct stat& link, const struct stat& folder)
+{
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+// 0, or the errno that tells why the path leads nowhere to write.
+int ResolveWriteTarget(const std::string& path, WriteTarget& out)
+{
+    if (path.empty())
+        return ENOENT;
+    std::deque<std::string> parts = PathParts(path);
+    bool wantsFolder = path.back() == '/';
+    Fd dir(open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return errno;
+    for (int links = 0; !parts.empty();) {
+        const std::string part = std::move(parts.front());
+        parts.pop_front();
+        const bool last = parts.empty();
+        if (part == "..") {
+            if (last)
+                return EISDIR;
+            dir.reset(openat(dir.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (dir.get() < 0)
+                return errno;
+            continue;
+        }
+        struct stat st {};
+        if (fstatat(dir.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT || !last || wantsFolder)
+                return errno;
+            out.dir.reset(dir.release());
+            out.name = part;
+            return 0;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            struct stat folder {};
+            if (++links > 40)
+                return ELOOP;
+            if (fstat(dir.get(), &folder) != 0)
+                return errno;
+            if (!MayFollow(st, folder)) {
+                out.refusedLink = true;
+                return EACCES;
+            }
+            std::string target(PATH_MAX, '\0'); // /proc's links report no size
+            ssize_t n = readlinkat(dir.get(), part.c_str(), target.data(), target.size());
+            if (n < 0)
+                return errno;
+            if (n == 0 || size_t(n) >= target.size())
+                return ENOENT; // empty, or changed while it was read
+            target.resize(size_t(n));
+            struct statfs fs {};
+            if (target[0] != '/' && fstatfs(dir.get(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
+                // "/dev/stdout" and the like: "pipe:[1234]" is no path, the kernel follows it.
+                Fd object(openat(dir.get(), part.c_str(), O_PATH | O_CLOEXEC));
+                if (object.get() < 0 || fstat(object.get(), &st) != 0)
+                    return errno;
+                if (!last)
+                    return ENOTDIR;
+                if (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))
+                    return S_ISDIR(st.st_mode) ? EISDIR : ENOENT; // a regular file's link holds its path
+                out.object.reset(object.release());
+                out.exists = true;
+                out.st = st;
+                return 0;
+            }
+            if (target[0] == '/') {
+                dir.reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (dir.get() < 0)
+                    return errno;
+            }
+            if (last && target.back() == '/')
+                wantsFolder = true;
+            std::deque<std::string> more = PathParts(target);
+            parts.insert(parts.begin(), more.begin(), more.end());
+            continue;
+        }
+        if (last) {
+            if (S_ISDIR(st.st_mode))
+                return EISDIR;
+            if (wantsFolder)
+                return ENOTDIR;
+            out.dir.reset(dir.release());
+            out.name = part;
+            out.exists = true;
+            out.st = st;
+            return 0;
+        }
+        dir.reset(openat(dir.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (dir.get() < 0)
+            return errno;
+    }
+    return EISDIR; // "/", "." and the like
+}
+
+std::string FolderPath(int dirFd)
+{
+    char buf[PATH_MAX];
+    std::string proc = "/proc/self/fd/" + std::to_string(dirFd);
+    ssize_t n = readlink(proc.c_str(), buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, size_t(n)) : std::string(".");
+}
+
+const char* KindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
 }
 
 int OpenReadOnly(const std::string& path)
@@ -77,42 +234,126 @@ int OpenReadOnly(const std::string& path)
 
 } // namespace
 
-AtomicFileSink::AtomicFileSink(std::string path) : path_(std::move(path))
+AtomicFileSink::AtomicFileSink(std::string path, Devices devices) : path_(std::move(path))
 {
-    std::filesystem::path target = FinalTarget(path_);
-    target_ = target.string();
-    std::filesystem::path dir = target.parent_path();
-    if (dir.empty())
-        dir = ".";
-    dir_ = dir.string();
+    try {
+        Open(devices);
+    } catch (...) {
+        ReleaseDescriptors(); // no destructor runs for a constructor that throws
+        throw;
+    }
+}
+
+void AtomicFileSink::ReleaseDescriptors()
+{
+    if (deviceFd_ >= 0)
+        close(std::exchange(deviceFd_, -1));
+    if (dirFd_ >= 0)
+        close(std::exchange(dirFd_, -1));
+}
+
+void AtomicFileSink::Open(Devices devices)
+{
+    WriteTarget target;
+    if (int err = ResolveWriteTarget(path_, target)) {
+        if (target.refusedLink)
+            throw Error("Cannot write file \"" + path_ + "\": " + std::strerror(err) +
+                        " (it leads through a link of another user in a shared sticky folder, which is not followed)");
+        Fail("Cannot write file", err);
+    }
+    dirFd_ = target.dir.release();
+    name_ = target.name;
+    if (target.exists && !S_ISREG(target.st.st_mode)) {
+        // Never replaced: /dev/null stays /dev/null, a FIFO stays a FIFO.
+        if (devices == Devices::Refuse)
+            throw Error("Cannot write file \"" + path_ + "\": it is " + KindOf(target.st.st_mode) +
+                        ", and this file is written with its headers last, so it must be a regular file");
+        deviceFd_ = target.object.get() >= 0
+                        ? open(("/proc/self/fd/" + std::to_string(target.object.get())).c_str(),
+                               O_WRONLY | O_CLOEXEC | O_NOCTTY)
+                        : openat(dirFd_, name_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        if (deviceFd_ < 0)
+            Fail("Cannot open file", errno);
+        return;
+    }
     // A replaced file keeps its mode and, where permitted, its owner; a new
     // one gets the usual mode.
-    struct stat old {};
-    const bool replacing = stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = target.exists;
+    const struct stat& old = target.st;
     mode_t mask = umask(0);
     umask(mask);
     const mode_t mode = replacing ? old.st_mode & 07777 : 0666 & ~mask;
-    // An unnamed file appears only when complete, so even a killed process
-    // leaves nothing behind.
-    int fd = open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        // A hidden name beside the target, so the rename stays on one file system.
-        std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-        fd = mkstemp(tmpl.data());
-        if (fd < 0)
-            Fail("Cannot create file", errno);
-        tempPath_ = tmpl;
-        RemoveOnSignal(tempPath_);
+    if (int err = OpenTemporary(O_WRONLY)) {
+        // A writable file in a folder that is not: refused rather than
+        // overwritten in place, which an interruption could leave damaged.
+        if (replacing && (err == EACCES || err == EPERM || err == EROFS))
+            throw Error("Cannot write file \"" + path_ + "\": its folder does not take the temporary file that " +
+                        "replaces it safely (" + std::strerror(err) + "); the file was left as it was");
+        Fail("Cannot create file", err);
     }
+    const int fd = fileno(file_);
     if (replacing && (old.st_uid != geteuid() || old.st_gid != getegid()))
         (void)!fchown(fd, old.st_uid, old.st_gid);
     fchmod(fd, mode);
-    file_ = fdopen(fd, "wb");
+}
+
+AtomicFileSink::AtomicFileSink(ScratchTag, const std::string& folder) : path_(folder), scratch_(true)
+{
+    dirFd_ = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd_ < 0)
+        Fail("Cannot open folder", errno);
+    name_ = "~AWTemp";
+    if (int err = OpenTemporary(O_RDWR)) {
+        ReleaseDescriptors();
+        Fail("Cannot create a temporary file in", err);
+    }
+}
+
+std::unique_ptr<AtomicFileSink> AtomicFileSink::Scratch(const std::string& folder)
+{
+    return std::unique_ptr<AtomicFileSink>(new AtomicFileSink(ScratchTag{}, folder));
+}
+
+int AtomicFileSink::OpenTemporary(int flags)
+{
+    // An unnamed file appears only when complete, so even a killed process
+    // leaves nothing behind.
+    int fd = openat(dirFd_, ".", O_TMPFILE | flags | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // A hidden name beside the target, so the rename stays on one file system.
+        for (int attempt = 0; fd < 0; ++attempt) {
+            std::string name = "." + name_ + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
+            fd = openat(dirFd_, name.c_str(), O_CREAT | O_EXCL | flags | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                if (scratch_) {
+                    unlinkat(dirFd_, name.c_str(), 0); // read back through the descriptor alone
+                } else {
+                    tempName_ = name;
+                    tempPath_ = FolderPath(dirFd_) + "/" + name;
+                    RemoveOnSignal(tempPath_);
+                }
+            } else if (errno != EEXIST || attempt > 100) {
+                return errno;
+            }
+        }
+    }
+    file_ = fdopen(fd, flags == O_RDWR ? "w+b" : "wb");
     if (!file_) {
         int err = errno;
         close(fd);
-        Fail("Cannot create file", err);
+        if (!tempName_.empty()) {
+            unlinkat(dirFd_, tempName_.c_str(), 0);
+            KeepOnSignal(tempPath_);
+            tempName_.clear();
+        }
+        return err;
     }
+    UseBuffer();
+    return 0;
+}
+
+void AtomicFileSink::UseBuffer()
+{
     // Each sink has its own buffer: a slideshow's file may be open while a
     // capture is saved on the same thread.
     buffer_.reset(new char[kBufferSize]);
@@ -123,10 +364,11 @@ AtomicFileSink::~AtomicFileSink()
 {
     if (file_)
         fclose(file_);
-    if (!tempPath_.empty()) {
-        unlink(tempPath_.c_str());
+    if (!tempName_.empty()) {
+        unlinkat(dirFd_, tempName_.c_str(), 0);
         KeepOnSignal(tempPath_);
     }
+    ReleaseDescriptors();
 }
 
 void AtomicFileSink::Fail(const std::string& what, int err)
@@ -144,6 +386,11 @@ constexpr int kWritebackShift = 20;
 
 void AtomicFileSink::Write(const void* data, size_t size)
 {
+    if (deviceFd_ >= 0) {
+        held_.Write(data, size);
+        position_ += size;
+        return;
+    }
     if (size && fwrite(data, 1, size, file_) != size)
         Fail("Cannot write file", errno);
     const uint64_t before = position_;
@@ -161,13 +408,48 @@ void AtomicFileSink::WriteAt(uint64_t position, const void* data, size_t size)
 {
     if (position + size > position_)
         throw Error("Write past the end of \"" + path_ + "\"");
+    if (deviceFd_ >= 0) {
+        held_.WriteAt(position, data, size);
+        return;
+    }
     if (fseeko(file_, off_t(position), SEEK_SET) != 0 || fwrite(data, 1, size, file_) != size ||
         fseeko(file_, 0, SEEK_END) != 0)
         Fail("Cannot write file", errno);
 }
 
+namespace {
+
+void WriteAllTo(int fd, const std::vector<uint8_t>& bytes, const std::function<void(int)>& fail)
+{
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (left) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : EIO);
+        p += n;
+        left -= size_t(n);
+    }
+}
+
+} // namespace
+
 void AtomicFileSink::Commit()
 {
+    if (deviceFd_ >= 0) {
+        WriteAllTo(deviceFd_, held_.bytes, [this](int err) { Fail("Cannot write file", err); });
+        held_.bytes.clear();
+        if (close(std::exchange(deviceFd_, -1)) != 0 && errno != EINTR)
+            Fail("Cannot write file", errno);
+        return;
+    }
+    if (scratch_) {
+        if (fflush(file_) != 0)
+            Fail("Cannot write file", errno);
+        return;
+    }
     FILE* f = file_;
     file_ = nullptr;
     // The data reaches the disk before the name does: after a power loss the
@@ -177,17 +459,14 @@ void AtomicFileSink::Commit()
         fclose(f);
         Fail("Cannot write file", err);
     }
-    if (tempPath_.empty()) {
+    if (tempName_.empty()) {
         // Give the unnamed file a hidden name, then rename it over the target.
         std::string proc = "/proc/self/fd/" + std::to_string(fileno(f));
-        std::filesystem::path target(target_);
-        for (int attempt = 0; tempPath_.empty(); ++attempt) {
-            std::string name = (std::filesystem::path(dir_) /
-                                ("." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                                 std::to_string(attempt)))
-                                   .string();
-            if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                tempPath_ = name;
+        for (int attempt = 0; tempName_.empty(); ++attempt) {
+            std::string name = "." + name_ + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
+            if (linkat(AT_FDCWD, proc.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                tempName_ = name;
+                tempPath_ = FolderPath(dirFd_) + "/" + name;
                 RemoveOnSignal(tempPath_);
             } else if (errno != EEXIST || attempt > 100) {
                 int err = errno;
@@ -198,30 +477,30 @@ void AtomicFileSink::Commit()
     }
     if (fclose(f) != 0)
         Fail("Cannot write file", errno);
-    if (rename(tempPath_.c_str(), target_.c_str()) != 0)
+    if (renameat(dirFd_, tempName_.c_str(), dirFd_, name_.c_str()) != 0)
         Fail("Cannot write file", errno);
     KeepOnSignal(tempPath_);
-    tempPath_.clear();
-    if (int dirFd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
+    tempName_.clear();
+    if (int folder = openat(dirFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        fsync(folder);
+        close(folder);
     }
 }
 
 void StandardOutputSink::Commit()
 {
-    const uint8_t* p = buffer_.bytes.data();
-    size_t left = buffer_.bytes.size();
-    while (left) {
-        ssize_t n = write(STDOUT_FILENO, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw Error(std::string("Cannot write to standard output: ") + std::strerror(n < 0 ? errno : EIO));
-        p += n;
-        left -= size_t(n);
-    }
+    WriteAllTo(STDOUT_FILENO, buffer_.bytes, [](int err) {
+        throw Error(std::string("Cannot write to standard output: ") + std::strerror(err));
+    });
     buffer_.bytes.clear();
+}
+
+bool IsStandardOutput(const std::string& path) { return path == "-" || path == "/dev/stdout"; }
+
+bool IsFifoOrDevice(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
 }
 
 std::vector<uint8_t> ReadStandardInput()
@@ -287,6 +566,20 @@ MappedFile::MappedFile(const std::string& path)
     copy_ = ReadWholeFile(path);
     data_ = copy_.data();
     size_ = copy_.size();
+}
+
+MappedFile::MappedFile(int fd, const std::string& name)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw Error("Cannot read file \"" + name + "\": not a regular file");
+    if (st.st_size == 0)
+        return;
+    void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p == MAP_FAILED)
+        throw Error("Cannot read file \"" + name + "\": " + std::strerror(errno));
+    data_ = static_cast<const uint8_t*>(p);
+    size_ = size_t(st.st_size);
 }
 
 MappedFile::~MappedFile()

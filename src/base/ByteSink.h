@@ -40,9 +40,22 @@ public:
 // The temporary is unnamed while it is written where the file system allows,
 // so a killed process leaves nothing. A replaced file keeps its mode (and its
 // owner where permitted); a symbolic link is written through to its target.
+//
+// The path is followed one folder and one link at a time, never by a name
+// made by hand: a link loop is refused with ELOOP, and a link that the
+// kernel's protected_symlinks rule would not follow (one in a sticky,
+// world-writable folder that belongs neither to this user nor to the
+// folder's owner) is refused whether that rule is switched on or not.
+// Only a regular file is ever replaced: a FIFO or a device is written into
+// (the bytes are held until Commit, as on standard output), or refused where
+// the caller needs a file it can seek in.
 class AtomicFileSink final : public ByteSink {
 public:
-    explicit AtomicFileSink(std::string path);
+    enum class Devices { WriteInto, Refuse };
+    explicit AtomicFileSink(std::string path, Devices devices = Devices::WriteInto);
+    // An unnamed file in `folder` for data that is read back (Fd) and never
+    // named: it disappears with the sink, however the process ends.
+    static std::unique_ptr<AtomicFileSink> Scratch(const std::string& folder);
     ~AtomicFileSink() override;
     AtomicFileSink(const AtomicFileSink&) = delete;
     AtomicFileSink& operator=(const AtomicFileSink&) = delete;
@@ -50,14 +63,27 @@ public:
     void Write(const void* data, size_t size) override;
     uint64_t Position() const override { return position_; }
     void WriteAt(uint64_t position, const void* data, size_t size) override;
+    // Puts the file in place; a scratch file is only flushed, to be read.
     void Commit();
+    // The scratch file, readable after Commit.
+    int Fd() const { return file_ ? fileno(file_) : -1; }
 
 private:
+    struct ScratchTag {};
+    AtomicFileSink(ScratchTag, const std::string& folder);
+    void Open(Devices devices);
+    void ReleaseDescriptors();
     [[noreturn]] void Fail(const std::string& what, int err);
+    int OpenTemporary(int flags); // 0 or the errno
+    void UseBuffer();
     std::string path_;
-    std::string target_; // path_ with symbolic links followed
-    std::string dir_;
-    std::string tempPath_; // empty while the temporary is unnamed
+    int dirFd_ = -1;       // the target's folder
+    std::string name_;     // the target's name in it, never a link
+    std::string tempName_; // the temporary's name in it; empty while unnamed
+    std::string tempPath_; // the same as a path, for the signal handler
+    bool scratch_ = false;
+    int deviceFd_ = -1; // a FIFO or device target, written into at Commit
+    MemorySink held_;   // what goes there
     static constexpr size_t kBufferSize = size_t(1) << 16;
     std::unique_ptr<char[]> buffer_; // outlives file_: fclose flushes from it
     FILE* file_ = nullptr;
@@ -79,6 +105,13 @@ private:
     MemorySink buffer_;
 };
 
+// "-" and "/dev/stdout": written through StandardOutputSink.
+bool IsStandardOutput(const std::string& path);
+
+// True when the path leads to a FIFO or a device, which a written file is
+// sent into rather than replacing it (as on "/dev/stdout").
+bool IsFifoOrDevice(const std::string& path);
+
 // Everything on standard input up to its end.
 std::vector<uint8_t> ReadStandardInput();
 
@@ -91,6 +124,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path);
 class MappedFile {
 public:
     explicit MappedFile(const std::string& path);
+    // An open regular file's bytes; the descriptor stays the caller's.
+    MappedFile(int fd, const std::string& name);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;

@@ -10,6 +10,8 @@
 #include "services/SystemClock.h"
 #include "x11/X11Session.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -29,6 +31,25 @@ TRect MonitorRect(IScreen& screen, std::optional<int> index)
         throw Error("There is no monitor " + std::to_string(*index) + ": this display has " +
                     std::to_string(monitors.size()) + " (0 to " + std::to_string(monitors.size() - 1) + ")");
     return monitors[size_t(*index)].rect;
+}
+
+// The region given, cut to the screen: what lies off it would only be black
+// (and a region of any size, a file of any size).
+TRect ClippedRegion(IScreen& screen, const std::vector<int>& region)
+{
+    const TRect asked{region[0], region[1], region[0] + region[2], region[1] + region[3]};
+    const TRect desk = screen.WindowRect(screen.DesktopWindow());
+    const TRect r{std::max(asked.Left, desk.Left), std::max(asked.Top, desk.Top), std::min(asked.Right, desk.Right),
+                  std::min(asked.Bottom, desk.Bottom)};
+    auto text = [](const TRect& x) {
+        return std::to_string(x.Left) + "," + std::to_string(x.Top) + "," + std::to_string(x.Width()) + "," +
+               std::to_string(x.Height());
+    };
+    if (r.Width() <= 0 || r.Height() <= 0)
+        throw Error("The region " + text(asked) + " lies wholly outside the screen (" + text(desk) + ")");
+    if (r.Left != asked.Left || r.Top != asked.Top || r.Right != asked.Right || r.Bottom != asked.Bottom)
+        std::fprintf(stderr, "orvandel capture: the region was clipped to the screen: %s\n", text(r).c_str());
+    return r;
 }
 
 // The X display, from the module that carries the X libraries.
@@ -159,7 +180,7 @@ int CaptureCommand(const std::vector<std::string>& args)
         switch (source.value_or(Source::Desktop)) {
         case Source::Desktop: r = screen->WindowRect(screen->DesktopWindow()); break;
         case Source::ActiveWindow: r = screen->WindowRect(screen->ForegroundWindow()); break;
-        case Source::Region: r = {region[0], region[1], region[0] + region[2], region[1] + region[3]}; break;
+        case Source::Region: r = ClippedRegion(*screen, region); break;
         case Source::Monitor: r = MonitorRect(*screen, monitor); break;
         default: break;
         }

@@ -72,8 +72,12 @@ int SlideshowCommand(const std::vector<std::string>& args)
             writer.FrameTime = ParseIntArg(value(i), "--frame-time", 1, 86400000);
         else if (a == "--pixel-format")
             writer.SetPixelFormat(ParsePixelFormat(value(i)));
-        else if (a == "--codec")
+        else if (a == "--codec") {
             codec = value(i);
+            // A FOURCC has four characters; MJPGMJPG must not pass as MJPG.
+            if (codec != "none" && codec.size() != 4)
+                throw UsageError("--codec takes a four-character code (FOURCC) or none, not \"" + codec + "\"");
+        }
         else if (a == "--quality")
             writer.SetCompressionQuality(ParseIntArg(value(i), "--quality", 0, 10000));
         else if (a == "--no-stretch")

@@ -230,7 +230,10 @@ void ConvertPicture(const std::string& in, const std::string& out, const WriteOp
 
 const PictureFormat* TargetPictureFormat(const std::string& path, const std::string& format)
 {
-    std::string extension = !format.empty() ? format : IsStandardStream(path) ? "png" : ExtensionOf(path);
+    // A stream without an extension ("-", "/dev/stdout", a FIFO) gets PNG.
+    std::string extension = !format.empty() ? format : ExtensionOf(path);
+    if (format.empty() && (IsStandardOutput(path) || (extension.empty() && IsFifoOrDevice(path))))
+        extension = "png";
     const PictureFormat* f = FindPictureFormat(extension);
     return f && f->write ? f : nullptr;
 }
@@ -251,7 +254,7 @@ const PictureFormat& WritableFormat(const std::string& path, const std::string& 
 
 template <typename Write> void WriteTo(const std::string& path, Write write)
 {
-    if (IsStandardStream(path)) {
+    if (IsStandardOutput(path)) {
         StandardOutputSink out;
         write(out);
         out.Commit();

@@ -3,6 +3,7 @@
 
 #include "qt/DesktopOpen.h"
 
+#include "base/Launch.h"
 #include "base/Product.h"
 
 #include <QCoreApplication>
@@ -10,10 +11,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QFileInfo>
-#include <QProcess>
-#include <QUrl>
 #include <QVariantMap>
+
+#include <filesystem>
 
 namespace orv {
 
@@ -124,38 +124,40 @@ void DBusNotifications::NotificationClosed(uint id, uint) { pending_.erase(id); 
 
 void QtDesktopLauncher::OpenFile(const std::string& path)
 {
-    OpenWithDesktop(QString::fromStdString(path), qApp, [this, path] {
+    OpenWithDesktop(path, qApp, [this, path] {
         if (onFailure)
             onFailure("Open", "No program to open \"" + path + "\" was found.\r\rInstall one, or open the file with a "
                               "program you have.");
     });
 }
 
-void QtDesktopLauncher::OpenFolder(const QString& file)
+void QtDesktopLauncher::OpenFolder(const std::string& folder)
 {
-    const QString folder = QFileInfo(file).absolutePath();
     OpenWithDesktop(folder, qApp, [this, folder] {
         if (onFailure)
-            onFailure("Show in Folder", "No file manager was found to show the folder\r" + folder.toStdString()
+            onFailure("Show in Folder", "No file manager was found to show the folder\r" + folder
                                             + "\r\rInstall a file manager, or open the folder with one you have.");
     });
 }
 
 void QtDesktopLauncher::ShowInFolder(const std::string& path)
 {
-    const QString file = QString::fromStdString(path);
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(path, ec);
+    const std::string folder = file.parent_path().string();
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                                        "org.freedesktop.FileManager1", "ShowItems");
-    call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
+    // The URI is ASCII whatever the name's bytes are.
+    call << QStringList{QString::fromLatin1(FileUri(file.string()))} << QString();
     if (!bus_.isConnected()) {
-        OpenFolder(file);
+        OpenFolder(folder);
         return;
     }
     // Without a file manager on the bus, the folder opens in whatever opens folders.
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [this, file](QDBusPendingCallWatcher* w) {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [this, folder](QDBusPendingCallWatcher* w) {
         if (w->isError())
-            OpenFolder(file);
+            OpenFolder(folder);
         w->deleteLater();
     });
 }

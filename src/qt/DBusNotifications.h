@@ -56,7 +56,7 @@ public:
     std::function<void(const std::string& caption, const std::string& text)> onFailure;
 
 private:
-    void OpenFolder(const QString& file);
+    void OpenFolder(const std::string& folder);
 
     QDBusConnection bus_;
 };

@@ -1,29 +1,46 @@
 // SPDX-License-Identifier: MIT
 #include "qt/DesktopOpen.h"
 
-#include <QProcess>
+#include "base/Launch.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
 
 namespace orv {
 
-void OpenWithDesktop(const QString& target, QObject* context, std::function<void()> failed)
+void OpenWithDesktop(const std::string& target, QObject* context, std::function<void()> failed)
 {
-    auto* opener = new QProcess(context);
-    auto fail = [opener, failed] {
-        opener->deleteLater();
+    const int pid = StartChild({"xdg-open", target});
+    if (pid < 0) {
         if (failed)
+            QTimer::singleShot(0, context, failed);
+        return;
+    }
+    // The opener's exit is seen through a process descriptor, so the event
+    // loop never waits for it.
+    const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) {
+        std::thread([pid] {
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }).detach();
+        return;
+    }
+    auto* exited = new QSocketNotifier(fd, QSocketNotifier::Read, context);
+    QObject::connect(exited, &QObject::destroyed, [fd] { close(fd); });
+    QObject::connect(exited, &QSocketNotifier::activated, context, [exited, pid, failed] {
+        exited->setEnabled(false);
+        exited->deleteLater();
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0) && failed)
             failed();
-    };
-    QObject::connect(opener, &QProcess::errorOccurred, context, [fail](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            fail();
     });
-    QObject::connect(opener, &QProcess::finished, context, [opener, fail](int code, QProcess::ExitStatus status) {
-        if (status == QProcess::NormalExit && code == 0)
-            opener->deleteLater();
-        else
-            fail();
-    });
-    opener->start("xdg-open", {target});
 }
 
 } // namespace orv

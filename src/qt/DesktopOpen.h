@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
-
 #include <functional>
+#include <string>
 
 class QObject;
 
@@ -13,7 +12,8 @@ namespace orv {
 // waited for (a viewer may keep it running); `failed` runs on the GUI thread
 // when nothing opened the target: xdg-open missing, or reporting that no
 // program takes it. Started with an argument vector: the target never passes
-// through a shell.
-void OpenWithDesktop(const QString& target, QObject* context, std::function<void()> failed);
+// through a shell, and its bytes reach xdg-open unchanged (a file name need
+// not be UTF-8).
+void OpenWithDesktop(const std::string& target, QObject* context, std::function<void()> failed);
 
 } // namespace orv

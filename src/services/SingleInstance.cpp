@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -26,7 +29,6 @@ namespace orv {
 namespace {
 
 constexpr size_t kMaxRequest = 256;
-constexpr int kReadTimeoutMs = 1000;
 
 const char* const kInputs[] = {"desktop", "active-window", "area", "object"};
 
@@ -115,18 +117,55 @@ std::optional<std::string> ReadLine(int fd, int timeoutMs)
     return std::nullopt;
 }
 
-bool WriteAll(int fd, const std::string& text)
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline)
+{
+    return int(std::max<int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count(), 0));
+}
+
+// Sends all of `text` before the deadline, on a blocking or non-blocking socket.
+bool WriteAll(int fd, const std::string& text, Clock::time_point deadline)
 {
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            if (MsLeft(deadline) == 0 || poll(&p, 1, MsLeft(deadline)) <= 0)
+                return false;
+            continue;
+        }
         if (n <= 0)
             return false;
         done += size_t(n);
     }
     return true;
+}
+
+// Connects before the deadline. A server whose queue of connections is full
+// answers EAGAIN at once rather than blocking the caller.
+bool ConnectBefore(int fd, const sockaddr_un& addr, Clock::time_point deadline)
+{
+    for (;;) {
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            int error = 0;
+            socklen_t len = sizeof error;
+            return poll(&p, 1, MsLeft(deadline)) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 &&
+                   error == 0;
+        }
+        if (errno != EAGAIN || MsLeft(deadline) == 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20, MsLeft(deadline))));
+    }
 }
 
 } // namespace
@@ -195,38 +234,112 @@ std::unique_ptr<InstanceServer> InstanceServer::TryStart(const InstancePaths& pa
     if (listener.get() < 0 || bind(listener.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
         || listen(listener.get(), 8) != 0)
         throw Error("Cannot listen on \"" + paths.socket + "\": " + std::strerror(errno));
-    return std::unique_ptr<InstanceServer>(new InstanceServer(paths, lock.release(), listener.release()));
+    OwnedFd wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (wake.get() < 0)
+        throw Error(std::string("Cannot make an event descriptor: ") + std::strerror(errno));
+    return std::unique_ptr<InstanceServer>(
+        new InstanceServer(paths, lock.release(), listener.release(), wake.release()));
 }
 
 InstanceServer::~InstanceServer()
 {
+    if (thread_.joinable()) {
+        const uint64_t one = 1;
+        (void)!write(wakeFd_, &one, sizeof one);
+        thread_.join();
+    }
     unlink(paths_.socket.c_str());
+    close(wakeFd_);
     close(listenFd_);
     close(lockFd_);
 }
 
-void InstanceServer::AcceptOne(const std::function<bool(const InstanceRequest&)>& handle)
+void InstanceServer::Serve(std::function<bool(const InstanceRequest&)> take)
 {
-    OwnedFd peer(accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC));
-    if (peer.get() < 0 || !SameUser(peer.get()))
-        return;
-    std::optional<std::string> line = ReadLine(peer.get(), kReadTimeoutMs);
-    std::optional<InstanceRequest> request = line ? ParseRequest(*line) : std::nullopt;
-    bool handled = request && handle(*request);
-    WriteAll(peer.get(), handled ? "ok\n" : "refused\n");
+    if (!thread_.joinable())
+        thread_ = std::thread([this, take = std::move(take)] { Run(take); });
+}
+
+void InstanceServer::Run(const std::function<bool(const InstanceRequest&)>& take)
+{
+    struct Client {
+        std::unique_ptr<OwnedFd> fd;
+        std::string line;
+        Clock::time_point deadline;
+    };
+    std::vector<Client> clients;
+    auto answer = [&](Client& c, const char* text) {
+        WriteAll(c.fd->get(), text, Clock::now()); // a few bytes into an empty buffer: never waits
+        c.fd.reset();
+    };
+    for (;;) {
+        std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
+        int wait = -1;
+        for (const Client& c : clients) {
+            fds.push_back({c.fd->get(), POLLIN, 0});
+            wait = wait < 0 ? MsLeft(c.deadline) : std::min(wait, MsLeft(c.deadline));
+        }
+        if (poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR)
+            return;
+        if (fds[0].revents)
+            return;
+        // Whatever a client has sent is read; a complete line is answered.
+        for (size_t i = 0; i < clients.size(); ++i) {
+            Client& c = clients[i];
+            if (!fds[2 + i].revents)
+                continue;
+            char buffer[kMaxRequest];
+            ssize_t n = recv(c.fd->get(), buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            if (n <= 0) {
+                c.fd.reset();
+                continue;
+            }
+            c.line.append(buffer, size_t(n));
+            if (size_t end = c.line.find('\n'); end != std::string::npos) {
+                std::optional<InstanceRequest> request = ParseRequest(std::string_view(c.line).substr(0, end));
+                answer(c, request && take(*request) ? "ok\n" : "refused\n");
+            } else if (c.line.size() >= kMaxRequest) {
+                answer(c, "refused\n");
+            }
+        }
+        // A client that is silent past its deadline is dropped.
+        const auto now = Clock::now();
+        std::erase_if(clients, [&](const Client& c) { return !c.fd || c.deadline <= now; });
+        if (fds[1].revents) {
+            for (;;) {
+                int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (fd < 0) {
+                    if (errno == EINTR || errno == ECONNABORTED)
+                        continue;
+                    break;
+                }
+                Client c{std::make_unique<OwnedFd>(fd), {}, now + std::chrono::milliseconds(kClientDeadlineMs)};
+                if (!SameUser(fd))
+                    continue; // closed unheard
+                if (clients.size() >= size_t(kMaxClients)) {
+                    answer(c, "busy\n");
+                    continue;
+                }
+                clients.push_back(std::move(c));
+            }
+        }
+    }
 }
 
 bool SendRequest(const InstancePaths& paths, const InstanceRequest& request, int timeoutMs)
 {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     sockaddr_un addr;
     if (!SocketAddress(paths.socket, addr))
         return false;
-    OwnedFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.get() < 0 || connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+    OwnedFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (fd.get() < 0 || !ConnectBefore(fd.get(), addr, deadline))
         return false;
-    if (!SameUser(fd.get()) || !WriteAll(fd.get(), FormatRequest(request) + "\n"))
+    if (!SameUser(fd.get()) || !WriteAll(fd.get(), FormatRequest(request) + "\n", deadline))
         return false;
-    std::optional<std::string> answer = ReadLine(fd.get(), timeoutMs);
+    std::optional<std::string> answer = ReadLine(fd.get(), MsLeft(deadline));
     return answer && *answer == "ok";
 }
 
@@ -242,7 +355,6 @@ bool InstanceRunning(const InstancePaths& paths)
 
 bool HandToRunningInstance(const InstancePaths& paths, const InstanceRequest& request, int timeoutMs)
 {
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();

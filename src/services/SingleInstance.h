@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace orv {
 
@@ -38,32 +39,41 @@ public:
     // The server, or none when another process holds the lock. An Error when
     // the lock or the socket cannot be made at all.
     static std::unique_ptr<InstanceServer> TryStart(const InstancePaths& paths);
+    // Stops serving.
     ~InstanceServer();
     InstanceServer(const InstanceServer&) = delete;
     InstanceServer& operator=(const InstanceServer&) = delete;
 
-    // Readable when a later start connects.
-    int Fd() const { return listenFd_; }
-    // Takes one waiting connection from a process of the same user, reads its
-    // request, hands it to `handle` and answers "ok" when handled. Returns
-    // without waiting when nobody is connecting.
-    void AcceptOne(const std::function<bool(const InstanceRequest&)>& handle);
+    // Serves the socket on a thread of its own from now on, whatever the
+    // program's own thread is busy with: a request read from a process of the
+    // same user is handed to `take` on that thread and answered "ok" when it
+    // returns true. Each client has kClientDeadlineMs to send its line; at
+    // most kMaxClients are heard at once, and the ones beyond are refused at
+    // once (they try again).
+    void Serve(std::function<bool(const InstanceRequest&)> take);
 
 private:
-    InstanceServer(InstancePaths paths, int lockFd, int listenFd)
-        : paths_(std::move(paths)), lockFd_(lockFd), listenFd_(listenFd)
+    InstanceServer(InstancePaths paths, int lockFd, int listenFd, int wakeFd)
+        : paths_(std::move(paths)), lockFd_(lockFd), listenFd_(listenFd), wakeFd_(wakeFd)
     {
     }
+    void Run(const std::function<bool(const InstanceRequest&)>& take);
     InstancePaths paths_;
     int lockFd_;
     int listenFd_;
+    int wakeFd_; // written to end the serving thread
+    std::thread thread_;
 };
+
+constexpr int kMaxClients = 4;
+constexpr int kClientDeadlineMs = 1000;
 
 // How long a later start waits for the running program (which may still be
 // starting) to answer.
 constexpr int kHandOverTimeoutMs = 5000;
 
-// Sends `request` to the running program; true once it answered that it took it.
+// Sends `request` to the running program; true once it answered that it took
+// it. The whole exchange, the connection included, ends within `timeoutMs`.
 bool SendRequest(const InstancePaths& paths, const InstanceRequest& request, int timeoutMs);
 
 // True while some process holds the lock (a program runs or is starting).

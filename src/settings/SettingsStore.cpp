@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -22,11 +23,12 @@ namespace orv {
 
 namespace {
 
-bool EqualNoCase(const std::string& a, const std::string& b)
+// Keys and names match without regard to case, as registry names do.
+std::string Folded(std::string s)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 // Values are one line each; backslash escapes keep line breaks in them.
@@ -121,22 +123,24 @@ bool SettingsStore::Load()
     }
     preamble_.clear();
     sections_.clear();
-    std::string text(bytes.begin(), bytes.end());
+    sectionIndex_.clear();
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.starts_with("\xEF\xBB\xBF")) // a UTF-8 byte-order mark, as some editors write
-        text.erase(0, 3);
-    std::istringstream in(text);
-    std::string line;
+        text.remove_prefix(3);
     bool damaged = false;
-    Section* current = nullptr;
-    auto keep = [&](const std::string& verbatim) {
+    Section* current = nullptr; // into sections_: set again after every section added
+    auto keep = [&](std::string_view verbatim) {
         if (current)
-            current->values.push_back({"", "", verbatim});
+            current->values.push_back({"", "", std::string(verbatim)});
         else
-            preamble_.push_back(verbatim);
+            preamble_.emplace_back(verbatim);
     };
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         if (line.empty())
             continue;
         if (line[0] == ';' || line[0] == '#') {
@@ -146,19 +150,11 @@ bool SettingsStore::Load()
         if (line[0] == '[') {
             if (line.back() != ']') {
                 damaged = true;
-                sections_.push_back({"", line, {}});
+                sections_.push_back({"", std::string(line), {}, {}});
                 current = &sections_.back();
                 continue;
             }
-            std::string key = line.substr(1, line.size() - 2);
-            auto same = std::find_if(sections_.begin(), sections_.end(),
-                                     [&](const Section& s) { return s.header.empty() && EqualNoCase(s.key, key); });
-            if (same == sections_.end()) {
-                sections_.push_back({key, "", {}});
-                current = &sections_.back();
-            } else {
-                current = &*same;
-            }
+            current = &SectionOf(std::string(line.substr(1, line.size() - 2)));
             continue;
         }
         size_t eq = line.find('=');
@@ -167,19 +163,14 @@ bool SettingsStore::Load()
             keep(line);
             continue;
         }
-        std::string name = line.substr(0, eq);
+        std::string name(line.substr(0, eq));
         std::string type;
         if (size_t colon = name.find(':'); colon != std::string::npos) {
             type = name.substr(colon + 1);
             name.resize(colon);
         }
-        Value value{name, type, Unescape(line.substr(eq + 1))};
-        auto twin = std::find_if(current->values.begin(), current->values.end(),
-                                 [&](const Value& v) { return !v.name.empty() && EqualNoCase(v.name, name); });
-        if (twin == current->values.end())
-            current->values.push_back(std::move(value));
-        else
-            *twin = std::move(value);
+        Value& slot = ValueOf(*current, name);
+        slot = {name, type, Unescape(std::string(line.substr(eq + 1)))};
     }
     // Several stores open the same file during one run; one report is enough.
     static std::mutex reportedMutex;
@@ -196,33 +187,37 @@ std::string SettingsStore::FullKey(const std::string& section) const
     return section.empty() ? key_ : key_ + "\\" + section;
 }
 
+SettingsStore::Section& SettingsStore::SectionOf(const std::string& key)
+{
+    auto [at, added] = sectionIndex_.try_emplace(Folded(key), sections_.size());
+    if (added)
+        sections_.push_back({key, "", {}, {}});
+    return sections_[at->second];
+}
+
+SettingsStore::Value& SettingsStore::ValueOf(Section& section, const std::string& name)
+{
+    auto [at, added] = section.names.try_emplace(Folded(name), section.values.size());
+    if (added)
+        section.values.push_back({name, "", ""});
+    return section.values[at->second];
+}
+
 const SettingsStore::Value* SettingsStore::Find(const std::string& section, const std::string& name) const
 {
-    std::string key = FullKey(section);
-    for (const Section& s : sections_)
-        if (s.header.empty() && EqualNoCase(s.key, key))
-            for (const Value& v : s.values)
-                if (!v.name.empty() && EqualNoCase(v.name, name))
-                    return &v;
-    return nullptr;
+    auto sec = sectionIndex_.find(Folded(FullKey(section)));
+    if (sec == sectionIndex_.end())
+        return nullptr;
+    const Section& s = sections_[sec->second];
+    auto value = s.names.find(Folded(name));
+    return value == s.names.end() ? nullptr : &s.values[value->second];
 }
 
 SettingsStore::Value& SettingsStore::Slot(const std::string& section, const std::string& name)
 {
     if (!open_)
         throw Error("The settings key is not open");
-    std::string key = FullKey(section);
-    auto sec = std::find_if(sections_.begin(), sections_.end(),
-                            [&](const Section& s) { return s.header.empty() && EqualNoCase(s.key, key); });
-    if (sec == sections_.end()) {
-        sections_.push_back({key, "", {}});
-        sec = sections_.end() - 1;
-    }
-    for (Value& v : sec->values)
-        if (!v.name.empty() && EqualNoCase(v.name, name))
-            return v;
-    sec->values.push_back({name, "", ""});
-    return sec->values.back();
+    return ValueOf(SectionOf(FullKey(section)), name);
 }
 
 bool SettingsStore::ValueExists(const std::string& section, const std::string& name) const

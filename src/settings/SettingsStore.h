@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -64,12 +65,17 @@ private:
         std::string key;    // full key path
         std::string header; // the verbatim line of a header that cannot be read; such a section is never found
         std::vector<Value> values;
+        std::unordered_map<std::string, size_t> names; // lower-case name -> index in values
     };
     bool Load();
     std::string Serialize() const;
     std::string FullKey(const std::string& section) const;
     const Value* Find(const std::string& section, const std::string& name) const;
     Value& Slot(const std::string& section, const std::string& name);
+    // The section of this key, made at the end when missing.
+    Section& SectionOf(const std::string& key);
+    // The value of this name in the section, made at its end when missing.
+    static Value& ValueOf(Section& section, const std::string& name);
 
     std::string path_;
     std::string key_;
@@ -77,6 +83,8 @@ private:
     bool dirty_ = false;
     std::vector<std::string> preamble_; // comment and unreadable lines before the first section
     std::vector<Section> sections_;
+    // Found by a hash of the lower-case key, so a file of many sections reads in linear time.
+    std::unordered_map<std::string, size_t> sectionIndex_;
 };
 
 } // namespace orv

@@ -2,7 +2,6 @@
 #include "slideshow/AviWriter_2.h"
 
 #include "base/Error.h"
-#include "base/TempFiles.h"
 #include "video/VideoCodecs.h"
 #include "video/Wave.h"
 
@@ -100,7 +99,6 @@ TAviWriter_2::~TAviWriter_2()
 {
     ReleaseStreams();
     FFile.reset();
-    DeleteTempFile();
 }
 
 void TAviWriter_2::SetPixelFormat(PixelFormat value)
@@ -178,8 +176,10 @@ void TAviWriter_2::ReleaseStreams()
 
 void TAviWriter_2::DeleteTempFile()
 {
-    DeleteIfExists(TempFileName);
-    KeepOnSignal(TempFileName);
+    // Only a regular file by the temporary's name can be one of ours.
+    std::error_code ec;
+    if (!TempFileName.empty() && fs::is_regular_file(fs::symlink_status(TempFileName, ec)))
+        DeleteIfExists(TempFileName);
 }
 
 void TAviWriter_2::InitVideo()
@@ -193,21 +193,23 @@ void TAviWriter_2::InitVideo()
     if (FrameTime <= 0)
         throw Error("The frame time must be at least 1 millisecond");
 
-    std::string target = OnTheFlyCompression ? filename : TempFileName;
-    // The output replaces an existing file only once it is complete; a
-    // leftover temporary file is simply ours to remove.
-    bool ok = OnTheFlyCompression ? Replaceable(target) : DeleteIfExists(target);
-    if (!OnTheFlyCompression)
-        RemoveOnSignal(target); // named while the frames are compressed into the output
-    if (!ok)
-        throw Error("Could not delete " + target + " (" + std::strerror(fs::is_directory(target) ? EISDIR : errno) +
-                    ")");
-
-    // The temporary file holds uncompressed frames, so it may grow to the
-    // format's own 4 GiB limit; files for players stay below 1 GiB.
-    uint64_t limit = OnTheFlyCompression ? avi::kClassicLimit : uint64_t(0xFFFF0000);
-    if (avi::HResult r = avi::FileWriter::Open(target, FFile, limit))
-        throw Error("Failed to create AVI video file. Err: $" + avi::Hex8(r) + Why());
+    if (OnTheFlyCompression) {
+        // The output replaces an existing file only once it is complete.
+        if (!Replaceable(filename))
+            throw Error("Could not delete " + filename + " (" +
+                        std::strerror(fs::is_directory(filename) ? EISDIR : errno) + ")");
+        if (avi::HResult r = avi::FileWriter::Open(filename, FFile, avi::kClassicLimit))
+            throw Error("Failed to create AVI video file. Err: $" + avi::Hex8(r) + Why());
+    } else {
+        // The uncompressed frames go to a file without a name in the
+        // temporary file's folder: however the process ends, nothing is
+        // left there. It may grow to the format's own 4 GiB limit.
+        DeleteTempFile(); // one an earlier version left
+        fs::path folder = fs::path(TempFileName).parent_path();
+        if (avi::HResult r = avi::FileWriter::OpenScratch(folder.empty() ? "." : folder.string(), FFile,
+                                                          uint64_t(0xFFFF0000)))
+            throw Error("Failed to create AVI video file. Err: $" + avi::Hex8(r) + Why());
+    }
 
     FVideoHeader = avi::StreamInfo{};
     FVideoHeader.fccType = avi::kVids;
@@ -372,7 +374,6 @@ void TAviWriter_2::WriteAvi()
         ReleaseStreams();
         FAudioFiles.clear();
         FFile.reset(); // nothing is saved: the unfinished file disappears
-        DeleteTempFile();
         if (!finalized)
             throw Error("Video must be finalized");
         return;
@@ -423,7 +424,7 @@ void TAviWriter_2::WriteAvi()
             if (avi::HResult r = FFile->Close())
                 RaiseWriteError(r, "Unable to write output file. Error ");
             std::unique_ptr<avi::FileReader> source;
-            if (avi::HResult r = avi::FileReader::Open(TempFileName, source))
+            if (avi::HResult r = avi::FileReader::Open(*FFile, source))
                 RaiseWriteError(r, "Unable to write output file. Error ");
             auto callback = [this](int percent) -> avi::HResult {
                 if (OnProgress)
@@ -439,14 +440,12 @@ void TAviWriter_2::WriteAvi()
         ReleaseStreams();
         FAudioFiles.clear();
         FFile.reset();
-        DeleteTempFile();
         FVideoFinalized = false;
         throw;
     }
     ReleaseStreams();
     FAudioFiles.clear();
     FFile.reset();
-    DeleteTempFile();
     FVideoFinalized = false;
 }
 

@@ -37,6 +37,9 @@ public:
     TProgressEvent OnProgress;
     int CompressionQuality = 5000; // 0 to 10000
     bool OnTheFlyCompression = true;
+    // Save-at-end mode writes its uncompressed frames to a file without a
+    // name in this file's folder; a file left under this name by an earlier
+    // version is removed.
     std::string TempFileName;
 
     PixelFormat GetPixelFormat() const { return FPixelFormat; }

@@ -162,12 +162,11 @@ FileWriter::FileWriter(const std::string& path, uint64_t limit) : path_(path), l
 
 FileWriter::~FileWriter() = default;
 
-HResult FileWriter::Open(const std::string& path, std::unique_ptr<FileWriter>& out, uint64_t limit)
+HResult FileWriter::Start(std::unique_ptr<FileWriter>& w,
+                          const std::function<std::unique_ptr<AtomicFileSink>()>& open, std::unique_ptr<FileWriter>& out)
 {
-    out.reset();
-    std::unique_ptr<FileWriter> w(new FileWriter(path, limit));
     try {
-        w->sink_ = std::make_unique<AtomicFileSink>(path);
+        w->sink_ = open();
         std::vector<uint8_t> head(kMoviList + 12, 0);
         w->sink_->Write(head.data(), head.size());
     } catch (const std::exception& e) {
@@ -177,6 +176,21 @@ HResult FileWriter::Open(const std::string& path, std::unique_ptr<FileWriter>& o
     w->moviStart_ = kMoviList + 8;
     out = std::move(w);
     return kOk;
+}
+
+HResult FileWriter::Open(const std::string& path, std::unique_ptr<FileWriter>& out, uint64_t limit)
+{
+    out.reset();
+    std::unique_ptr<FileWriter> w(new FileWriter(path, limit));
+    // The headers are written last: a FIFO or a device cannot take that.
+    return Start(w, [&] { return std::make_unique<AtomicFileSink>(path, AtomicFileSink::Devices::Refuse); }, out);
+}
+
+HResult FileWriter::OpenScratch(const std::string& folder, std::unique_ptr<FileWriter>& out, uint64_t limit)
+{
+    out.reset();
+    std::unique_ptr<FileWriter> w(new FileWriter(folder, limit));
+    return Start(w, [&] { return AtomicFileSink::Scratch(folder); }, out);
 }
 
 HResult FileWriter::CreateStream(const StreamInfo& info, Stream*& out)

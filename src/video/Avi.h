@@ -137,6 +137,9 @@ private:
 class FileWriter {
 public:
     static HResult Open(const std::string& path, std::unique_ptr<FileWriter>& out, uint64_t limit = kClassicLimit);
+    // A file without a name in `folder`, read back with FileReader::Open(const FileWriter&) after Close.
+    static HResult OpenScratch(const std::string& folder, std::unique_ptr<FileWriter>& out,
+                               uint64_t limit = kClassicLimit);
     ~FileWriter();
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -148,6 +151,9 @@ public:
 
 private:
     friend class Stream;
+    friend class FileReader;
+    static HResult Start(std::unique_ptr<FileWriter>& w, const std::function<std::unique_ptr<AtomicFileSink>()>& open,
+                         std::unique_ptr<FileWriter>& out);
     FileWriter(const std::string& path, uint64_t limit);
     HResult Append(Stream& stream, uint32_t chunkId, std::span<const uint8_t> data, uint32_t flags);
     std::vector<uint8_t> HeaderList() const;
@@ -169,6 +175,8 @@ class FileReader {
 public:
     // kErrFileOpen when the file cannot be opened, kErrBadFormat when it is no AVI.
     static HResult Open(const std::string& path, std::unique_ptr<FileReader>& out);
+    // A closed scratch file of FileWriter::OpenScratch.
+    static HResult Open(const FileWriter& scratch, std::unique_ptr<FileReader>& out);
 
     struct Sample {
         std::span<const uint8_t> data;
@@ -187,6 +195,7 @@ public:
 private:
     FileReader() = default;
     HResult Parse();
+    static HResult Read(const std::function<std::unique_ptr<MappedFile>()>& map, std::unique_ptr<FileReader>& out);
     std::unique_ptr<MappedFile> file_;
     std::vector<StreamData> streams_;
     uint32_t microSecPerFrame_ = 0;

@@ -11,12 +11,12 @@ namespace {
 bool IsTag(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 } // namespace
 
-HResult FileReader::Open(const std::string& path, std::unique_ptr<FileReader>& out)
+HResult FileReader::Read(const std::function<std::unique_ptr<MappedFile>()>& map, std::unique_ptr<FileReader>& out)
 {
     out.reset();
     std::unique_ptr<FileReader> r(new FileReader);
     try {
-        r->file_ = std::make_unique<MappedFile>(path);
+        r->file_ = map();
     } catch (const std::exception&) {
         return kErrFileOpen;
     }
@@ -24,6 +24,18 @@ HResult FileReader::Open(const std::string& path, std::unique_ptr<FileReader>& o
         return e;
     out = std::move(r);
     return kOk;
+}
+
+HResult FileReader::Open(const std::string& path, std::unique_ptr<FileReader>& out)
+{
+    return Read([&] { return std::make_unique<MappedFile>(path); }, out);
+}
+
+HResult FileReader::Open(const FileWriter& scratch, std::unique_ptr<FileReader>& out)
+{
+    if (!scratch.closed_ || !scratch.sink_ || scratch.sink_->Fd() < 0)
+        return kErrFileOpen;
+    return Read([&] { return std::make_unique<MappedFile>(scratch.sink_->Fd(), scratch.path_); }, out);
 }
 
 const FileReader::StreamData* FileReader::Find(uint32_t fccType) const

@@ -45,7 +45,8 @@ struct WaveFile {
 // Reads wave files of any encoding (also in the extensible form): the
 // format block and the samples are kept as they stand, to be copied.
 // kErrFileOpen: the file cannot be opened; kErrFileRead: it cannot be read;
-// kErrBadFormat: it is no valid wave file.
+// kErrBadFormat: it is no valid wave file, or a field a player needs is
+// out of range (avi::LastFailure() names it).
 avi::HResult ParseWave(std::span<const uint8_t> bytes, WaveFile& out);
 avi::HResult OpenWaveFile(const std::string& path, WaveFile& out);
 

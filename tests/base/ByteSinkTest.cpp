@@ -5,11 +5,15 @@
 #include "base/TempFiles.h"
 #include "support/TestSupport.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -95,6 +99,153 @@ TEST(AtomicFileSink, TwoFilesWrittenAtOnceKeepTheirOwnBytes)
     b.Commit();
     EXPECT_EQ(Slurp(dir / "a.bmp"), wantA);
     EXPECT_EQ(Slurp(dir / "b.bmp"), wantB);
+}
+
+std::string ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+bool IsKind(const std::string& path, mode_t kind)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+TEST(AtomicFileSink, FifoAndDeviceTargetsAreWrittenIntoNeverReplaced)
+{
+    test::TempDir dir;
+    const std::string fifo = dir / "pipe.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A reader that does not block, so the writer's open finds it at once.
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    Replace(fifo, "picture bytes");
+    char got[64] = {};
+    EXPECT_EQ(read(reader, got, sizeof got), 13);
+    close(reader);
+    EXPECT_EQ(std::string(got), "picture bytes");
+    EXPECT_TRUE(IsKind(fifo, S_IFIFO)) << "the FIFO stays a FIFO";
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+
+    // A format written with its headers last says why it cannot go there.
+    const std::string refused = ErrorOf([&] { AtomicFileSink sink(fifo, AtomicFileSink::Devices::Refuse); });
+    EXPECT_NE(refused.find("a FIFO"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("regular file"), std::string::npos) << refused;
+
+    // A character device of our own (the null device's numbers), reached through a link.
+    const std::string null = dir / "null";
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    fs::create_symlink("null", dir / "to-null.png");
+    Replace(dir / "to-null.png", "gone");
+    EXPECT_TRUE(IsKind(null, S_IFCHR)) << "the device stays a device";
+    EXPECT_TRUE(IsKind(dir / "to-null.png", S_IFLNK));
+    EXPECT_EQ(EntriesIn(dir.path()), 3u);
+}
+
+TEST(AtomicFileSink, LinkLoopsAndFoldersAreRefused)
+{
+    test::TempDir dir;
+    fs::create_symlink("b.png", dir / "a.png");
+    fs::create_symlink("a.png", dir / "b.png");
+    fs::create_symlink("self.png", dir / "self.png");
+    fs::create_directory(dir / "folder.png");
+    const struct {
+        const char* name;
+        std::string path;
+        int err;
+    } cases[] = {
+        {"two links naming each other", dir / "a.png", ELOOP},
+        {"a link naming itself", dir / "self.png", ELOOP},
+        {"a folder", dir / "folder.png", EISDIR},
+        {"a name under a file", dir / "a.png/x.png", ELOOP},
+    };
+    for (const auto& c : cases) {
+        const std::string message = ErrorOf([&] { Replace(c.path, "x"); });
+        EXPECT_NE(message.find(std::strerror(c.err)), std::string::npos) << c.name << ": " << message;
+    }
+    EXPECT_TRUE(IsKind(dir / "a.png", S_IFLNK));
+    EXPECT_TRUE(IsKind(dir / "self.png", S_IFLNK));
+    EXPECT_EQ(EntriesIn(dir.path()), 4u) << "nothing was written";
+}
+
+TEST(AtomicFileSink, OtherUsersLinksInASharedStickyFolderAreNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    test::TempDir dir;
+    const std::string secret = dir / "secret";
+    std::ofstream(secret) << "root's own";
+    chmod(secret.c_str(), 0600);
+    const std::string shared = dir / "shared";
+    fs::create_directory(shared);
+    chmod(shared.c_str(), 01777);
+    const uid_t other = 4242;
+    auto linkOf = [&](const std::string& name, const std::string& target, uid_t owner) {
+        const std::string link = shared + "/" + name;
+        fs::create_symlink(target, link);
+        EXPECT_EQ(lchown(link.c_str(), owner, owner), 0);
+        return link;
+    };
+    const std::string planted = linkOf("shot.png", "../secret", other);
+    const std::string plantedFolder = linkOf("up", "..", other);
+    for (const std::string& path : {planted, plantedFolder + "/secret"}) {
+        const std::string message = ErrorOf([&] { Replace(path, "overwritten"); });
+        EXPECT_NE(message.find(std::strerror(EACCES)), std::string::npos) << path << ": " << message;
+    }
+    EXPECT_EQ(Slurp(secret), "root's own");
+
+    // The folder owner's links, and this user's, are followed as the kernel follows them.
+    Replace(linkOf("mine.png", "../secret", geteuid()), "mine");
+    EXPECT_EQ(Slurp(secret), "mine");
+    // Outside a sticky folder any link is followed.
+    chmod(shared.c_str(), 0777);
+    Replace(planted, "not shared");
+    EXPECT_EQ(Slurp(secret), "not shared");
+}
+
+TEST(AtomicFileSink, AFolderThatTakesNoTemporaryLeavesTheFileAndSaysWhy)
+{
+    test::TempDir dir;
+    const std::string file = dir / "shot.png";
+    std::ofstream(file) << "old";
+    chmod(dir.path().c_str(), 0555);
+    std::string message;
+    if (geteuid() == 0) {
+        // Root writes any folder: the write is tried by an ordinary user.
+        chown(file.c_str(), 65534, 65534);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            std::string m = "(could not become another user)";
+            if (setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0)
+                m = ErrorOf([&] { Replace(file, "new"); });
+            (void)!write(pipeFds[1], m.data(), m.size());
+            _exit(0);
+        }
+        close(pipeFds[1]);
+        char buf[1024];
+        ssize_t n;
+        while ((n = read(pipeFds[0], buf, sizeof buf)) > 0)
+            message.append(buf, size_t(n));
+        close(pipeFds[0]);
+        waitpid(child, nullptr, 0);
+    } else {
+        message = ErrorOf([&] { Replace(file, "new"); });
+    }
+    chmod(dir.path().c_str(), 0700);
+    EXPECT_NE(message.find("its folder does not take the temporary file"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(EACCES)), std::string::npos) << message;
+    EXPECT_EQ(Slurp(file), "old");
 }
 
 TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithoutBlocking)

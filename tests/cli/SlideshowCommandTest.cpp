@@ -95,6 +95,8 @@ TEST(SlideshowCommand, ErrorsNameTheFileAndTheCause)
     test::TempDir dir;
     SavePicture(test::Gradient(400, 300), dir / "a.bmp");
     std::ofstream(dir / "bad.wav") << "no wave";
+    test::WriteWave(dir / "fast.wav", 0xFFFFFFFF, 1, 8, 4);
+    test::WriteWave(dir / "wide.wav", 8000, 1025, 8, 4);
     std::filesystem::create_directory(dir / "folder.avi");
     const std::string img = " " + (dir / "a.bmp");
     struct Case {
@@ -107,6 +109,10 @@ TEST(SlideshowCommand, ErrorsNameTheFileAndTheCause)
          {"FileOpen failed", "bad.wav\": not a wave file"}},
         {"bad wave at the end", "-o " + (dir / "o.avi") + " --compress-at-end --wave " + (dir / "bad.wav") + img,
          {"bad.wav\": not a wave file"}},
+        {"wave of an impossible rate", "-o " + (dir / "o.avi") + " --wave " + (dir / "fast.wav") + img,
+         {"fast.wav\": the sample rate (nSamplesPerSec) is 4294967295"}},
+        {"wave of 1025 channels", "-o " + (dir / "o.avi") + " --compress-at-end --wave " + (dir / "wide.wav") + img,
+         {"wide.wav\": the channel count (nChannels) is 1025"}},
         {"missing wave", "-o " + (dir / "o.avi") + " --wave " + (dir / "none.wav") + img,
          {"none.wav\": No such file or directory"}},
         {"onto a folder", "-o " + (dir / "folder.avi") + img, {"folder.avi (Is a directory)"}},
@@ -146,6 +152,8 @@ TEST(SlideshowCommand, ExitStatuses)
         {"unknown option", "slideshow" + out + "--fast " + (dir / "a.bmp"), 2},
         {"wave without .wav", "slideshow" + out + "--wave x.mp3 " + (dir / "a.bmp"), 1},
         {"unknown codec", "slideshow" + out + "--codec QQQQ " + (dir / "a.bmp"), 1},
+        {"codec of eight characters", "slideshow" + out + "--codec MJPGMJPG " + (dir / "a.bmp"), 2},
+        {"codec of three characters", "slideshow" + out + "--codec MJP " + (dir / "a.bmp"), 2},
         {"missing image", "slideshow" + out + (dir / "nope.bmp"), 1},
     };
     for (const Case& c : cases) {

@@ -42,6 +42,9 @@ TEST(Streams, DashReadsAndWritesPipesInAnyBuiltInFormat)
         {"PNG input", o + " convert f.bmp - | cat | " + o + " convert - out.x --format bmp", "bmp"},
         {"PCX input, palette at the end", o + " convert f.bmp - --format pcx | cat | " + o + " convert - out.x --format bmp", "bmp"},
         {"JPEG input", o + " convert f.bmp - --format jpg | tee in.jpg | " + o + " convert - out.x --format bmp", "bmp"},
+        {"/dev/stdout works like -", o + " convert f.bmp /dev/stdout | cat > out.x", "png"},
+        {"a FIFO is written into", "rm -f p && mkfifo p && { timeout 20 cat p > out.x & } && " + o +
+                                       " convert f.bmp p --format pcx && wait && [ -p p ]", "pcx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

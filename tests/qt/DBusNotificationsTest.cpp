@@ -68,6 +68,29 @@ private:
     std::vector<Received> calls_;
 };
 
+// The file manager's ShowItems: records the URIs it was asked to show.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList Shown()
+    {
+        std::lock_guard lock(mutex_);
+        return shown_;
+    }
+
+public slots:
+    void ShowItems(const QStringList& uris, const QString&)
+    {
+        std::lock_guard lock(mutex_);
+        shown_ += uris;
+    }
+
+private:
+    std::mutex mutex_;
+    QStringList shown_;
+};
+
 class DBusNotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -115,6 +138,7 @@ protected:
     QThread thread;
     QDBusConnection desktop{QString()};
     std::unique_ptr<FakeNotificationServer> server;
+    std::unique_ptr<FakeFileManager> manager;
 };
 
 TEST_F(DBusNotificationsTest, SendsTextPictureAndActionsAndHearsTheChoice)
@@ -163,6 +187,20 @@ TEST_F(DBusNotificationsTest, PlainServerGetsPlainText)
     EXPECT_EQ(server->Calls()[0].body, "Saved to /tmp/a&b <1>.png");
     EXPECT_TRUE(server->Calls()[0].actions.isEmpty()) << "the server offers no actions";
     EXPECT_EQ(server->Calls()[0].imageWidth, 0);
+}
+
+TEST_F(DBusNotificationsTest, ShowInFolderNamesAFileThatIsNoUtf8ByItsBytes)
+{
+    desktop = bus.Connect("desktop");
+    manager = std::make_unique<FakeFileManager>();
+    manager->moveToThread(&thread);
+    ASSERT_TRUE(desktop.registerObject("/org/freedesktop/FileManager1", manager.get(),
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(desktop.registerService("org.freedesktop.FileManager1"));
+    QtDesktopLauncher launcher(bus.Connect("program"));
+    launcher.ShowInFolder("/tmp/shots/bad\xffname x.png");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->Shown().isEmpty(); }, 5000));
+    EXPECT_EQ(manager->Shown(), QStringList{"file:///tmp/shots/bad%FFname%20x.png"});
 }
 
 TEST_F(DBusNotificationsTest, NoServiceNoNotificationNoError)

@@ -3,11 +3,14 @@
 
 #include "support/TestSupport.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -48,31 +51,25 @@ class InstanceTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     InstancePaths paths{dir / "o.lock", dir / "o.socket"};
-    std::vector<InstanceRequest> received;
 
-    // Serves requests on a thread, as the program's event loop would, until stopped.
+    // Serves on the server's own thread; refuses one kind, to see the answer travel.
     void Serve(InstanceServer& server)
     {
-        serving_ = std::thread([this, &server] {
-            while (!stop_) {
-                server.AcceptOne([this](const InstanceRequest& r) {
-                    received.push_back(r);
-                    return r.input != "object"; // refuses one kind, to see the answer travel
-                });
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+        server.Serve([this](const InstanceRequest& r) {
+            std::lock_guard lock(mutex_);
+            received_.push_back(r);
+            return r.input != "object";
         });
     }
-    void TearDown() override
+    std::vector<InstanceRequest> Received()
     {
-        stop_ = true;
-        if (serving_.joinable())
-            serving_.join();
+        std::lock_guard lock(mutex_);
+        return received_;
     }
 
 private:
-    std::atomic<bool> stop_{false};
-    std::thread serving_;
+    std::mutex mutex_;
+    std::vector<InstanceRequest> received_;
 };
 
 TEST_F(InstanceTest, FirstServesLaterOnesHandOver)
@@ -88,7 +85,7 @@ TEST_F(InstanceTest, FirstServesLaterOnesHandOver)
     const InstanceRequest capture{InstanceRequest::Action::Capture, "area", 250};
     EXPECT_TRUE(HandToRunningInstance(paths, capture, 2000));
     EXPECT_FALSE(SendRequest(paths, {InstanceRequest::Action::Capture, "object", 0}, 2000)) << "refused";
-    TearDown();
+    const std::vector<InstanceRequest> received = Received();
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(received[0], InstanceRequest{});
     EXPECT_EQ(received[1], capture);
@@ -143,11 +140,7 @@ TEST_F(InstanceTest, ManyStartingAtOnceGiveOneServer)
             if (c.server) {
                 ++servers;
                 kept[size_t(i)] = std::move(c.server);
-                // The winner serves the others while they wait.
-                for (int n = 0; n < 300 && handed < 3; ++n) {
-                    kept[size_t(i)]->AcceptOne([](const InstanceRequest&) { return true; });
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                }
+                kept[size_t(i)]->Serve([](const InstanceRequest&) { return true; }); // the others wait for it
             } else if (c.handedOver) {
                 ++handed;
             }
@@ -156,6 +149,53 @@ TEST_F(InstanceTest, ManyStartingAtOnceGiveOneServer)
         t.join();
     EXPECT_EQ(servers, 1);
     EXPECT_EQ(handed, 3);
+}
+
+// A connection of this user that sends nothing, or half a line.
+int IdleClient(const std::string& socketPath, const char* sends)
+{
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, socketPath.c_str());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && *sends)
+        (void)!send(fd, sends, std::strlen(sends), MSG_NOSIGNAL);
+    return fd;
+}
+
+TEST_F(InstanceTest, IdleClientsNeitherBlockTheProgramNorKeepOthersOut)
+{
+    auto server = InstanceServer::TryStart(paths);
+    ASSERT_TRUE(server);
+    Serve(*server);
+    // More idle connections than the server hears at once, and than its queue holds.
+    std::vector<int> idle;
+    for (int i = 0; i < 3 * kMaxClients; ++i)
+        idle.push_back(IdleClient(paths.socket, i % 2 ? "capture desk" : ""));
+    // The program's own thread is never involved; a legitimate start gets through
+    // once the idle ones have had their time, well within its own wait.
+    EXPECT_TRUE(HandToRunningInstance(paths, {InstanceRequest::Action::Capture, "area", 0}, kHandOverTimeoutMs));
+    EXPECT_EQ(Received().size(), 1u) << "half lines are never taken for requests";
+    for (int fd : idle) {
+        pollfd p{fd, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 3 * kClientDeadlineMs), 1) << "each idle client is refused or dropped in its time";
+        close(fd);
+    }
+}
+
+TEST_F(InstanceTest, AStartThatFindsTheQueueFullStillEndsInItsTime)
+{
+    // A program that took the lock and listens but never serves (stuck in a dialog, say).
+    auto silent = InstanceServer::TryStart(paths);
+    ASSERT_TRUE(silent);
+    std::vector<int> queued;
+    for (int i = 0; i < 64; ++i)
+        queued.push_back(IdleClient(paths.socket, ""));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SendRequest(paths, {}, 300));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "connect() did not wait for ever";
+    for (int fd : queued)
+        close(fd);
 }
 
 } // namespace

@@ -165,6 +165,37 @@ TEST(SettingsStore, ByteOrderMarkAndRepeatedSections)
                            "\n[Software\\Orvandel\\Orvandel\\Output]\nPrefix=a\n");
 }
 
+TEST(SettingsStore, AHundredThousandSectionsKeepTheirOrderAndComments)
+{
+    // Read in linear time (bench/settings measures it); here the round trip.
+    constexpr int kSections = 100000;
+    test::TempDir dir;
+    const std::string path = dir / "s.ini";
+    auto section = [](int i) { return "[Software\\Orvandel\\Orvandel\\S" + std::to_string(i) + "]\n"; };
+    auto note = [](int i) { return "; note " + std::to_string(i) + "\n"; };
+    std::string text, expected = note(0);
+    for (int i = 0; i < kSections; ++i) {
+        text += note(i) + section(i) + "Value=" + std::to_string(i) + "\n";
+        // A comment before a header stays where it stood, at the end of the section above;
+        // a new value goes after it.
+        expected += "\n" + section(i) + "Value=" + (i == 50000 ? std::string("changed") : std::to_string(i)) + "\n" +
+                    (i + 1 < kSections ? note(i + 1) : "") + (i == 50000 ? "Added=1\n" : "");
+    }
+    expected += "\n[Software\\Orvandel\\Orvandel\\New]\nName=last\n";
+    WriteWholeFile(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+        EXPECT_EQ(store.ReadInteger("S0", "Value", -1), 0);
+        EXPECT_EQ(store.ReadInteger("s99999", "value", -1), 99999) << "sections and names ignore case";
+        EXPECT_FALSE(store.ValueExists("S100000", "Value"));
+        store.WriteString("S50000", "Value", "changed");
+        store.WriteBool("S50000", "Added", true);
+        store.WriteString("New", "Name", "last");
+    }
+    EXPECT_TRUE(Slurp(path) == expected) << "order, comments and values are kept";
+}
+
 TEST(SettingsStore, OpenFailsWhenTheFileCannotBeUsed)
 {
     if (geteuid() == 0)

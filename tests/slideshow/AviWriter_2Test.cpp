@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -357,6 +362,57 @@ TEST(AviWriter_2, AbortLeavesNoFiles)
         std::string text;
         std::getline(old, text);
         EXPECT_EQ(text, "an earlier video") << c.name << ": an aborted run keeps the earlier file";
+    }
+}
+
+TEST(AviWriter_2, KilledRunLeavesNoTemporary)
+{
+    const struct {
+        const char* name;
+        bool onTheFly;
+        bool duringSave;
+    } cases[] = {{"on the fly", true, false}, {"at the end, while adding", false, false},
+                 {"at the end, while saving", false, true}};
+    for (const auto& c : cases) {
+        SlideshowRun run;
+        std::ofstream(run.writer.filename) << "an earlier video";
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            run.writer.Width = 64;
+            run.writer.Height = 64;
+            run.writer.OnTheFlyCompression = c.onTheFly;
+            run.writer.OnProgress = [&](TAviWriter_2& w, int frames, bool&) {
+                if (c.duringSave ? w.VideoFinalized() && frames > 10 : frames == 20)
+                    raise(SIGKILL);
+            };
+            run.Write(std::vector<TBitmap>(45, Coded(64, 64)));
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.name;
+        EXPECT_TRUE(run.OnlyOutputLeft()) << c.name << ": no temporary, named or hidden";
+        std::ifstream old(run.writer.filename);
+        std::string text;
+        std::getline(old, text);
+        EXPECT_EQ(text, "an earlier video") << c.name;
+    }
+}
+
+TEST(AviWriter_2, AFifoOrDeviceIsNoPlaceForAnAvi)
+{
+    for (bool onTheFly : {true, false}) {
+        SlideshowRun run;
+        ASSERT_EQ(mkfifo(run.writer.filename.c_str(), 0600), 0);
+        run.writer.Width = run.writer.Height = 8;
+        run.writer.OnTheFlyCompression = onTheFly;
+        const std::string message = test::ErrorText([&] { run.Write({Coded(8, 8)}); });
+        EXPECT_NE(message.find("it is a FIFO, and this file is written with its headers last"), std::string::npos)
+            << message;
+        struct stat st {};
+        EXPECT_TRUE(lstat(run.writer.filename.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+        EXPECT_TRUE(run.OnlyOutputLeft());
     }
 }
 

@@ -76,22 +76,35 @@ TEST_F(CaptureCommandTest, DesktopGoesToAFileByItsExtension)
     EXPECT_EQ(jpeg.Height(), shot.Height());
 }
 
-TEST_F(CaptureCommandTest, RegionReachingOffTheScreenIsBlackThere)
+TEST_F(CaptureCommandTest, RegionIsClippedToTheScreenAndRefusedWhollyOutside)
 {
-    ASSERT_EQ(RunShell(Orvandel("--region -3,-4,60,45 --delay 10 -o " + (dir / "r.bmp"))), 0);
+    const std::string err = dir / "err.txt";
+    ASSERT_EQ(RunShell(Orvandel("--region -3,-4,60,45 --delay 10 -o " + (dir / "r.bmp")) + " 2>" + err), 0);
     TBitmap shot = LoadPicture(dir / "r.bmp");
-    ASSERT_EQ(shot.Width(), 60);
-    ASSERT_EQ(shot.Height(), 45);
-    EXPECT_EQ(shot.Pixel(2, 3), clBlack);
-    EXPECT_EQ(shot.Pixel(10, 13), picture.Pixel(0, 0));
-    EXPECT_EQ(shot.Pixel(56, 43), picture.Pixel(46, 30));
+    ASSERT_EQ(shot.Width(), 57);
+    ASSERT_EQ(shot.Height(), 41);
+    EXPECT_EQ(shot.Pixel(7, 9), picture.Pixel(0, 0));
+    EXPECT_EQ(shot.Pixel(53, 39), picture.Pixel(46, 30));
+    EXPECT_NE(ReadText(err).find("clipped to the screen: 0,0,57,41"), std::string::npos) << ReadText(err);
+
+    // A huge region costs no more than the screen.
+    ASSERT_EQ(RunShell(Orvandel("--region 0,0,100000,100000 -o " + (dir / "huge.bmp")) + " 2>" + err), 0);
+    TBitmap whole = LoadPicture(dir / "huge.bmp");
+    X11Display display;
+    EXPECT_EQ(whole.Width(), DisplayWidth(display.Get(), DefaultScreen(display.Get())));
+    EXPECT_EQ(whole.Height(), DisplayHeight(display.Get(), DefaultScreen(display.Get())));
+
+    EXPECT_EQ(RunShell(Orvandel("--region 100000,5,10,10 -o " + (dir / "none.bmp")) + " 2>" + err), 1);
+    EXPECT_NE(ReadText(err).find("lies wholly outside the screen"), std::string::npos) << ReadText(err);
+    EXPECT_EQ(RunShell(Orvandel("--region -50,-50,50,50 -o " + (dir / "none.bmp")) + " 2>/dev/null"), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.bmp"));
 }
 
 TEST_F(CaptureCommandTest, EveryLosslessFormatHoldsTheScreenExactly)
 {
-    // A region taller than several strips, off the screen's left edge, read
+    // A region taller than several strips, cut at the screen's left edge, read
     // top-down (PNG, PCX) and bottom-up (BMP); TIFF is checked by ImageMagick.
-    const TRect r{-2, 3, 300, 700};
+    const TRect r{0, 3, 300, 700};
     const TBitmap expected = Grab(r);
     for (const char* ext : {"bmp", "png", "pcx", "tif"}) {
         SCOPED_TRACE(ext);

@@ -200,6 +200,29 @@ TEST_F(ProgramEndToEndTest, LaterStartsHandOverToTheRunningProgram)
     EXPECT_FALSE(another.Ended(3s)) << "--new-instance starts a program of its own";
 }
 
+TEST_F(ProgramEndToEndTest, LaterStartsAreHeardWhileAStartUpMessageIsOpen)
+{
+    const std::string runtime = dir.path().string();
+    WriteSettings("Desktop=0\nActiveWindow=1");
+    // A hotkey stored with a non-text type: the load stops at a "Registry Error" box.
+    std::ofstream(settings, std::ios::app) << "HotKey:dword=0000807b\n";
+    RunningProgram first(server.Name(), settings, nullptr, {}, runtime);
+    ASSERT_TRUE(WaitFor([&] { return Visible("Registry Error"); })) << "no message at start";
+
+    RunningProgram second(server.Name(), settings, nullptr, {}, runtime);
+    EXPECT_EQ(second.Ended(4s), 0) << "the second start is answered while the box is open";
+    RunningProgram action(server.Name(), settings, nullptr, {"capture", "--desktop", "--clipboard", "--running"},
+                          runtime);
+    EXPECT_EQ(action.Ended(4s), 0) << "so is a launcher action";
+    EXPECT_TRUE(Captures().empty()) << "nothing happens before the box is closed";
+
+    Xdo("search --onlyvisible --name '^Registry Error$' windowfocus --sync key --clearmodifiers Return");
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); })) << "the main window never showed";
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() == 1; })) << "the queued capture was not taken";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(LoadPicture(Captures()[0].string()).Width(), 640) << "the desktop, as the action asked";
+}
+
 TEST_F(ProgramEndToEndTest, DraggedAreaGivesThatRectangle)
 {
     WriteSettings("Desktop=0\nArea=1");

@@ -28,11 +28,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMessageBox>
-#include <QSocketNotifier>
 
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <deque>
 #include <future>
 #include <memory>
 #include <string>
@@ -121,6 +121,33 @@ int RunGui(int argc, char** argv)
     });
     QApplication app(argc, argv);
     appReady.set_value();
+    // Later starts are heard from now on, on the server's thread, whatever
+    // this thread is doing (a start-up message box included); their requests
+    // wait here until the main window is up.
+    std::deque<InstanceRequest> handOvers;
+    TMainForm* ready = nullptr;
+    auto actOnHandOvers = [&] {
+        while (ready && !handOvers.empty()) {
+            InstanceRequest r = std::move(handOvers.front());
+            handOvers.pop_front();
+            ready->HandOver(r);
+        }
+    };
+    struct StopServing {
+        std::unique_ptr<InstanceServer>& server;
+        ~StopServing() { server.reset(); } // before the application it posts to goes
+    } stopServing{instance};
+    if (instance)
+        instance->Serve([&app, &handOvers, &actOnHandOvers](const InstanceRequest& r) {
+            QMetaObject::invokeMethod(
+                &app,
+                [&handOvers, &actOnHandOvers, r] {
+                    handOvers.push_back(r);
+                    actOnHandOvers();
+                },
+                Qt::QueuedConnection);
+            return true;
+        });
     struct Joined {
         std::thread& t;
         ~Joined()
@@ -196,15 +223,11 @@ int RunGui(int argc, char** argv)
     if (route == CaptureRoute::X11)
         main.PrepareCaptureWhenPainted();
     main.show();
-    std::unique_ptr<QSocketNotifier> handOvers;
-    if (instance) {
-        handOvers = std::make_unique<QSocketNotifier>(instance->Fd(), QSocketNotifier::Read);
-        QObject::connect(handOvers.get(), &QSocketNotifier::activated, &main, [&] {
-            instance->AcceptOne([&main](const InstanceRequest& r) { return main.HandOver(r); });
-        });
-    }
+    ready = &main;
+    actOnHandOvers(); // those that came while the window was being made
     int status = app.exec();
-    handOvers.reset();
+    ready = nullptr;
+    instance.reset();
     // A preview never built leaves its stored placement as it was.
     if (preview) {
         SettingsStore store(services.settingsPath);

@@ -178,7 +178,7 @@ void TMainForm::HelpContents1Click()
         return;
     }
     // xdg-open reports through its exit status when no program opens PDF files.
-    OpenWithDesktop(QString::fromStdString(path), this, [this, path] {
+    OpenWithDesktop(path, this, [this, path] {
         services_.messages.Show("Help Contents",
                                 "No program to open PDF files was found.\r\rThe manual is the file\r" + path
                                     + "\r\rInstall a PDF viewer, or open the file with one you have.",
@@ -188,7 +188,7 @@ void TMainForm::HelpContents1Click()
 
 void TMainForm::OpenUrl(const QString& caption, const QString& url)
 {
-    OpenWithDesktop(url, this, [this, caption, url] {
+    OpenWithDesktop(url.toStdString(), this, [this, caption, url] {
         services_.messages.Show(caption.toStdString(),
                                 "No web browser was found to open\r" + url.toStdString()
                                     + "\r\rInstall a web browser, or open the address in one you have.",
