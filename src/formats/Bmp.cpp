@@ -3,6 +3,7 @@
 
 #include "image/Dib.h"
 #include "base/Error.h"
+#include "formats/PictureCoders.h"
 
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace orv {
 
 constexpr size_t kFileHeaderSize = 14;
+constexpr uint32_t kEmbeddedJpeg = 4, kEmbeddedPng = 5;
 
 namespace {
 
@@ -106,7 +108,21 @@ TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& name)
     uint32_t offBits = Get32(data.data() + 10);
     if (offBits < kFileHeaderSize || offBits > data.size())
         throw Error("Invalid bitmap \"" + name + "\": the pixel data offset is out of range");
-    return ImportDib(data.subspan(kFileHeaderSize), offBits - kFileHeaderSize, name);
+    const std::span<const uint8_t> dib = data.subspan(kFileHeaderSize);
+    // Compression 4 and 5 of a Windows header hold a whole JPEG or PNG file
+    // as the pixel data (OS/2's 64-byte header uses 4 for RLE24).
+    if (dib.size() >= kInfoHeaderSize && Get32(dib.data()) >= kInfoHeaderSize && Get32(dib.data()) != 64) {
+        const uint32_t compression = Get32(dib.data() + 16);
+        if (compression == kEmbeddedJpeg || compression == kEmbeddedPng) {
+            std::span<const uint8_t> embedded = data.subspan(offBits);
+            const uint32_t imageSize = Get32(dib.data() + 20);
+            if (imageSize && imageSize < embedded.size())
+                embedded = embedded.first(imageSize);
+            const std::string inner = name + " (its embedded " + (compression == kEmbeddedJpeg ? "JPEG" : "PNG") + ")";
+            return compression == kEmbeddedJpeg ? TheJpegCoder().read(embedded, inner) : ThePngCoder().read(embedded, inner);
+        }
+    }
+    return ImportDib(dib, offBits - kFileHeaderSize, name);
 }
 
 void WriteBmp(RowSource& rows, ByteSink& sink)

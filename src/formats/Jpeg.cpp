@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <jerror.h>
@@ -26,6 +27,10 @@ struct ErrorManager {
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     int maxScans; // set once the header is read
+    // The first "Corrupt JPEG data" warning and the byte it was found at.
+    char corrupt[JMSG_LENGTH_MAX + 64];
+    unsigned long corruptAt;
+    unsigned long dataSize;
 };
 
 void ErrorExit(j_common_ptr cinfo)
@@ -90,11 +95,38 @@ void LimitScans(j_common_ptr cinfo)
 }
 
 // Warnings are ignored, but data that ends before the image does is an
-// error: the rest would be invented.
+// error: the rest would be invented. When corrupt data came first, that is
+// what the message names, with the byte where the decoder found it.
 void WarnOrStop(j_common_ptr cinfo, int level)
 {
-    if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
-        Stop(cinfo, "the file ends before its image data");
+    if (level >= 0)
+        return;
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const unsigned long at = cinfo->is_decompressor && dinfo->src ? err->dataSize - dinfo->src->bytes_in_buffer : 0;
+    const int code = cinfo->err->msg_code;
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    if (!err->corrupt[0] && code != JWRN_JPEG_EOF && std::strncmp(text, "Corrupt JPEG data", 17) == 0) {
+        // Where: the row being decoded, or the scan of a progressive file
+        // (read whole before the first row).
+        if (cinfo->is_decompressor && dinfo->progressive_mode)
+            std::snprintf(err->corrupt, sizeof err->corrupt, "%s, in scan %d", text, dinfo->input_scan_number);
+        else if (cinfo->is_decompressor)
+            std::snprintf(err->corrupt, sizeof err->corrupt, "%s, in row %u of %u", text,
+                          std::min(dinfo->output_scanline + 1, dinfo->output_height), dinfo->output_height);
+        else
+            std::snprintf(err->corrupt, sizeof err->corrupt, "%s", text);
+        err->corruptAt = at;
+    }
+    if (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)
+        return;
+    char message[sizeof ErrorManager::corrupt + 64];
+    if (err->corrupt[0])
+        std::snprintf(message, sizeof message, "%s (at byte %lu of %lu)", err->corrupt, err->corruptAt, err->dataSize);
+    else
+        std::snprintf(message, sizeof message, "the file ends before its image data (at byte %lu)", err->dataSize);
+    Stop(cinfo, message);
 }
 
 // CMYK as Adobe's programs (and ImageMagick) write it holds inverted inks.
@@ -181,6 +213,7 @@ TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& name)
     err.pub.output_message = SilentOutput;
     err.pub.emit_message = WarnOrStop;
     err.maxScans = kMaxScanLimit;
+    err.dataSize = static_cast<unsigned long>(data.size());
     jpeg_progress_mgr progress{};
     if (!Decompress(&cinfo, &err, &progress, data.data(), static_cast<unsigned long>(data.size()), &bmp))
         throw Error("Invalid JPEG image \"" + name + "\": " + err.message);

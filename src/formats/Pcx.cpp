@@ -168,13 +168,32 @@ void PaletteToFile(TPCXFile& file, const RowSource& bmp, size_t count)
     }
 }
 
-void EncodeIndexed(RowSource& bmp, size_t n, RleOutput& out)
+// `invert` flips 1-bit rows (for a table stored the other way round); the
+// bits past the width stay 0.
+void EncodeIndexed(RowSource& bmp, size_t n, RleOutput& out, bool invert)
 {
+    std::vector<uint8_t> flipped(invert ? n : 0);
+    const int rest = bmp.Width() % 8;
+    const auto lastMask = uint8_t(rest ? 0xFF << (8 - rest) : 0xFF);
     for (int y = 0; y < bmp.Height(); ++y) {
         const uint8_t* row = bmp.Row(y);
+        if (invert) {
+            for (size_t i = 0; i < n; ++i)
+                flipped[i] = uint8_t(~row[i]);
+            flipped[n - 1] &= lastMask;
+            row = flipped.data();
+        }
         uint8_t* p = out.BeginRow();
         out.EndRow(EncodeLine<1>(row, n, p));
     }
+}
+
+bool IsWhiteThenBlack(const std::vector<RGBQuad>& pal)
+{
+    auto is = [&](size_t i, uint8_t v) {
+        return i < pal.size() && pal[i].red == v && pal[i].green == v && pal[i].blue == v;
+    };
+    return is(0, 255) && is(1, 0);
 }
 
 // 24 or 32-bit rows as a red, a green and a blue plane line each, read
@@ -211,9 +230,19 @@ void WriteRows(RowSource& bmp, ByteSink& sink, TPCXFile& file)
         FillHeader(file.Header, bmp, mono ? 1 : 8, 1, uint16_t(n));
         file.BitsPerImagePixel = mono ? 1 : 8;
         PaletteToFile(file, bmp, mono ? 2 : 256);
+        // Many readers take a 1-bit file's colours from the header's map, and
+        // some assume black is 0 whatever the map says: a white-then-black
+        // table is stored swapped, with the bits inverted.
+        const bool invert = mono && IsWhiteThenBlack(bmp.Palette());
+        if (invert) {
+            for (int c = 1; c <= 3; ++c)
+                std::swap(file.PaletteBlock[size_t(c)], file.PaletteBlock[size_t(3 + c)]);
+        }
+        if (mono)
+            std::copy_n(file.PaletteBlock.begin() + 1, 6, file.Header.ColorMap.begin());
         sink.Write(file.Header.Serialize().data(), TPCXHeader::kSize);
         RleOutput out(sink, 2 * n);
-        EncodeIndexed(bmp, n, out);
+        EncodeIndexed(bmp, n, out, invert);
         out.Flush();
         sink.Write(file.PaletteBlock.data(), file.PaletteBlock.size());
         file.HasPalette = true;

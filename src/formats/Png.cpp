@@ -11,14 +11,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <csetjmp>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -375,33 +380,164 @@ void WritePng(RowSource& source, ByteSink& sink, int level)
     WriteChunk(sink, "IEND", nullptr, 0);
 }
 
+namespace {
+
+// What the reader's callbacks fill in. Only plain data crosses libpng's
+// longjmp: the vector lives in ReadPng's frame, which is never jumped over.
+struct PngInput {
+    std::vector<uint8_t>* bgra = nullptr;
+    uint32_t width = 0, height = 0;
+    bool tooLarge = false;
+    bool noMemory = false;
+    bool extraData = false; // the image data inflates past the last row
+    bool ended = false;     // IEND reached
+    char message[256] = {};
+};
+
+void ReadError(png_structp png, png_const_charp message)
+{
+    auto* in = static_cast<PngInput*>(png_get_error_ptr(png));
+    std::snprintf(in->message, sizeof in->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void ReadWarning(png_structp png, png_const_charp message)
+{
+    // The progressive reader stops inflating at the first byte past the last
+    // row and says so here; the rest of the data is never inflated.
+    if (std::strncmp(message, "Extra compressed data", 21) == 0)
+        static_cast<PngInput*>(png_get_error_ptr(png))->extraData = true;
+}
+
+bool Allocate(std::vector<uint8_t>& bgra, size_t bytes)
+{
+    try {
+        bgra.assign(bytes, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void ReadInfo(png_structp png, png_infop info)
+{
+    auto* in = static_cast<PngInput*>(png_get_error_ptr(png));
+    png_uint_32 width, height;
+    int depth, colorType, interlace;
+    png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
+    // A screen is at most a few tens of thousands of pixels wide; refuse
+    // sizes whose buffers could not be allocated anyway.
+    if (width > 65535 || height > 65535 || uint64_t(width) * height > (uint64_t(1) << 26)) {
+        in->tooLarge = true;
+        png_error(png, "the picture is too large");
+    }
+    // Everything becomes 8-bit blue, green, red, alpha. Samples of 16 bits
+    // are scaled, not taken as linear light: a file without colour
+    // information is sRGB. A gAMA chunk (without sRGB) is honoured.
+    png_set_expand(png);
+    if (!(colorType & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(png);
+    double gamma = 0;
+    if (!png_get_valid(png, info, PNG_INFO_sRGB) && png_get_gAMA(png, info, &gamma) && gamma > 0)
+        png_set_gamma(png, PNG_DEFAULT_sRGB, gamma);
+    png_set_scale_16(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4)
+        png_error(png, "unexpected row layout");
+    in->width = width;
+    in->height = height;
+    if (!Allocate(*in->bgra, size_t(width) * height * 4)) {
+        in->noMemory = true;
+        png_error(png, "out of memory");
+    }
+}
+
+void ReadRow(png_structp png, png_bytep row, png_uint_32 number, int /*pass*/)
+{
+    auto* in = static_cast<PngInput*>(png_get_error_ptr(png));
+    if (row && number < in->height)
+        png_progressive_combine_row(png, in->bgra->data() + size_t(number) * in->width * 4, row);
+}
+
+void ReadEnd(png_structp png, png_infop)
+{
+    static_cast<PngInput*>(png_get_error_ptr(png))->ended = true;
+}
+
+// Plain C data only between setjmp and the library calls.
+bool Decode(png_structp png, png_infop info, const uint8_t* data, size_t size)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    // Text, profiles and the other ancillary chunks are skipped unread;
+    // only transparency and gamma change what the pixels look like.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static const png_byte kWanted[] = "gAMA\0sRGB";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kWanted, 2);
+    png_set_progressive_read_fn(png, nullptr, ReadInfo, ReadRow, ReadEnd);
+    png_process_data(png, info, const_cast<png_bytep>(data), size);
+    return true;
+}
+
+// Every chunk must fit in the bytes that remain, checked before libpng
+// sees a length and allocates for it. Returns the fault, or empty.
+std::string CheckChunks(std::span<const uint8_t> data)
+{
+    size_t at = 8;
+    while (at < data.size()) {
+        if (data.size() - at < 8)
+            return "the file ends inside a chunk header";
+        const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
+                                uint32_t(data[at + 2]) << 8 | data[at + 3];
+        const std::string type(reinterpret_cast<const char*>(data.data() + at + 4), 4);
+        const size_t left = data.size() - at - 8;
+        if (length > 0x7FFFFFFF || left < 4 || length > left - 4) {
+            std::string shown;
+            for (char c : type)
+                shown += std::isalpha(static_cast<unsigned char>(c)) ? c : '?';
+            return "the " + shown + " chunk declares " + std::to_string(length) + " bytes, but only " +
+                   std::to_string(left < 4 ? 0 : left - 4) + " remain";
+        }
+        at += 12 + size_t(length);
+        if (type == "IEND")
+            break;
+    }
+    return {};
+}
+
+} // namespace
+
 TBitmap ReadPng(std::span<const uint8_t> data, const std::string& name)
 {
-    // The simplified API does its own error handling: no longjmp reaches us.
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    auto fail = [&](const char* why) {
-        std::string text = std::string("Cannot read PNG image \"") + name + "\": " + why;
-        png_image_free(&image);
-        throw Error(text);
+    auto fail = [&](const std::string& why) {
+        throw Error("Cannot read PNG image \"" + name + "\": " + why);
     };
     if (!LooksLikePng(data))
         fail("not a PNG file");
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
-        fail(image.message);
-    // A screen is at most a few tens of thousands of pixels wide; refuse
-    // sizes whose buffers could not be allocated anyway.
-    if (image.width > 65535 || image.height > 65535 || uint64_t(image.width) * image.height > (uint64_t(1) << 26))
-        fail("the picture is too large");
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint8_t> bgra(size_t(image.width) * image.height * 4);
-    if (!png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr))
-        fail(image.message);
-    png_image_free(&image);
-    // Laid on white in the stored values, as other viewers show it (libpng
-    // itself would blend in linear light and come out lighter).
-    TBitmap bmp(int(image.width), int(image.height), PixelFormat::pf24bit);
+    if (std::string fault = CheckChunks(data); !fault.empty())
+        fail(fault);
+    std::vector<uint8_t> bgra;
+    PngInput in;
+    in.bgra = &bgra;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, ReadError, ReadWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        fail("out of memory");
+    }
+    const bool decoded = Decode(png, info, data.data(), data.size());
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!decoded)
+        fail(in.message);
+    if (in.extraData)
+        fail("the image data is longer than the picture needs (the file is corrupt)");
+    if (bgra.empty() || !in.ended)
+        fail("the file ends before its image data");
+    // Laid on white in the stored values, as other viewers show it.
+    TBitmap bmp(int(in.width), int(in.height), PixelFormat::pf24bit);
     const uint8_t* src = bgra.data();
     for (int y = 0; y < bmp.Height(); ++y) {
         uint8_t* dst = bmp.Scanline(y);

@@ -3,9 +3,11 @@
 
 #include "image/Dib.h"
 #include "base/Error.h"
+#include "base/Product.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -17,7 +19,9 @@ namespace orv {
 namespace {
 
 constexpr uint16_t kAscii = 2, kShort = 3, kLong = 4, kRational = 5;
-constexpr char kSoftware[10] = {'T', 'a', 'v', 'e', 'l', 's', 'p', 'o', 'k', 'e'};
+// The Software value: the product's name and the NUL that ASCII fields end with.
+constexpr std::string_view kSoftware{product::kTitle, std::char_traits<char>::length(product::kTitle) + 1};
+constexpr uint32_t kSoftwareCount = uint32_t(kSoftware.size());
 // Rows are gathered into blocks of about this size before they are written.
 constexpr size_t kBlockBytes = 256 * 1024;
 
@@ -50,6 +54,21 @@ void WriteRational(ByteSink& out)
     // 87.7 dots per inch.
     out.Put32(877);
     out.Put32(10);
+}
+
+void WriteSoftware(ByteSink& out) { out.Write(kSoftware.data(), kSoftware.size()); }
+
+// The last byte of a packed row with its bits past the width cleared.
+uint8_t LastByteMask(int width, int bits)
+{
+    const int used = int((int64_t(width) * bits) % 8);
+    return used ? uint8_t(0xFF << (8 - used)) : 0xFF;
+}
+
+void CopyPackedRow(const uint8_t* src, uint8_t* dst, size_t r, uint8_t lastMask)
+{
+    std::memcpy(dst, src, r);
+    dst[r - 1] &= lastMask;
 }
 
 void WriteDirectory(ByteSink& out, const std::vector<Entry>& entries)
@@ -98,26 +117,47 @@ uint32_t PixelBytes(uint64_t rowBytes, int height)
     return uint32_t(total);
 }
 
+bool SameColor(const RGBQuad& a, uint8_t red, uint8_t green, uint8_t blue)
+{
+    return a.red == red && a.green == green && a.blue == blue;
+}
+
+void WritePalette(ByteSink& out, const DibView& dib);
+
+// Black and white tables go out as bilevel files, black first or white
+// first; any other two colours need a colour map.
 void WriteBilevel(ByteSink& out, const DibView& dib)
 {
+    const RGBQuad black{0, 0, 0, 0};
+    const RGBQuad first = dib.colors.size() > 0 ? dib.colors[0] : black;
+    const RGBQuad second = dib.colors.size() > 1 ? dib.colors[1] : black;
+    uint32_t photometric;
+    if (SameColor(first, 0, 0, 0) && SameColor(second, 255, 255, 255))
+        photometric = 1; // BlackIsZero
+    else if (SameColor(first, 255, 255, 255) && SameColor(second, 0, 0, 0))
+        photometric = 0; // WhiteIsZero
+    else {
+        WritePalette(out, dib);
+        return;
+    }
     const size_t r = (size_t(dib.width) + 7) / 8;
+    const uint8_t lastMask = LastByteMask(dib.width, 1);
     const uint32_t stripBytes = PixelBytes(r, dib.height);
     WriteHeader(out);
-    WriteRows(out, dib.height, r, [&](int y, uint8_t* dst) { std::memcpy(dst, dib.Row(y), r); });
+    WriteRows(out, dib.height, r, [&](int y, uint8_t* dst) { CopyPackedRow(dib.Row(y), dst, r, lastMask); });
     uint32_t xres = uint32_t(out.Position());
     WriteRational(out);
     uint32_t yres = uint32_t(out.Position());
     WriteRational(out);
     uint32_t software = uint32_t(out.Position());
-    out.Write(kSoftware, sizeof kSoftware);
-    // Pixel bits go out as they are: index 0 is black and 1 white in the file.
+    WriteSoftware(out);
     WriteDirectory(out, {
         {254, kLong, 1, 0},
         {256, kShort, 1, uint32_t(dib.width)},
         {257, kShort, 1, uint32_t(dib.height)},
         {258, kShort, 1, 1},
         {259, kShort, 1, 1},
-        {262, kShort, 1, 1},
+        {262, kShort, 1, photometric},
         {273, kLong, 1, 8},
         {277, kShort, 1, 1},
         {278, kLong, 1, uint32_t(dib.height)},
@@ -125,20 +165,18 @@ void WriteBilevel(ByteSink& out, const DibView& dib)
         {282, kRational, 1, xres},
         {283, kRational, 1, yres},
         {296, kShort, 1, 2},
-        {305, kAscii, 10, software},
+        {305, kAscii, kSoftwareCount, software},
     });
 }
 
+// 1, 4 and 8 bits with a colour map. Every column is kept; a row ends in
+// zero bits where the width leaves part of its last byte unused.
 void WritePalette(ByteSink& out, const DibView& dib)
 {
-    // 4-bit rows lose up to three right-hand columns to a width that is a
-    // multiple of 4. Narrower 4-bit images would keep no column at all, so
-    // they are written in the 8-bit layout instead, one byte per pixel.
-    const bool widen = dib.bits == 4 && dib.width < 4;
-    const int bits = widen ? 8 : dib.bits;
+    const int bits = dib.bits;
     const size_t n = size_t(1) << bits;
-    const int storedWidth = bits == 4 ? dib.width / 4 * 4 : dib.width;
-    const size_t r = bits == 4 ? size_t(storedWidth) / 2 : size_t(storedWidth);
+    const size_t r = (size_t(dib.width) * size_t(bits) + 7) / 8;
+    const uint8_t lastMask = LastByteMask(dib.width, bits);
     const uint32_t stripBytes = PixelBytes(r, dib.height);
 
     WriteHeader(out);
@@ -156,20 +194,12 @@ void WritePalette(ByteSink& out, const DibView& dib)
     uint32_t yres = uint32_t(out.Position());
     WriteRational(out);
     uint32_t software = uint32_t(out.Position());
-    out.Write(kSoftware, sizeof kSoftware);
+    WriteSoftware(out);
     uint32_t strip = uint32_t(out.Position());
-    if (widen) {
-        WriteRows(out, dib.height, r, [&](int y, uint8_t* dst) {
-            const uint8_t* src = dib.Row(y);
-            for (int x = 0; x < dib.width; ++x)
-                dst[x] = (x & 1) ? src[x / 2] & 0x0F : src[x / 2] >> 4;
-        });
-    } else {
-        WriteRows(out, dib.height, r, [&](int y, uint8_t* dst) { std::memcpy(dst, dib.Row(y), r); });
-    }
+    WriteRows(out, dib.height, r, [&](int y, uint8_t* dst) { CopyPackedRow(dib.Row(y), dst, r, lastMask); });
     WriteDirectory(out, {
         {254, kLong, 1, 0},
-        {256, kShort, 1, uint32_t(storedWidth)},
+        {256, kShort, 1, uint32_t(dib.width)},
         {257, kShort, 1, uint32_t(dib.height)},
         {258, kShort, 1, uint32_t(bits)},
         {259, kShort, 1, 1},
@@ -181,7 +211,7 @@ void WritePalette(ByteSink& out, const DibView& dib)
         {282, kRational, 1, xres},
         {283, kRational, 1, yres},
         {296, kShort, 1, 2},
-        {305, kAscii, 10, software},
+        {305, kAscii, kSoftwareCount, software},
         {320, kShort, uint32_t(3 * n), 8},
     });
 }
@@ -242,7 +272,7 @@ void WriteRgb(ByteSink& out, const DibView& dib)
     out.Put16(8);       // BitsPerSample values at 24
     out.Put16(8);
     out.Put16(8);
-    out.Write(kSoftware, sizeof kSoftware); // at 30
+    WriteSoftware(out); // at 30
     // Blue, green, red (and unused) become red, green, blue; the bitmap itself is not touched.
     const int w = dib.width;
     const bool packed = dib.bits == 24;
@@ -254,7 +284,7 @@ void WriteRgb(ByteSink& out, const DibView& dib)
         {258, kShort, 3, 24},
         {259, kShort, 1, 1},
         {262, kShort, 1, 2},
-        {273, kLong, 1, 40},
+        {273, kLong, 1, uint32_t(30 + kSoftware.size())},
         {277, kShort, 1, 3},
         {278, kLong, 1, uint32_t(dib.height)},
         {279, kLong, 1, stripBytes},
@@ -262,7 +292,7 @@ void WriteRgb(ByteSink& out, const DibView& dib)
         {283, kRational, 1, 16},
         {284, kShort, 1, 1},
         {296, kShort, 1, 2},
-        {305, kAscii, 10, 30},
+        {305, kAscii, kSoftwareCount, 30},
     });
 }
 

@@ -38,6 +38,10 @@ TEST(Streams, DashReadsAndWritesPipesInAnyBuiltInFormat)
         {"effect and resize too",
          o + " effect invert - - < f.bmp | " + o + " resize - - --percent 100 --format bmp > out.x", "bmp"},
         {"--format overrides the extension", o + " convert f.bmp out.x --format png", "png"},
+        // Each format read whole from a pipe, up to the bound its header sets.
+        {"PNG input", o + " convert f.bmp - | cat | " + o + " convert - out.x --format bmp", "bmp"},
+        {"PCX input, palette at the end", o + " convert f.bmp - --format pcx | cat | " + o + " convert - out.x --format bmp", "bmp"},
+        {"JPEG input", o + " convert f.bmp - --format jpg | tee in.jpg | " + o + " convert - out.x --format bmp", "bmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,7 +49,10 @@ TEST(Streams, DashReadsAndWritesPipesInAnyBuiltInFormat)
         std::vector<uint8_t> out = ReadWholeFile(dir / "out.x");
         EXPECT_EQ(SniffPictureFormat(out), c.sniffed);
         TBitmap back = FindPictureFormat(c.sniffed)->read(out, "out");
-        if (std::string(c.name) == "effect and resize too") {
+        if (std::string(c.name) == "JPEG input") {
+            // Lossy: as the same file reads.
+            EXPECT_EQ(test::MaxChannelDiff(back, LoadPicture(dir / "in.jpg")), 0);
+        } else if (std::string(c.name) == "effect and resize too") {
             // Inverted, and resize works in 32 bits: compare colours only.
             EXPECT_EQ(back.Pixel(0, 0), clWhite - f.Pixel(0, 0));
         } else {
@@ -59,6 +66,7 @@ TEST(Streams, FaultsAreMessagesAndExitStatuses)
     test::TempDir dir;
     const std::string o = test::OrvandelBinary();
     SavePicture(test::Gradient(1920, 1080), dir / "big.bmp");
+    SavePicture(test::Gradient(3, 2), dir / "small.bmp");
     struct Case {
         const char* name;
         std::string pipeline;
@@ -68,6 +76,10 @@ TEST(Streams, FaultsAreMessagesAndExitStatuses)
     const Case cases[] = {
         {"empty input", o + " convert - out.png < /dev/null", 1, "Standard input is empty"},
         {"unknown data", "echo GIF89a | " + o + " convert - out.png", 1, "no picture"},
+        // Refused from the first bytes; `timeout` only ends a read that never would.
+        {"endless zeros", "timeout 60 " + o + " convert - out.png < /dev/zero", 1, "no picture"},
+        {"a header, then endless zeros", "(head -c 64 small.bmp; cat /dev/zero) | timeout 60 " + o + " convert - out.png",
+         1, "more data than the picture its header describes can need"},
         {"unknown --format", o + " convert big.bmp - --format gif", 2, "unknown --format"},
         {"bad --png-level", o + " convert big.bmp - --png-level 10", 2, "--png-level"},
         // The reader leaves at once: a write error, not a signal.

@@ -136,6 +136,27 @@ TEST(Jpeg, DataThatEndsEarlyIsRefused)
     }
 }
 
+// Garbage inside the entropy-coded data is named as libjpeg names it, with
+// the byte where it was found, not as a file that ends early.
+TEST(Jpeg, CorruptDataIsNamedAsSuch)
+{
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        std::vector<uint8_t> data = Encode(Ramps(96, 96), {90, false, progressive});
+        uint32_t seed = 7;
+        for (size_t i = data.size() / 2; i < data.size() / 2 + 64; ++i) {
+            seed = seed * 1103515245 + 12345;
+            data[i] = uint8_t(seed >> 16) % 0xFF; // never a marker's 0xFF
+        }
+        data[data.size() / 2] = 0xFF; // an unknown marker inside the scan
+        data[data.size() / 2 + 1] = 0xD5;
+        const std::string message = test::ErrorText([&] { ReadJpeg(data, "corrupt.jpg"); });
+        EXPECT_NE(message.find("Corrupt JPEG data"), std::string::npos) << message;
+        EXPECT_NE(message.find("at byte "), std::string::npos) << message;
+        EXPECT_EQ(message.find("ends before"), std::string::npos) << message;
+    }
+}
+
 // ImageMagick writes CMYK with an Adobe marker and inverted inks.
 TEST(Jpeg, CmykReadsAsItsColours)
 {

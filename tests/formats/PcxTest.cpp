@@ -91,6 +91,14 @@ std::string LoadError(const Bytes& file)
     return "";
 }
 
+const RGBQuad kBlack{0, 0, 0, 0}, kWhite{255, 255, 255, 0}, kBlue{200, 40, 10, 0}, kGreen{30, 220, 0, 0};
+
+TBitmap WithPalette(TBitmap bmp, std::vector<RGBQuad> palette)
+{
+    bmp.SetPalette(std::move(palette));
+    return bmp;
+}
+
 struct DecodeCase {
     const char* name;
     int width;
@@ -298,12 +306,48 @@ TEST(PcxWrite, RoundTripsEveryLayout)
         {"24-bit 47 x 33", test::Gradient(47, 33)},
         {"8-bit 47 x 33", test::Gradient(47, 33, PixelFormat::pf8bit)},
         {"1-bit 47 x 33", test::Gradient(47, 33, PixelFormat::pf1bit)},
+        {"1-bit white, black", WithPalette(test::Gradient(45, 33, PixelFormat::pf1bit), {kWhite, kBlack})},
+        {"1-bit blue, green", WithPalette(test::Gradient(45, 33, PixelFormat::pf1bit), {kBlue, kGreen})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MemorySink sink;
         WritePcx(c.bmp, sink);
-        EXPECT_TRUE(ReadPcx(sink.bytes, "round trip").SameImage(c.bmp));
+        TBitmap read = ReadPcx(sink.bytes, "round trip");
+        TBitmap want = c.bmp;
+        want.SetPixelFormat(PixelFormat::pf24bit);
+        read.SetPixelFormat(PixelFormat::pf24bit);
+        EXPECT_TRUE(read.SameImage(want)) << "the same colours";
+    }
+}
+
+// 1-bit files carry their two colours in the header's map too; white then
+// black is stored as black then white with the bits inverted.
+TEST(PcxWrite, OneBitColoursInTheHeaderMap)
+{
+    struct Case {
+        const char* name;
+        RGBQuad first, second;
+        bool inverted;
+    };
+    for (const Case& c : {Case{"black, white", kBlack, kWhite, false}, Case{"white, black", kWhite, kBlack, true},
+                          Case{"blue, green", kBlue, kGreen, false}}) {
+        SCOPED_TRACE(c.name);
+        TBitmap bmp(10, 2, PixelFormat::pf1bit);
+        bmp.SetPalette({c.first, c.second});
+        bmp.SetRawPixel(0, 0, 1);
+        bmp.SetRawPixel(9, 1, 1);
+        MemorySink sink;
+        WritePcx(bmp, sink);
+        const Bytes& f = sink.bytes;
+        const RGBQuad a = c.inverted ? c.second : c.first, b = c.inverted ? c.first : c.second;
+        const Bytes map{a.red, a.green, a.blue, b.red, b.green, b.blue};
+        EXPECT_EQ(Bytes(f.begin() + 16, f.begin() + 22), map) << "header map";
+        EXPECT_EQ(Bytes(f.begin() + 22, f.begin() + 64), Bytes(42, 0));
+        EXPECT_EQ(Bytes(f.end() - 768, f.end() - 762), map) << "palette block";
+        // Rows 0x80 0x00 and 0x00 0x40; inverted 0x7F 0xC0 and 0xFF 0x80 (bits past the width stay 0).
+        const Bytes rows = c.inverted ? Bytes{0x7F, 0xC1, 0xC0, 0xC1, 0xFF, 0x80} : Bytes{0x80, 0x00, 0x00, 0x40};
+        EXPECT_EQ(Bytes(f.begin() + 128, f.end() - 769), rows);
     }
 }
 
@@ -507,11 +551,15 @@ TEST(PcxInterop, OtherProgramsReadOurFiles)
     const struct {
         const char* name;
         TBitmap bmp;
-        bool magickToo; // ImageMagick takes 1-bit colours from elsewhere
+        // ImageMagick 6 shows a set bit of a 1-bit file as black whatever the
+        // maps say; PIL shows 0 as black and 1 as white.
+        bool magickToo, pilToo;
     } cases[] = {
-        {"24bit", test::Gradient(47, 33), true},
-        {"8bit", test::Gradient(47, 33, PixelFormat::pf8bit), true},
-        {"1bit", test::Gradient(47, 33, PixelFormat::pf1bit), false},
+        {"24bit", test::Gradient(47, 33), true, true},
+        {"8bit", test::Gradient(47, 33, PixelFormat::pf8bit), true, true},
+        {"1bit", test::Gradient(47, 33, PixelFormat::pf1bit), false, true},
+        {"1bit-white-black", WithPalette(test::Gradient(45, 33, PixelFormat::pf1bit), {kWhite, kBlack}), false, true},
+        {"1bit-blue-green", WithPalette(test::Gradient(45, 33, PixelFormat::pf1bit), {kBlue, kGreen}), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -526,8 +574,16 @@ TEST(PcxInterop, OtherProgramsReadOurFiles)
         }
         if (magick && c.magickToo) {
             const std::string ppm = dir / (std::string(c.name) + "-magick.ppm");
-            ASSERT_EQ(test::RunShell("convert '" + pcx + "' -depth 8 '" + ppm + "'"), 0);
+            ASSERT_EQ(test::RunShell("convert '" + pcx + "' -depth 8 -type TrueColor '" + ppm + "'"), 0);
             EXPECT_TRUE(LoadPicture(ppm).SameImage(want)) << "ImageMagick";
+        }
+        if (c.pilToo && test::RunShell("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0) {
+            const std::string ppm = dir / (std::string(c.name) + "-pil.ppm");
+            ASSERT_EQ(test::RunShell("/usr/bin/python3 -c 'import sys; from PIL import Image; "
+                                     "Image.open(sys.argv[1]).convert(\"RGB\").save(sys.argv[2])' '" +
+                                     pcx + "' '" + ppm + "'"),
+                      0);
+            EXPECT_TRUE(LoadPicture(ppm).SameImage(want)) << "PIL";
         }
     }
 }

@@ -6,6 +6,9 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
 
 namespace orv {
 namespace {
@@ -18,6 +21,77 @@ TBitmap Sample(PixelFormat format)
     bmp.SetPixelFormat(format);
     return bmp;
 }
+
+
+// PNGs made here, independently of our writer: 8 or 16-bit grey, RGB or RGBA
+// samples, plain or Adam7-interlaced, with extra chunks before the image data.
+using Bytes = std::vector<uint8_t>;
+using SampleFn = std::function<uint16_t(int x, int y, int channel)>;
+
+void PutChunk(Bytes& out, const std::string& type, const Bytes& data, uint32_t declared = UINT32_MAX)
+{
+    const uint32_t n = declared != UINT32_MAX ? declared : uint32_t(data.size());
+    out.insert(out.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
+    Bytes body(type.begin(), type.end());
+    body.insert(body.end(), data.begin(), data.end());
+    const uint32_t crc = uint32_t(crc32(0, body.data(), uInt(body.size())));
+    out.insert(out.end(), body.begin(), body.end());
+    out.insert(out.end(), {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)});
+}
+
+Bytes Header(int width, int height, int depth, int colorType, bool interlaced)
+{
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr = {uint8_t(width >> 24), uint8_t(width >> 16), uint8_t(width >> 8), uint8_t(width),
+                  uint8_t(height >> 24), uint8_t(height >> 16), uint8_t(height >> 8), uint8_t(height),
+                  uint8_t(depth), uint8_t(colorType), 0, 0, uint8_t(interlaced)};
+    PutChunk(out, "IHDR", ihdr);
+    return out;
+}
+
+// The unfiltered scanlines, pass by pass when interlaced.
+Bytes RawRows(int width, int height, int depth, int channels, bool interlaced, const SampleFn& sample)
+{
+    static const int x0[7] = {0, 4, 0, 2, 0, 1, 0}, y0[7] = {0, 0, 4, 0, 2, 0, 1};
+    static const int dx[7] = {8, 8, 4, 4, 2, 2, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+    Bytes raw;
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+        const int sx = interlaced ? x0[pass] : 0, sy = interlaced ? y0[pass] : 0;
+        const int stepX = interlaced ? dx[pass] : 1, stepY = interlaced ? dy[pass] : 1;
+        if (sx >= width)
+            continue;
+        for (int y = sy; y < height; y += stepY) {
+            raw.push_back(0);
+            for (int x = sx; x < width; x += stepX)
+                for (int c = 0; c < channels; ++c) {
+                    const uint16_t v = sample(x, y, c);
+                    if (depth == 16)
+                        raw.push_back(uint8_t(v >> 8));
+                    raw.push_back(uint8_t(v));
+                }
+        }
+    }
+    return raw;
+}
+
+Bytes MakePng(int width, int height, int depth, int colorType, bool interlaced, const SampleFn& sample,
+              const std::vector<std::pair<std::string, Bytes>>& chunks = {})
+{
+    const int channels = colorType == 0 ? 1 : colorType == 2 ? 3 : colorType == 4 ? 2 : 4;
+    Bytes out = Header(width, height, depth, colorType, interlaced);
+    for (const auto& [type, data] : chunks)
+        PutChunk(out, type, data);
+    Bytes raw = RawRows(width, height, depth, channels, interlaced, sample);
+    uLongf size = compressBound(uLong(raw.size()));
+    Bytes packed(size);
+    EXPECT_EQ(compress2(packed.data(), &size, raw.data(), uLong(raw.size()), 6), Z_OK);
+    packed.resize(size);
+    PutChunk(out, "IDAT", packed);
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
+uint8_t Scaled(uint16_t v) { return uint8_t((uint32_t(v) * 255 + 32767) / 65535); }
 
 struct Case {
     const char* name;
@@ -87,6 +161,123 @@ TEST(Png, AlphaIsLaidOnWhiteAndTheFourthByteIsNotAlpha)
     MemorySink sink;
     WritePng(x, sink);
     EXPECT_EQ(ReadPng(sink.bytes, "memory").Pixel(0, 0), clRed);
+}
+
+// 16-bit samples are sRGB like any others: scaled to 8 bits, not brightened
+// as linear light; interlaced files give the same rows as plain ones.
+TEST(Png, SixteenBitSamplesAreScaledInEveryPass)
+{
+    const SampleFn sample = [](int x, int y, int c) { return uint16_t((x * 1009 + y * 2003 + c * 7919) * 37); };
+    struct Case16 {
+        const char* name;
+        int colorType;
+        bool interlaced;
+    };
+    for (const Case16& c : {Case16{"RGB", 2, false}, Case16{"RGB, interlaced", 2, true},
+                            Case16{"grey, interlaced", 0, true}, Case16{"RGBA opaque, interlaced", 6, true}}) {
+        SCOPED_TRACE(c.name);
+        const SampleFn s = c.colorType == 6 ? SampleFn([&](int x, int y, int ch) { return ch == 3 ? uint16_t(65535) : sample(x, y, ch); })
+                                          : sample;
+        TBitmap bmp = ReadPng(MakePng(37, 29, 16, c.colorType, c.interlaced, s), "sixteen.png");
+        ASSERT_EQ(bmp.Width(), 37);
+        ASSERT_EQ(bmp.Height(), 29);
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const TColor p = bmp.Pixel(x, y);
+                const int want[3] = {Scaled(s(x, y, 0)), Scaled(s(x, y, c.colorType == 0 ? 0 : 1)),
+                                     Scaled(s(x, y, c.colorType == 0 ? 0 : 2))};
+                ASSERT_LE(std::abs(GetRValue(p) - want[0]), 1) << x << "," << y;
+                ASSERT_LE(std::abs(GetGValue(p) - want[1]), 1) << x << "," << y;
+                ASSERT_LE(std::abs(GetBValue(p) - want[2]), 1) << x << "," << y;
+            }
+    }
+}
+
+// gAMA is applied (to sRGB); an sRGB chunk or no colour chunk leaves the samples.
+TEST(Png, GammaIsAppliedOnlyWhenTheFileGivesIt)
+{
+    const SampleFn grey = [](int, int, int) { return uint16_t(64); };
+    const Bytes linear = {0, 1, 0x86, 0xA0}; // gAMA 1.0, 100000
+    EXPECT_EQ(GetRValue(ReadPng(MakePng(2, 2, 8, 2, false, grey), "plain.png").Pixel(1, 1)), 64);
+    EXPECT_EQ(GetRValue(ReadPng(MakePng(2, 2, 8, 2, false, grey, {{"sRGB", {0}}, {"gAMA", {0, 0, 0xB1, 0x8F}}}),
+                                "srgb.png").Pixel(1, 1)),
+              64);
+    // Linear 64 of 255 is about 137 in sRGB.
+    const int corrected = GetRValue(ReadPng(MakePng(2, 2, 8, 2, false, grey, {{"gAMA", linear}}), "g.png").Pixel(1, 1));
+    EXPECT_NEAR(corrected, 137, 3);
+    const int corrected16 =
+        GetRValue(ReadPng(MakePng(2, 2, 16, 2, true, [](int, int, int) { return uint16_t(64 * 257); }, {{"gAMA", linear}}),
+                          "g16.png").Pixel(1, 1));
+    EXPECT_NEAR(corrected16, 137, 3);
+}
+
+// A text chunk that declares more than the file holds is refused from its
+// length, before anything is allocated for it.
+TEST(Png, ChunkLongerThanTheFileIsRefusedFromItsLength)
+{
+    for (const char* type : {"tEXt", "zTXt", "iTXt"}) {
+        SCOPED_TRACE(type);
+        Bytes file = Header(1, 1, 8, 2, false);
+        PutChunk(file, type, Bytes(100, 'a'), 0x10000000);
+        const std::string message = test::ErrorText([&] { ReadPng(file, "bomb.png"); });
+        EXPECT_NE(message.find(std::string("the ") + type + " chunk declares 268435456 bytes, but only 100 remain"),
+                  std::string::npos)
+            << message;
+    }
+    // Text within the file is skipped unread: not even its compressed form is inflated.
+    Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    const Bytes packed = {0x78, 0x9C, 0xFF}; // damaged deflate data
+    text.insert(text.end(), packed.begin(), packed.end());
+    EXPECT_EQ(ReadPng(MakePng(1, 1, 8, 2, false, [](int, int, int) { return uint16_t(9); }, {{"zTXt", text}}), "t.png")
+                  .Pixel(0, 0),
+              RGB(9, 9, 9));
+}
+
+// Image data that inflates past the rows the picture needs (per pass when
+// interlaced) is refused at the first extra byte; a gibibyte of zeros
+// follows the one real pixel here.
+TEST(Png, ImageDataLongerThanThePictureIsRefused)
+{
+    constexpr size_t kBlock = 1 << 20;
+    const Bytes zeros(kBlock, 0);
+    for (bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+        z_stream z{};
+        ASSERT_EQ(deflateInit(&z, 9), Z_OK);
+        auto pack = [&](const Bytes& in, int flush) {
+            Bytes out(deflateBound(&z, uLong(in.size())) + 64);
+            z.next_in = const_cast<Bytef*>(in.data());
+            z.avail_in = uInt(in.size());
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            EXPECT_NE(deflate(&z, flush), Z_STREAM_ERROR);
+            out.resize(out.size() - z.avail_out);
+            return out;
+        };
+        const Bytes pixel = {0, 200, 100, 50}; // filter byte and one RGB pixel
+        Bytes stream = pack(pixel, Z_NO_FLUSH);
+        Bytes first = pack(zeros, Z_SYNC_FLUSH);
+        stream.insert(stream.end(), first.begin(), first.end());
+        // Every later megabyte of zeros compresses alike: it only looks back at zeros.
+        const Bytes more = pack(zeros, Z_SYNC_FLUSH);
+        for (int i = 0; i < 1022; ++i)
+            stream.insert(stream.end(), more.begin(), more.end());
+        Bytes end = pack({}, Z_FINISH);
+        deflateEnd(&z);
+        uLong adler = adler32(1, pixel.data(), uInt(pixel.size()));
+        const uLong zerosAdler = adler32(1, zeros.data(), uInt(kBlock));
+        for (int i = 0; i < 1024; ++i)
+            adler = adler32_combine(adler, zerosAdler, z_off_t(kBlock));
+        end.resize(end.size() - 4);
+        end.insert(end.end(), {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)});
+        stream.insert(stream.end(), end.begin(), end.end());
+
+        Bytes file = Header(1, 1, 8, 2, interlaced);
+        PutChunk(file, "IDAT", stream);
+        PutChunk(file, "IEND", {});
+        const std::string message = test::ErrorText([&] { ReadPng(file, "inflate-bomb.png"); });
+        EXPECT_NE(message.find("longer than the picture needs"), std::string::npos) << message;
+    }
 }
 
 TEST(Png, DamagedDataIsRefusedWithTheName)

@@ -57,11 +57,11 @@ TEST(TiffWriter, Rgb3x2IsByteExact)
             bmp.SetPixel(x, y, px[y][x]);
 
     Bytes e;
-    e.u8({'I', 'I'}).u16(42).u32(58);            // byte order, magic, directory at 40 + 18
+    e.u8({'I', 'I'}).u16(42).u32(57);            // byte order, magic, directory at 39 + 18
     e.u32(877).u32(10);                          // XResolution 87.7 at 8
     e.u32(877).u32(10);                          // YResolution at 16
     e.u16(8).u16(8).u16(8);                      // BitsPerSample values at 24
-    e.text("Tavelspoke");                        // Software at 30, no terminating zero
+    e.text("Orvandel").u8({0});                  // Software at 30, with its terminating NUL
     e.u8({1, 2, 3, 4, 5, 6, 7, 8, 9});           // top row first, red, green, blue
     e.u8({10, 11, 12, 13, 14, 15, 16, 17, 18});
     e.u16(15);                                   // entry count
@@ -71,7 +71,7 @@ TEST(TiffWriter, Rgb3x2IsByteExact)
     e.entry(258, 3, 3, 24);                      // BitsPerSample, values at 24
     e.entry(259, 3, 1, 1);                       // Compression none
     e.entry(262, 3, 1, 2);                       // Photometric RGB
-    e.entry(273, 4, 1, 40);                      // StripOffsets
+    e.entry(273, 4, 1, 39);                      // StripOffsets
     e.entry(277, 3, 1, 3);                       // SamplesPerPixel
     e.entry(278, 4, 1, 2);                       // RowsPerStrip
     e.entry(279, 4, 1, 18);                      // StripByteCounts
@@ -79,9 +79,9 @@ TEST(TiffWriter, Rgb3x2IsByteExact)
     e.entry(283, 5, 1, 16);                      // YResolution
     e.entry(284, 3, 1, 1);                       // PlanarConfiguration chunky
     e.entry(296, 3, 1, 2);                       // ResolutionUnit inch
-    e.entry(305, 2, 10, 30);                     // Software
+    e.entry(305, 2, 9, 30);                      // Software
     e.u32(0);                                    // no next directory
-    ASSERT_EQ(e.b.size(), 244u);
+    ASSERT_EQ(e.b.size(), 243u);
     EXPECT_EQ(Tiff(bmp), e.b);
 
     TBitmap wide = bmp;
@@ -100,37 +100,61 @@ TEST(TiffWriter, RgbPixelsForEveryRowLength)
         for (int w = 1; w <= 23; ++w) {
             TBitmap bmp = test::Gradient(w, 3, format);
             auto f = Tiff(bmp);
-            ASSERT_EQ(f.size(), 40u + 9 * w + 186);
+            ASSERT_EQ(f.size(), 39u + 9 * w + 186);
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < w; ++x) {
-                    const uint8_t* p = f.data() + 40 + 3 * (y * w + x);
+                    const uint8_t* p = f.data() + 39 + 3 * (y * w + x);
                     ASSERT_EQ(RGB(p[0], p[1], p[2]), bmp.Pixel(x, y)) << BitsPerPixel(format) << " bits, " << w
                                                                       << " wide, at " << x << "," << y;
                 }
         }
 }
 
-TEST(TiffWriter, BilevelLayout)
+// A 1-bit picture keeps its two colours: black and white either way round as
+// a bilevel file, anything else with a colour map of two entries.
+TEST(TiffWriter, BilevelLayoutsByColourTable)
 {
-    TBitmap bmp(9, 3, PixelFormat::pf1bit);
-    bmp.SetRawPixel(0, 0, 1);
-    bmp.SetRawPixel(8, 2, 1);
-    auto f = Tiff(bmp);
-    // 9 pixels take 2 bytes a row: pixels at 8, then 8 + 8 + 10 bytes of values.
-    ASSERT_EQ(f.size(), 8u + 6 + 26 + 2 + 14 * 12 + 4);
-    EXPECT_EQ(At32(f, 4), 40u);
-    EXPECT_EQ(At16(f, 40), 14) << "exactly 14 entries";
-    EXPECT_EQ(f[8], 0x80);  // top-left pixel
-    EXPECT_EQ(f[13], 0x80); // bottom row, ninth pixel in the second byte
-    EXPECT_EQ(Field(f, 256), 9);
-    EXPECT_EQ(Field(f, 258), 1);
-    EXPECT_EQ(Field(f, 262), 1);
-    EXPECT_EQ(Field(f, 273), 8);
-    EXPECT_EQ(Field(f, 279), 6);
-    EXPECT_EQ(Field(f, 282), 14);
-    EXPECT_EQ(Field(f, 283), 22);
-    EXPECT_EQ(Field(f, 305), 30);
-    EXPECT_EQ(std::string(f.begin() + 30, f.begin() + 40), "Tavelspoke");
+    struct Case {
+        const char* name;
+        RGBQuad first, second;
+        int photometric;
+    };
+    const RGBQuad black{0, 0, 0, 0}, white{255, 255, 255, 0}, blue{255, 0, 0, 0}, green{0, 255, 0, 0};
+    for (const Case& c : {Case{"black, white", black, white, 1}, Case{"white, black", white, black, 0},
+                          Case{"blue, green", blue, green, 3}, Case{"white, white", white, white, 3}}) {
+        SCOPED_TRACE(c.name);
+        TBitmap bmp(9, 3, PixelFormat::pf1bit);
+        bmp.SetPalette({c.first, c.second});
+        bmp.SetRawPixel(0, 0, 1);
+        bmp.SetRawPixel(8, 2, 1);
+        bmp.Scanline(1)[1] = 0x7F; // bits past the width are not written
+        Bytes e;
+        if (c.photometric != 3) {
+            e.u8({'I', 'I'}).u16(42).u32(39);       // directory after 6 + 16 + 9 bytes
+            e.u8({0x80, 0x00, 0x00, 0x00, 0x00, 0x80}); // rows of 2 bytes, bits unchanged
+            e.u32(877).u32(10).u32(877).u32(10);     // resolutions at 14 and 22
+            e.text("Orvandel").u8({0});              // Software at 30
+            e.u16(14);
+            e.entry(254, 4, 1, 0).entry(256, 3, 1, 9).entry(257, 3, 1, 3).entry(258, 3, 1, 1).entry(259, 3, 1, 1);
+            e.entry(262, 3, 1, uint32_t(c.photometric)).entry(273, 4, 1, 8).entry(277, 3, 1, 1);
+            e.entry(278, 4, 1, 3).entry(279, 4, 1, 6).entry(282, 5, 1, 14).entry(283, 5, 1, 22);
+            e.entry(296, 3, 1, 2).entry(305, 2, 9, 30).u32(0);
+        } else {
+            e.u8({'I', 'I'}).u16(42).u32(51);       // directory after 12 + 16 + 9 + 6 bytes
+            e.u16(uint16_t(c.first.red << 8)).u16(uint16_t(c.second.red << 8));
+            e.u16(uint16_t(c.first.green << 8)).u16(uint16_t(c.second.green << 8));
+            e.u16(uint16_t(c.first.blue << 8)).u16(uint16_t(c.second.blue << 8));
+            e.u32(877).u32(10).u32(877).u32(10);     // resolutions at 20 and 28
+            e.text("Orvandel").u8({0});              // Software at 36
+            e.u8({0x80, 0x00, 0x00, 0x00, 0x00, 0x80}); // pixels at 45
+            e.u16(15);
+            e.entry(254, 4, 1, 0).entry(256, 3, 1, 9).entry(257, 3, 1, 3).entry(258, 3, 1, 1).entry(259, 3, 1, 1);
+            e.entry(262, 3, 1, 3).entry(273, 4, 1, 45).entry(277, 3, 1, 1);
+            e.entry(278, 4, 1, 3).entry(279, 4, 1, 6).entry(282, 5, 1, 20).entry(283, 5, 1, 28);
+            e.entry(296, 3, 1, 2).entry(305, 2, 9, 36).entry(320, 3, 6, 8).u32(0);
+        }
+        EXPECT_EQ(Tiff(bmp), e.b);
+    }
 }
 
 TEST(TiffWriter, PaletteLayouts)
@@ -141,36 +165,41 @@ TEST(TiffWriter, PaletteLayouts)
     eight.SetPalette(pal);
     eight.SetRawPixel(0, 0, 5);
     auto f = Tiff(eight);
-    EXPECT_EQ(f.size(), 34u + 1536 + 6 + 186);
     EXPECT_EQ(At16(f, 8 + 2 * 5), 65280) << "red run, x 256";
     EXPECT_EQ(At16(f, 8 + 512 + 2 * 5), 4096) << "green run";
     EXPECT_EQ(At16(f, 8 + 1024 + 2 * 5), 0) << "blue run";
-    EXPECT_EQ(f[1570], 5) << "pixels start at 1570, top row first";
-    EXPECT_EQ(Field(f, 273), 1570);
+    EXPECT_EQ(f.size(), 33u + 1536 + 6 + 186);
+    EXPECT_EQ(f[1569], 5) << "pixels start at 1569, top row first";
+    EXPECT_EQ(Field(f, 273), 1569);
     EXPECT_EQ(Field(f, 282), 1544);
     EXPECT_EQ(Field(f, 305), 1560);
+    EXPECT_EQ(std::string(f.begin() + 1560, f.begin() + 1569), std::string("Orvandel", 9));
     EXPECT_EQ(Field(f, 320), 8);
     EXPECT_EQ(At32(f, At32(f, 4) + 2 + 14 * 12 + 4), 768u) << "ColorMap count 3N";
 
-    TBitmap four = test::Gradient(10, 3, PixelFormat::pf4bit);
+    // 4 bits keep every column: odd widths end in a zero nibble.
+    TBitmap four = test::Gradient(11, 3, PixelFormat::pf4bit);
+    four.Scanline(0)[5] |= 0x0F; // past the width
     f = Tiff(four);
-    EXPECT_EQ(Field(f, 256), 8) << "4-bit width rounds down to a multiple of 4";
+    EXPECT_EQ(Field(f, 256), 11);
     EXPECT_EQ(Field(f, 258), 4);
-    EXPECT_EQ(Field(f, 273), 130);
-    EXPECT_EQ(Field(f, 279), 12) << "4-byte rows";
-    EXPECT_EQ(std::vector<uint8_t>(f.begin() + 130, f.begin() + 134),
-              std::vector<uint8_t>(four.Scanline(0), four.Scanline(0) + 4));
+    EXPECT_EQ(Field(f, 273), 129);
+    EXPECT_EQ(Field(f, 279), 18) << "6-byte rows";
+    ASSERT_EQ(f.size(), 129u + 18 + 186);
+    for (int y = 0; y < 3; ++y) {
+        std::vector<uint8_t> row(four.Scanline(y), four.Scanline(y) + 6);
+        row[5] &= 0xF0;
+        EXPECT_EQ(std::vector<uint8_t>(f.begin() + 129 + 6 * y, f.begin() + 135 + 6 * y), row) << y;
+    }
 
     TBitmap narrow(3, 2, PixelFormat::pf4bit);
     narrow.SetRawPixel(0, 0, 9);
     narrow.SetRawPixel(2, 1, 15);
     f = Tiff(narrow);
-    EXPECT_EQ(Field(f, 256), 3) << "narrower than 4 pixels: kept whole, one byte a pixel";
-    EXPECT_EQ(Field(f, 258), 8);
-    EXPECT_EQ(Field(f, 273), 1570);
-    EXPECT_EQ(std::vector<uint8_t>(f.begin() + 1570, f.begin() + 1576), (std::vector<uint8_t>{9, 0, 0, 0, 0, 15}));
-    EXPECT_EQ(At16(f, 8 + 2 * 9), 0xFF00) << "VGA bright red, first 16 entries from the table";
-    EXPECT_EQ(At16(f, 8 + 2 * 200), 0) << "entries past the table are black";
+    EXPECT_EQ(Field(f, 256), 3);
+    EXPECT_EQ(Field(f, 258), 4);
+    EXPECT_EQ(std::vector<uint8_t>(f.begin() + 129, f.begin() + 133), (std::vector<uint8_t>{0x90, 0, 0, 0xF0}));
+    EXPECT_EQ(At16(f, 8 + 2 * 9), 0xFF00) << "VGA bright red";
 }
 
 TEST(TiffWriter, TopDownDibGivesTheSameFile)
@@ -215,7 +244,7 @@ TEST(TiffWriter, FileReplacesALargerOneWholly)
     std::string path = dir / "x.tif";
     WriteTiffFile(path, test::Gradient(40, 30));
     WriteTiffFile(path, TBitmap(3, 2));
-    EXPECT_EQ(ReadWholeFile(path).size(), 244u);
+    EXPECT_EQ(ReadWholeFile(path).size(), 243u);
     EXPECT_THROW(WriteTiffFile(dir / "missing/x.tif", TBitmap(3, 2)), Error);
 }
 
@@ -229,27 +258,32 @@ TEST(TiffWriter, IndependentReaderSeesTheSamePixels)
         const char* name;
         PixelFormat format;
         int width, height;
+        std::vector<RGBQuad> palette = {};
     };
-    for (const Case& c : {Case{"bilevel", PixelFormat::pf1bit, 47, 33}, Case{"16 colours", PixelFormat::pf4bit, 47, 33},
+    const RGBQuad black{0, 0, 0, 0}, white{255, 255, 255, 0}, blue{200, 40, 10, 0}, green{30, 220, 0, 0};
+    for (const Case& c : {Case{"bilevel", PixelFormat::pf1bit, 47, 33},
+                          Case{"bilevel, white first", PixelFormat::pf1bit, 47, 33, {white, black}},
+                          Case{"two colours", PixelFormat::pf1bit, 45, 33, {blue, green}},
+                          Case{"16 colours", PixelFormat::pf4bit, 47, 33},
                           Case{"16 colours, 3 wide", PixelFormat::pf4bit, 3, 5},
                           Case{"256 colours", PixelFormat::pf8bit, 47, 33}, Case{"high colour", PixelFormat::pf16bit, 47, 33},
                           Case{"true colour", PixelFormat::pf24bit, 47, 33}, Case{"32 bits", PixelFormat::pf32bit, 47, 33}}) {
         SCOPED_TRACE(c.name);
         TBitmap bmp = c.format == PixelFormat::pf24bit ? test::RedFOnBlue() : test::Gradient(c.width, c.height, c.format);
+        if (!c.palette.empty())
+            bmp.SetPalette(c.palette);
         std::string tif = dir / "in.tif", back = dir / "back.bmp";
         WriteTiffFile(tif, bmp);
         ASSERT_EQ(test::RunShell("tiffinfo " + tif + " >/dev/null 2>" + (dir / "err.txt")), 0);
-        // The only complaint allowed: the Software text has no terminating zero by design.
         std::vector<uint8_t> err = ReadWholeFile(dir / "err.txt");
-        EXPECT_EQ(std::string(err.begin(), err.end()).find("Error"), std::string::npos);
+        EXPECT_EQ(std::string(err.begin(), err.end()), "") << "libtiff reads the file without a warning";
         ASSERT_EQ(test::RunShell("convert " + tif + " -type TrueColor BMP3:" + back + " 2>/dev/null"), 0);
         TBitmap read = ReadBmp(ReadWholeFile(back), back);
-        int expectedWidth = c.format == PixelFormat::pf4bit && c.width >= 4 ? c.width / 4 * 4 : bmp.Width();
-        ASSERT_EQ(read.Width(), expectedWidth);
+        ASSERT_EQ(read.Width(), bmp.Width());
         ASSERT_EQ(read.Height(), bmp.Height());
         // ColorMap values are the component x 256, so a reader that scales
         // 65535 to 255 sees 255 as 254.
-        const int tolerance = c.format == PixelFormat::pf4bit || c.format == PixelFormat::pf8bit ? 1 : 0;
+        const int tolerance = IsIndexed(c.format) ? 1 : 0;
         for (int y = 0; y < read.Height(); ++y)
             for (int x = 0; x < read.Width(); ++x) {
                 TColor a = read.Pixel(x, y), b = bmp.Pixel(x, y);
