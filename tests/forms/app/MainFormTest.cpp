@@ -40,6 +40,19 @@ using namespace test;
 
 class MainFormTest : public ::testing::Test, protected FakeAppServices {
 protected:
+    // An xdg-open that exits as when no program takes the target, first on
+    // PATH; the PATH before it is returned for the test to put back.
+    std::string PutFailingOpenerOnPath()
+    {
+        {
+            std::ofstream script(dir / "xdg-open");
+            script << "#!/bin/sh\nexit 3\n";
+        }
+        std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+        const std::string oldPath = getenv("PATH");
+        setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);
+        return oldPath;
+    }
 
     std::unique_ptr<TMainForm> Start()
     {
@@ -78,13 +91,7 @@ TEST_F(MainFormTest, FreshStartOffersTheCaptureHotKey)
 TEST_F(MainFormTest, HelpContentsWithoutAPdfViewerSaysWhereTheManualIs)
 {
     // An xdg-open that finds no program, as on a desktop without a PDF viewer.
-    {
-        std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nexit 3\n";
-    }
-    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string oldPath = getenv("PATH");
-    setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);
+    const std::string oldPath = PutFailingOpenerOnPath();
     auto form = Start();
     form->Action("HelpContents1")->trigger();
     for (int i = 0; i < 500 && messages.shown.empty(); ++i) {
@@ -736,13 +743,7 @@ TEST_F(MainFormTest, MaximizedStaysMaximizedAfterTheTrayAndAnAreaCapture)
 
 TEST_F(MainFormTest, HelpPagesWithoutABrowserSaySo)
 {
-    {
-        std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nexit 3\n";
-    }
-    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
-    const std::string oldPath = getenv("PATH");
-    setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);
+    const std::string oldPath = PutFailingOpenerOnPath();
     auto form = Start();
     for (const char* command : {"HomePage1", "TechnicalSupport1", "CustomerService1"}) {
         const size_t before = messages.shown.size();
