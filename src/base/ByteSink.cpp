@@ -3,6 +3,7 @@
 
 #include "base/Error.h"
 #include "base/TempFiles.h"
+#include "base/UniqueFd.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -49,29 +50,6 @@ void MemorySink::WriteAt(uint64_t position, const void* data, size_t size)
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    void reset(int fd)
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = fd;
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 std::deque<std::string> PathParts(const std::string& path)
 {
     std::deque<std::string> parts;
@@ -89,12 +67,12 @@ std::deque<std::string> PathParts(const std::string& path)
 // a file in it that is not a link. Each folder and link is taken one step at
 // a time, so what is checked is what is opened.
 struct WriteTarget {
-    Fd dir;
+    UniqueFd dir;
     std::string name;
     bool exists = false;
     struct stat st {};
     bool refusedLink = false;
-    Fd object; // a pipe or device reached through one of /proc's links, which name no path
+    UniqueFd object; // a pipe or device reached through one of /proc's links, which name no path
 };
 
 // The kernel's protected_symlinks rule: in a sticky, world-writable folder
@@ -112,7 +90,7 @@ int ResolveWriteTarget(const std::string& path, WriteTarget& out)
         return ENOENT;
     std::deque<std::string> parts = PathParts(path);
     bool wantsFolder = path.back() == '/';
-    Fd dir(open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         return errno;
     for (int links = 0; !parts.empty();) {
@@ -155,7 +133,7 @@ int ResolveWriteTarget(const std::string& path, WriteTarget& out)
             struct statfs fs {};
             if (target[0] != '/' && fstatfs(dir.get(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
                 // "/dev/stdout" and the like: "pipe:[1234]" is no path, the kernel follows it.
-                Fd object(openat(dir.get(), part.c_str(), O_PATH | O_CLOEXEC));
+                UniqueFd object(openat(dir.get(), part.c_str(), O_PATH | O_CLOEXEC));
                 if (object.get() < 0 || fstat(object.get(), &st) != 0)
                     return errno;
                 if (!last)

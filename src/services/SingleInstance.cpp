@@ -2,6 +2,7 @@
 #include "services/SingleInstance.h"
 
 #include "base/Error.h"
+#include "base/UniqueFd.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -59,22 +60,6 @@ std::string DisplayKey()
     return key;
 }
 
-class OwnedFd {
-public:
-    explicit OwnedFd(int fd = -1) : fd_(fd) {}
-    ~OwnedFd()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    OwnedFd(const OwnedFd&) = delete;
-    OwnedFd& operator=(const OwnedFd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 bool SocketAddress(const std::string& path, sockaddr_un& addr)
 {
@@ -217,7 +202,7 @@ InstancePaths DefaultInstancePaths()
 
 std::unique_ptr<InstanceServer> InstanceServer::TryStart(const InstancePaths& paths)
 {
-    OwnedFd lock(open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    UniqueFd lock(open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (lock.get() < 0)
         throw Error("Cannot open \"" + paths.lock + "\": " + std::strerror(errno));
     if (flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -230,11 +215,11 @@ std::unique_ptr<InstanceServer> InstanceServer::TryStart(const InstancePaths& pa
         throw Error("The path \"" + paths.socket + "\" is too long for a socket");
     // Holding the lock, any socket there is a crashed run's.
     unlink(paths.socket.c_str());
-    OwnedFd listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    UniqueFd listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0 || bind(listener.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
         || listen(listener.get(), 8) != 0)
         throw Error("Cannot listen on \"" + paths.socket + "\": " + std::strerror(errno));
-    OwnedFd wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    UniqueFd wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (wake.get() < 0)
         throw Error(std::string("Cannot make an event descriptor: ") + std::strerror(errno));
     return std::unique_ptr<InstanceServer>(
@@ -263,7 +248,7 @@ void InstanceServer::Serve(std::function<bool(const InstanceRequest&)> take)
 void InstanceServer::Run(const std::function<bool(const InstanceRequest&)>& take)
 {
     struct Client {
-        std::unique_ptr<OwnedFd> fd;
+        std::unique_ptr<UniqueFd> fd;
         std::string line;
         Clock::time_point deadline;
     };
@@ -315,7 +300,7 @@ void InstanceServer::Run(const std::function<bool(const InstanceRequest&)>& take
                         continue;
                     break;
                 }
-                Client c{std::make_unique<OwnedFd>(fd), {}, now + std::chrono::milliseconds(kClientDeadlineMs)};
+                Client c{std::make_unique<UniqueFd>(fd), {}, now + std::chrono::milliseconds(kClientDeadlineMs)};
                 if (!SameUser(fd))
                     continue; // closed unheard
                 if (clients.size() >= size_t(kMaxClients)) {
@@ -334,7 +319,7 @@ bool SendRequest(const InstancePaths& paths, const InstanceRequest& request, int
     sockaddr_un addr;
     if (!SocketAddress(paths.socket, addr))
         return false;
-    OwnedFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0 || !ConnectBefore(fd.get(), addr, deadline))
         return false;
     if (!SameUser(fd.get()) || !WriteAll(fd.get(), FormatRequest(request) + "\n", deadline))
@@ -345,7 +330,7 @@ bool SendRequest(const InstancePaths& paths, const InstanceRequest& request, int
 
 bool InstanceRunning(const InstancePaths& paths)
 {
-    OwnedFd lock(open(paths.lock.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd lock(open(paths.lock.c_str(), O_RDONLY | O_CLOEXEC));
     if (lock.get() < 0)
         return false;
     if (flock(lock.get(), LOCK_SH | LOCK_NB) == 0)
