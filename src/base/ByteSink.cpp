@@ -481,27 +481,6 @@ bool IsFifoOrDevice(const std::string& path)
     return stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
 }
 
-std::vector<uint8_t> ReadStandardInput()
-{
-    std::vector<uint8_t> data;
-    size_t done = 0;
-    for (;;) {
-        data.resize(std::max<size_t>(done + (1 << 16), data.size()));
-        ssize_t n = read(STDIN_FILENO, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw Error(std::string("Cannot read standard input: ") + std::strerror(errno));
-        if (n == 0)
-            break;
-        done += size_t(n);
-        if (done == data.size())
-            data.resize(data.size() * 2);
-    }
-    data.resize(done);
-    return data;
-}
-
 std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
     int fd = OpenReadOnly(path);

@@ -112,8 +112,6 @@ bool IsStandardOutput(const std::string& path);
 // sent into rather than replacing it (as on "/dev/stdout").
 bool IsFifoOrDevice(const std::string& path);
 
-// Everything on standard input up to its end.
-std::vector<uint8_t> ReadStandardInput();
 
 // The whole file, or an Error naming it and the reason; anything but a
 // regular file (a FIFO, a device, a folder) is refused without blocking.
