@@ -112,7 +112,6 @@ bool IsStandardOutput(const std::string& path);
 // sent into rather than replacing it (as on "/dev/stdout").
 bool IsFifoOrDevice(const std::string& path);
 
-
 // The whole file, or an Error naming it and the reason; anything but a
 // regular file (a FIFO, a device, a folder) is refused without blocking.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
