@@ -115,8 +115,8 @@ void TEffectForm::FitImage()
     const TBitmap& picture = ProEffectImage.Picture;
     if (FitBtn->isChecked() && !picture.Empty()) {
         // The room the box has without scroll bars, in device pixels.
-        const QSizeF room = QSizeF(scrollBox_->maximumViewportSize()) * devicePixelRatioF();
-        zoom = std::max(std::min({1.0, room.width() / picture.Width(), room.height() / picture.Height()}), 0.01);
+        zoom = FitZoom(QSizeF(scrollBox_->maximumViewportSize()) * devicePixelRatioF(), picture.Width(),
+                       picture.Height());
     }
     if (zoom != view_->Zoom())
         view_->SetZoom(zoom);

@@ -16,6 +16,11 @@
 
 namespace orv {
 
+double FitZoom(QSizeF room, int width, int height)
+{
+    return std::max(std::min({1.0, room.width() / width, room.height() / height}), 0.01);
+}
+
 void ImageView::SetImage(QImage image)
 {
     image_ = std::move(image);

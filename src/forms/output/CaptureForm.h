@@ -36,6 +36,10 @@ private:
     double zoom_ = 1;
 };
 
+// The zoom that shows a whole width x height picture in a room measured in
+// device pixels: never above 1, never below 0.01.
+double FitZoom(QSizeF room, int width, int height);
+
 // A scroll area that centres its widget while it is smaller than the
 // viewport, rounding the offset toward zero, and scrolls it otherwise.
 class CentringScrollArea : public QScrollArea {

@@ -120,9 +120,8 @@ void TPreviewForm::FitImage()
     double zoom = 1;
     if (FitBtn->isChecked() && !image_.Empty()) {
         // The room the box has without scroll bars, in device pixels.
-        const QSizeF room = QSizeF(scrollBox_->maximumViewportSize()) * devicePixelRatioF();
-        zoom = std::min({1.0, room.width() / image_.Width(), room.height() / image_.Height()});
-        zoom = std::max(zoom, 0.01);
+        zoom = FitZoom(QSizeF(scrollBox_->maximumViewportSize()) * devicePixelRatioF(), image_.Width(),
+                       image_.Height());
     }
     if (zoom != view_->Zoom())
         view_->SetZoom(zoom);
