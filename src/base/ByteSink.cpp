@@ -360,6 +360,8 @@ namespace {
 // still being made, so that the sync at Commit has little left to wait for.
 constexpr int kWritebackShift = 20;
 
+bool gSyncWrites = false;
+
 } // namespace
 
 void AtomicFileSink::Write(const void* data, size_t size)
@@ -430,6 +432,8 @@ void AtomicFileSink::Commit()
     }
     FILE* f = file_;
     file_ = nullptr;
+    if (!gSyncWrites && LinkNew(f))
+        return;
     // The data reaches the disk before the name does: after a power loss the
     // target holds the old bytes or the new ones, never nothing.
     if (fflush(f) != 0 || fsync(fileno(f)) != 0) {
@@ -464,6 +468,42 @@ void AtomicFileSink::Commit()
         close(folder);
     }
 }
+
+bool AtomicFileSink::LinkNew(FILE* f)
+{
+    struct stat st {};
+    if (fstatat(dirFd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return false; // something to replace: the waiting path
+    if (fflush(f) != 0) {
+        int err = errno;
+        fclose(f);
+        Fail("Cannot write file", err);
+    }
+    // The disk starts on it now; nothing waits.
+    sync_file_range(fileno(f), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // linkat never replaces: a file that appeared meanwhile (EEXIST) is
+    // replaced by the waiting path, as is one on a file system without links.
+    int linked = -1;
+    if (tempName_.empty()) {
+        std::string proc = "/proc/self/fd/" + std::to_string(fileno(f));
+        linked = linkat(AT_FDCWD, proc.c_str(), dirFd_, name_.c_str(), AT_SYMLINK_FOLLOW);
+    } else {
+        linked = linkat(dirFd_, tempName_.c_str(), dirFd_, name_.c_str(), 0);
+    }
+    if (linked != 0)
+        return false;
+    if (!tempName_.empty()) {
+        unlinkat(dirFd_, tempName_.c_str(), 0);
+        KeepOnSignal(tempPath_);
+        tempName_.clear();
+    }
+    if (fclose(f) != 0)
+        Fail("Cannot write file", errno);
+    return true;
+}
+
+void SetSyncWrites(bool always) { gSyncWrites = always; }
+bool SyncWrites() { return gSyncWrites; }
 
 void StandardOutputSink::Commit()
 {

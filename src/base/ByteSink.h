@@ -76,6 +76,7 @@ private:
     [[noreturn]] void Fail(const std::string& what, int err);
     int OpenTemporary(int flags); // 0 or the errno
     void UseBuffer();
+    bool LinkNew(FILE* f);
     std::string path_;
     int dirFd_ = -1;       // the target's folder
     std::string name_;     // the target's name in it, never a link
@@ -89,6 +90,11 @@ private:
     FILE* file_ = nullptr;
     uint64_t position_ = 0;
 };
+
+// Process-wide: whether new files wait for the disk too (setting SyncWrites,
+// the verbs' --sync).
+void SetSyncWrites(bool always);
+bool SyncWrites();
 
 // Standard output ("-" on the command line). The bytes are held until Commit,
 // so writers that patch earlier fields work, and a failed encoding sends

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
 
+#include "base/ByteSink.h"
 #include "formats/FormatTable.h"
 #include "formats/Picture.h"
 #include "services/SessionRoute.h"
@@ -75,8 +76,18 @@ void PrintHelp()
     for (const CliCommand& c : kCommands)
         std::printf("  %s %s\n      %s\n", c.verb, c.usage, c.summary);
     std::fputs("\nF is bmp, jpg, tif, pcx or png; - as IN or OUT is standard input or output (PNG by default).\n"
+               "--sync on any verb waits until new files are on the disk (a replaced file always is).\n"
                "\nExit status: 0 success, 1 the operation failed, 2 bad arguments.\n",
                stdout);
+}
+
+// --sync on any verb: new files wait for the disk too, not only replaced ones.
+void TakeSyncOption(std::vector<std::string>& args)
+{
+    auto sync = std::remove(args.begin(), args.end(), std::string("--sync"));
+    if (sync != args.end())
+        SetSyncWrites(true);
+    args.erase(sync, args.end());
 }
 
 } // namespace
@@ -127,6 +138,7 @@ int RunCli(const std::vector<std::string>& args)
         return kExitUsage;
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());
+    TakeSyncOption(rest);
     try {
         return command->run(rest);
     } catch (const UsageError& e) {

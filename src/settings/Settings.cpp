@@ -62,6 +62,7 @@ const FieldSpec kFields[] = {
     {"General", "AutoSave", &S::AutoSave, 0, ""},
     {"General", "IncludeCursor", &S::IncludeCursor, 0, ""},
     {"General", "NotifyOnCapture", &S::NotifyOnCapture, 1, ""},
+    {"General", "SyncWrites", &S::SyncWrites, 0, ""},
     {"General", "SaveDialogFolder", &S::SaveDialogFolder, 0, ""},
     {"General", "CatalogDialogFolder", &S::CatalogDialogFolder, 0, ""},
     {"General", "OpenDialogFolder", &S::OpenDialogFolder, 0, ""},
@@ -274,6 +275,7 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     ReadFields(reads, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
     ReadFields(reads, s, {"IncludeCursor"});
     ReadFields(reads, s, {"NotifyOnCapture"});
+    ReadFields(reads, s, {"SyncWrites"});
     ReadFields(reads, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
     if (!reads.Failed().empty()) {
         std::string names;
@@ -312,6 +314,7 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
     WriteFields(store, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
     WriteFields(store, s, {"IncludeCursor"});
     WriteFields(store, s, {"NotifyOnCapture"});
+    WriteFields(store, s, {"SyncWrites"});
     WriteFields(store, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
     if (!store.Close())
         services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",

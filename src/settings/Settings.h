@@ -53,6 +53,7 @@ struct CaptureSettings {
     bool AutoSave = false;
     bool IncludeCursor = false; // the mouse cursor drawn into desktop, window, region and monitor captures
     bool NotifyOnCapture = false; // a desktop notification after each delivery (once per timer run)
+    bool SyncWrites = false; // new files wait for the disk too (a replaced file always does)
     // The folders the file dialogs last used: saving a capture, naming a
     // catalog picture, Open Image and the slideshow's pictures.
     std::string SaveDialogFolder, CatalogDialogFolder, OpenDialogFolder, SlideshowDialogFolder;

@@ -60,6 +60,7 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_TRUE(s.AskImageName && s.AskCatalogName && s.SaveOnExit);
     EXPECT_FALSE(s.AutoImageName || s.FixedImageName || s.UseTrayIcon);
     EXPECT_TRUE(s.NotifyOnCapture);
+    EXPECT_FALSE(s.SyncWrites);
     EXPECT_FALSE(host.timerEnabled);
     // The key is created, but no value is written until a save.
     SettingsStore store(path);
@@ -96,6 +97,7 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     saved.SoundOnHideUnhide = saved.AutoSave = true;
     saved.IncludeCursor = true;
     saved.NotifyOnCapture = false; // on by default
+    saved.SyncWrites = true;
     SettingsHostModel savedHost;
     savedHost.input = {false, false, true, true, false, true};
     ApplyOutputOption(savedHost, 3);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "forms/app/MainForm.h"
 
+#include "base/ByteSink.h"
 #include "base/Error.h"
 #include "base/Product.h"
 #include "forms/output/PreviewForm.h"
@@ -263,6 +264,7 @@ void TMainForm::LoadSettings()
 {
     SettingsServices s{services_.messages, services_.sound, services_.settingsPath};
     orv::LoadSettings(settings_, *this, s);
+    SetSyncWrites(settings_.SyncWrites);
     SettingsStore store(services_.settingsPath);
     if (store.OpenKey(SettingsKeyPath, true))
         RestoreFormPlacement(*this, store, SettingsKeyPath);

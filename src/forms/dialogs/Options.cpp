@@ -3,6 +3,7 @@
 
 #include "forms/dialogs/DialogKit.h"
 #include "forms/dialogs/DialogOwner.h"
+#include "base/ByteSink.h"
 #include "dialogs/DialogRules.h"
 
 #include <QCheckBox>
@@ -110,6 +111,15 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
     timerNote->setStyleSheet("color: grey");
     notificationsLayout->addWidget(timerNote);
     desktopLayout->addWidget(notifications);
+    auto* disk = new QGroupBox("Saved files");
+    auto* diskLayout = new QVBoxLayout(disk);
+    syncWrites_ = check(diskLayout, "SyncWrites", "&Wait until new files are on the disk");
+    auto* diskNote = new QLabel("A replaced file is always on the disk before the old one goes.");
+    diskNote->setWordWrap(true);
+    diskNote->setStyleSheet("color: grey");
+    diskLayout->addWidget(diskNote);
+    desktopLayout->addWidget(disk);
+    connect(syncWrites_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
     desktopLayout->addStretch();
     pages->addTab(desktop, "Desktop");
     connect(notifyOnCapture_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
@@ -147,6 +157,7 @@ void TOptionsForm::FormCreate()
     autoSave_->setChecked(s.AutoSave);
     includeCursor_->setChecked(s.IncludeCursor);
     notifyOnCapture_->setChecked(s.NotifyOnCapture);
+    syncWrites_->setChecked(s.SyncWrites);
     applyBtn_->setEnabled(false);
 }
 
@@ -225,6 +236,8 @@ void TOptionsForm::ApplyChanges()
     s.AutoSave = autoSave_->isChecked();
     s.IncludeCursor = includeCursor_->isChecked();
     s.NotifyOnCapture = notifyOnCapture_->isChecked();
+    s.SyncWrites = syncWrites_->isChecked();
+    SetSyncWrites(s.SyncWrites);
     HotKeyTo(1, owner_.ScreenCapture().HotKey());
     owner_.ShowHint();
 }

@@ -55,6 +55,7 @@ private:
     QCheckBox* hideUnhide_;
     QCheckBox* includeCursor_;
     QCheckBox* notifyOnCapture_;
+    QCheckBox* syncWrites_;
     QPushButton* applyBtn_;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "forms/dialogs/Options.h"
 
+#include "base/ByteSink.h"
+
 #include "DialogFixture.h"
 
 #include <QCheckBox>
@@ -68,7 +70,7 @@ TEST_F(OptionsTest, OkWithoutChangesRegistersTheSameKeysSilently)
 TEST_F(OptionsTest, EveryOptionBoxEnablesApplyAndApplyWritesIt)
 {
     for (const char* name : { "AlwaysSaveSettings", "UseTrayIcon", "AutoSave", "WriteDateTime", "PromptForComment",
-             "HideUnhide", "IncludeCursor", "NotifyOnCapture", "CTRL2", "SHIFT2", "ALT2" }) {
+             "HideUnhide", "IncludeCursor", "NotifyOnCapture", "SyncWrites", "CTRL2", "SHIFT2", "ALT2" }) {
         apply->setEnabled(false);
         Box(name)->click();
         EXPECT_TRUE(apply->isEnabled()) << name;
@@ -83,6 +85,9 @@ TEST_F(OptionsTest, EveryOptionBoxEnablesApplyAndApplyWritesIt)
     EXPECT_TRUE(settings.SoundOnHideUnhide);
     EXPECT_TRUE(settings.IncludeCursor);
     EXPECT_FALSE(settings.NotifyOnCapture);
+    EXPECT_TRUE(settings.SyncWrites);
+    EXPECT_TRUE(SyncWrites()) << "the process's files wait from now on";
+    SetSyncWrites(false);
     EXPECT_EQ(settings.HideHotKey, TextToHotKey("Ctrl+Shift+F11"));
     EXPECT_EQ(main->FormHider().HotKey(), TextToHotKey("Ctrl+Shift+F11"));
 }
