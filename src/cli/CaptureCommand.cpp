@@ -8,6 +8,7 @@
 #include "services/SessionRoute.h"
 #include "services/SingleInstance.h"
 #include "services/SystemClock.h"
+#include "wayland/WaylandSession.h"
 #include "x11/X11Session.h"
 
 #include <algorithm>
@@ -63,7 +64,40 @@ std::unique_ptr<X11Session> OpenX11SessionModule()
     return session;
 }
 
+// The Wayland session the route was chosen with, kept for the capture.
+std::unique_ptr<WaylandSession>& ChosenWaylandSession()
+{
+    static std::unique_ptr<WaylandSession> session;
+    return session;
+}
+
 } // namespace
+
+CaptureRoute CommandLineCaptureRoute()
+{
+    static std::optional<CaptureRoute> chosen;
+    if (chosen)
+        return *chosen;
+    const SessionEnvironment env = SessionEnvironment::FromProcess();
+    CaptureRoute route = ChooseCaptureRoute(env);
+    if (route == CaptureRoute::Portal && env.backend != "portal") {
+        // Asking the compositor costs a connection, which the capture then uses.
+        char why[512] = "";
+        int unsupported = 0;
+        try {
+            auto open = ProgramModuleFunction<WaylandSessionEntry>(kWaylandModuleFile, kWaylandSessionEntry);
+            ChosenWaylandSession().reset(open(why, sizeof why, &unsupported));
+        } catch (const Error& e) {
+            std::snprintf(why, sizeof why, "%s", e.what());
+        }
+        if (ChosenWaylandSession())
+            route = CaptureRoute::ScreenCopy;
+        else if (env.backend == "wlr")
+            throw Error(std::string(why) + " (ORVANDEL_BACKEND=wlr)");
+    }
+    chosen = route;
+    return route;
+}
 
 int CaptureCommand(const std::vector<std::string>& args)
 {
@@ -149,7 +183,7 @@ int CaptureCommand(const std::vector<std::string>& args)
     }
     if (delay)
         SystemClock().Sleep(uint32_t(delay));
-    const CaptureRoute route = ChooseCaptureRoute();
+    const CaptureRoute route = CommandLineCaptureRoute();
     if (route == CaptureRoute::None)
         throw Error(NoCaptureRouteText());
     TBitmap image;
@@ -163,10 +197,21 @@ int CaptureCommand(const std::vector<std::string>& args)
     } else {
         // The chosen route's screen; a portal's refusal is thrown as an Error.
         std::unique_ptr<X11Session> display;
+        std::unique_ptr<WaylandSession> wayland;
         std::unique_ptr<IScreenshotPortal> portal;
         std::unique_ptr<PortalScreen> portalScreen;
         IScreen* screen = nullptr;
-        if (route == CaptureRoute::Portal) {
+        // The active window is known only to the portal.
+        const bool activeWindow = source == Source::ActiveWindow;
+        const bool forced = SessionEnvironment::FromProcess().backend == "wlr";
+        if (route == CaptureRoute::ScreenCopy && activeWindow && forced)
+            throw Error("The screen-copy protocol does not tell the active window; leave ORVANDEL_BACKEND unset "
+                        "(or set it to portal) to capture it through the desktop portal");
+        if (route == CaptureRoute::ScreenCopy && !activeWindow) {
+            wayland = std::move(ChosenWaylandSession());
+            wayland->DrawCursor(withCursor);
+            screen = &wayland->Screen();
+        } else if (route == CaptureRoute::Portal || route == CaptureRoute::ScreenCopy) {
             if (!GetScreenshotPortal())
                 throw Error("Capturing in a Wayland session needs the graphical environment");
             portal = GetScreenshotPortal()();

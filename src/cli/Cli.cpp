@@ -15,11 +15,16 @@ namespace orv {
 
 namespace {
 
-// The portal talks D-Bus through Qt. A bad ORVANDEL_BACKEND is reported by the verb itself.
-bool CaptureGoesThroughPortal()
+// The portal talks D-Bus through Qt. A bad ORVANDEL_BACKEND, or a compositor
+// that cannot be reached, is reported by the verb itself. The active window
+// is known only to the portal.
+bool CaptureGoesThroughPortal(const std::vector<std::string>& args)
 {
     try {
-        return ChooseCaptureRoute() == CaptureRoute::Portal;
+        const CaptureRoute route = CommandLineCaptureRoute();
+        return route == CaptureRoute::Portal ||
+               (route == CaptureRoute::ScreenCopy && std::find(args.begin(), args.end(), "--active-window") != args.end() &&
+                SessionEnvironment::FromProcess().backend != "wlr");
     } catch (const Error&) {
         return false;
     }
@@ -45,7 +50,7 @@ const CliCommand kCommands[] = {
                                 return s.starts_with("--clipboard") || s == "--area" || s == "--object" ||
                                        s == "--print";
                             }) ||
-                CaptureGoesThroughPortal();
+                CaptureGoesThroughPortal(a);
      }},
     {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT [--format F] [--png-level N]",
      "run one of the 21 image effects; --slider maps 0..100 as the effect browser does", EffectCommand},

@@ -5,6 +5,7 @@
 #include "base/Error.h"
 #include "formats/Picture.h"
 #include "services/ScreenshotPortal.h"
+#include "services/SessionRoute.h"
 
 #include <memory>
 #include <optional>
@@ -76,6 +77,13 @@ ImagePrinter GetImagePrinter();
 using ScreenshotPortalFactory = std::unique_ptr<IScreenshotPortal> (*)();
 void SetScreenshotPortal(ScreenshotPortalFactory factory);
 ScreenshotPortalFactory GetScreenshotPortal();
+
+// The capture verb's route, chosen once per process: in a Wayland session the
+// compositor's screen-copy protocol (ScreenCopy) where it is offered, else the
+// portal; ORVANDEL_BACKEND=wlr insists on the protocol, =portal skips it.
+// Otherwise what ChooseCaptureRoute says. Errors of a bad ORVANDEL_BACKEND
+// are thrown.
+CaptureRoute CommandLineCaptureRoute();
 
 // The verbs, one per file.
 int ConvertCommand(const std::vector<std::string>& args);

@@ -26,10 +26,10 @@ CaptureRoute ChooseCaptureRoute(const SessionEnvironment& env)
 {
     if (env.backend == "x11")
         return CaptureRoute::X11;
-    if (env.backend == "portal")
+    if (env.backend == "portal" || env.backend == "wlr")
         return CaptureRoute::Portal;
     if (!env.backend.empty())
-        throw Error("ORVANDEL_BACKEND must be x11 or portal, not \"" + env.backend + "\"");
+        throw Error("ORVANDEL_BACKEND must be x11, portal or wlr, not \"" + env.backend + "\"");
     if (!env.waylandDisplay.empty() || env.sessionType == "wayland")
         return CaptureRoute::Portal;
     if (!env.display.empty())

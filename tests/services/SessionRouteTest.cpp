@@ -23,6 +23,8 @@ TEST(SessionRouteTest, WaylandTakesThePortalAndTheVariableOverrides)
         {"nothing at all", {"", "", "tty", ""}, CaptureRoute::None},
         {"x11 forced in Wayland", {":0", "wayland-0", "wayland", "x11"}, CaptureRoute::X11},
         {"portal forced in X", {":0", "", "x11", "portal"}, CaptureRoute::Portal},
+        // Only the command line's capture speaks the screen-copy protocol.
+        {"wlr: the windows keep the portal", {":0", "wayland-0", "wayland", "wlr"}, CaptureRoute::Portal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,8 +6,8 @@ set -euo pipefail
 work=$ORV_WORK
 log() { echo "== $*"; }
 
-log "orvandel capture --desktop"
-timeout 60 "$ORV_BIN/orvandel" capture --desktop -o "$work/desktop.bmp"
+log "ORVANDEL_BACKEND=portal orvandel capture --desktop"
+ORVANDEL_BACKEND=portal timeout 60 "$ORV_BIN/orvandel" capture --desktop -o "$work/desktop.bmp"
 grim -t ppm "$work/grim.ppm"
 
 size=$(identify -format '%wx%h' "$work/desktop.bmp")

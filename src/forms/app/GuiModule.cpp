@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -46,11 +47,15 @@ extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, cha
             app = std::make_unique<QApplication>(argc, argv);
             break;
         }
-    // The portal's answer arrives through the event loop.
-    if (!app) {
+    // The portal's answer arrives through the event loop; the compositor's
+    // screen copy needs none, but only the portal tells the active window.
+    if (!app && args[0] == "capture") {
         bool portal = false;
         try {
-            portal = orv::ChooseCaptureRoute() == orv::CaptureRoute::Portal;
+            const orv::CaptureRoute route = orv::CommandLineCaptureRoute();
+            portal = route == orv::CaptureRoute::Portal ||
+                     (route == orv::CaptureRoute::ScreenCopy &&
+                      std::find(args.begin(), args.end(), "--active-window") != args.end());
         } catch (const orv::Error&) {
         }
         if (portal)
