@@ -4,6 +4,7 @@
 #include "capture/ScreenRows.h"
 #include "base/ProgramModule.h"
 #include "cli/Cli.h"
+#include "cli/ClipboardServer.h"
 #include "formats/Picture.h"
 #include "services/SessionRoute.h"
 #include "services/SingleInstance.h"
@@ -12,6 +13,7 @@
 #include "x11/X11Session.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -101,6 +103,9 @@ CaptureRoute CommandLineCaptureRoute()
 
 int CaptureCommand(const std::vector<std::string>& args)
 {
+    // The process ServeClipboard starts.
+    if (args.size() == 3 && args[0] == "--clipboard-owner")
+        return RunClipboardOwner(std::atoi(args[1].c_str()), std::atoi(args[2].c_str()));
     std::optional<Source> source;
     std::vector<int> region;
     std::optional<int> monitor;

@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 
 #include "base/ByteSink.h"
+#include "cli/ClipboardServer.h"
 #include "formats/FormatTable.h"
 #include "formats/Picture.h"
 #include "services/SessionRoute.h"
@@ -47,8 +48,7 @@ const CliCommand kCommands[] = {
      [](const std::vector<std::string>& a) {
          return std::any_of(a.begin(), a.end(),
                             [](const std::string& s) {
-                                return s.starts_with("--clipboard") || s == "--area" || s == "--object" ||
-                                       s == "--print";
+                                return s == "--area" || s == "--object" || s == "--print";
                             }) ||
                 CaptureGoesThroughPortal(a);
      }},
@@ -98,7 +98,7 @@ void TakeSyncOption(std::vector<std::string>& args)
 } // namespace
 
 namespace {
-ClipboardServer gClipboardServer = nullptr;
+ClipboardServer gClipboardServer = ServeClipboardForked;
 AreaSelector gAreaSelector = nullptr;
 ImagePrinter gImagePrinter = nullptr;
 ScreenshotPortalFactory gScreenshotPortal = nullptr;

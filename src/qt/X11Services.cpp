@@ -2,6 +2,7 @@
 #include "qt/X11Services.h"
 
 #include "formats/Bmp.h"
+#include "formats/Png.h"
 #include "base/ByteSink.h"
 #include "base/Error.h"
 
@@ -14,6 +15,7 @@
 #include <QWindow>
 
 #include <cstring>
+#include <future>
 
 // Xlib after Qt: its macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -76,14 +78,72 @@ TBitmap FromQImage(const QImage& image)
     return out;
 }
 
+namespace {
+
+QByteArray ToByteArray(const MemorySink& sink)
+{
+    return QByteArray(reinterpret_cast<const char*>(sink.bytes.data()), qsizetype(sink.bytes.size()));
+}
+
+// An image on the clipboard. The PNG, what other programs ask for first, is
+// made by our own writer on a second thread as soon as the image is set (Qt's
+// encoder takes ten times as long); BMP and the other types Qt offers for an
+// image are made only when a program asks for them.
+class ClipboardImage final : public QMimeData {
+public:
+    explicit ClipboardImage(const TBitmap& image) : image_(image)
+    {
+        png_ = std::async(std::launch::async, [this] {
+            MemorySink sink;
+            WritePng(image_, sink);
+            return ToByteArray(sink);
+        });
+    }
+    ~ClipboardImage() override
+    {
+        if (png_.valid())
+            png_.wait();
+    }
+
+    QStringList formats() const override { return {"image/png", "image/bmp", "application/x-qt-image"}; }
+    bool hasFormat(const QString& mime) const override { return formats().contains(mime); }
+
+protected:
+    QVariant retrieveData(const QString& mime, QMetaType type) const override
+    {
+        if (mime == "image/png") {
+            if (png_.valid())
+                pngBytes_ = png_.get();
+            return pngBytes_;
+        }
+        if (mime == "image/bmp") {
+            if (bmpBytes_.isEmpty()) {
+                MemorySink bmp;
+                WriteBmp(image_, bmp);
+                bmpBytes_ = ToByteArray(bmp);
+            }
+            return bmpBytes_;
+        }
+        if (mime == "application/x-qt-image" && type.id() != QMetaType::QByteArray) {
+            if (qimage_.isNull())
+                qimage_ = ToQImage(image_);
+            return qimage_;
+        }
+        return {};
+    }
+
+private:
+    const TBitmap image_;
+    mutable std::future<QByteArray> png_;
+    mutable QByteArray pngBytes_, bmpBytes_;
+    mutable QImage qimage_;
+};
+
+} // namespace
+
 void QtClipboard::SetImage(const TBitmap& image)
 {
-    auto data = new QMimeData; // the clipboard takes ownership
-    data->setImageData(ToQImage(image));
-    MemorySink bmp;
-    WriteBmp(image, bmp);
-    data->setData("image/bmp", QByteArray(reinterpret_cast<const char*>(bmp.bytes.data()), qsizetype(bmp.bytes.size())));
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(new ClipboardImage(image)); // the clipboard takes ownership
 }
 
 void QtClipboard::SetText(const std::string& text)

@@ -192,7 +192,8 @@ TEST_F(CaptureCommandTest, ClipboardIsServedUntilAnotherProgramTakesIt)
     QtClipboard ours;
     EXPECT_TRUE(ours.GetImage().SameImage(picture));
 
-    auto serving = [] { return RunShell("pgrep -f 'orvandel capture --[c]lipboard-owner' >/dev/null") == 0; };
+    // A forked copy of the command serves.
+    auto serving = [] { return RunShell("pgrep -f 'capture --region 7,9,47,33 --delay 1 --[c]lipboard' >/dev/null") == 0; };
     EXPECT_TRUE(serving());
     Display* d = client.Get();
     XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), window->Id(), CurrentTime);

@@ -3,7 +3,7 @@
 // verb that needs Qt (the clipboard, selecting on the screen, printing).
 #include "forms/app/GuiMain.h"
 #include "cli/Cli.h"
-#include "forms/cli/ClipboardServer.h"
+#include "cli/ClipboardServer.h"
 #include "forms/cli/GuiVerbs.h"
 #include "qt/QtImageFormats.h"
 
@@ -24,9 +24,7 @@ extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, cha
     orv::RegisterQtPictureFormats();
     if (argc <= 1 || (argc == 2 && std::string(argv[1]) == "--new-instance"))
         return orv::RunGui(argc, argv);
-    // The clipboard owner that ServeClipboard starts as a fresh process.
-    if (argc == 5 && std::string(argv[1]) == "capture" && std::string(argv[2]) == "--clipboard-owner")
-        return orv::RunClipboardOwner(std::atoi(argv[3]), std::atoi(argv[4]));
+    // A process with Qt's threads is not forked: the owner starts afresh.
     orv::SetClipboardServer(orv::ServeClipboard);
     orv::SetAreaSelector(orv::SelectOnScreen);
     orv::SetImagePrinter(orv::PrintOnePage);

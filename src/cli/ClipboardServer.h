@@ -11,8 +11,14 @@ namespace orv {
 // command. Returns once that process owns the clipboard.
 void ServeClipboard(const TBitmap& image);
 
-// That process: reads a BMP from one descriptor, takes the clipboard, says
-// so on the other and serves until the clipboard is taken.
+// That process: reads a BMP from one descriptor, takes the clipboard through
+// orvandel-x11.so (Xlib, no toolkit), says so on the other and serves until
+// the clipboard is taken.
 int RunClipboardOwner(int dataFd, int readyFd);
+
+// The same from a forked copy of this process, which has the image already:
+// for the command line, which has no threads nor toolkit that a fork could
+// leave half-held. A process that has loaded Qt uses ServeClipboard.
+void ServeClipboardForked(const TBitmap& image);
 
 } // namespace orv

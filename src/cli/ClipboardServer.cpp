@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#include "cli/ClipboardServer.h"
+
+#include "base/ByteSink.h"
+#include "base/Error.h"
+#include "base/ProgramModule.h"
+#include "base/UniqueFd.h"
+#include "cli/Cli.h"
+#include "formats/Bmp.h"
+#include "x11/ClipboardOwner.h"
+#include "x11/X11Session.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+int RunClipboardOwner(int dataFd, int readyFd)
+{
+    auto serve = ProgramModuleFunction<ClipboardOwnerEntry>(kX11ModuleFile, kClipboardOwnerEntry);
+    char why[512] = "";
+    if (serve(dataFd, readyFd, why, sizeof why) == 0)
+        return kExitOk;
+    std::fprintf(stderr, "orvandel capture: %s\n", why);
+    return kExitFailed;
+}
+
+void ServeClipboard(const TBitmap& image)
+{
+    // The picture goes in shared memory, whole before the owner starts: a
+    // pipe would make the two processes take turns for every 64 KB.
+    UniqueFd data(memfd_create("orvandel-clipboard", MFD_CLOEXEC));
+    if (data.get() < 0)
+        throw Error(std::string("Cannot start the clipboard owner: ") + std::strerror(errno));
+    {
+        MemorySink bmp;
+        WriteBmp(image, bmp);
+        const uint8_t* p = bmp.bytes.data();
+        for (size_t left = bmp.bytes.size(); left > 0;) {
+            ssize_t n = write(data.get(), p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw Error(std::string("Cannot start the clipboard owner: ") + std::strerror(n < 0 ? errno : EIO));
+            p += n;
+            left -= size_t(n);
+        }
+    }
+    int ready[2];
+    if (pipe(ready) != 0)
+        throw Error("Cannot start the clipboard owner");
+    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+    pid_t pid = fork();
+    if (pid < 0)
+        throw Error("Cannot start the clipboard owner");
+    if (pid == 0) {
+        // A new program image, which loads only what serving needs.
+        fcntl(data.get(), F_SETFD, 0);
+        std::string in = std::to_string(data.get()), out = std::to_string(ready[1]);
+        // Only these two pass on: a descriptor inherited from the shell
+        // ("5>&1 | cat") would keep the caller's reader waiting until the
+        // clipboard is taken.
+        const unsigned a = unsigned(std::min(data.get(), ready[1])), b = unsigned(std::max(data.get(), ready[1]));
+        if (a > 3)
+            close_range(3, a - 1, 0);
+        if (b > a + 1)
+            close_range(a + 1, b - 1, 0);
+        close_range(b + 1, ~0U, 0);
+        execl("/proc/self/exe", "orvandel", "capture", "--clipboard-owner", in.c_str(), out.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    data.reset(-1);
+    close(ready[1]);
+    char ok = 0;
+    ssize_t n = read(ready[0], &ok, 1);
+    close(ready[0]);
+    if (n != 1) {
+        waitpid(pid, nullptr, 0);
+        throw Error("Cannot put the image on the clipboard: the clipboard owner did not start");
+    }
+}
+
+void ServeClipboardForked(const TBitmap& image)
+{
+    // Loaded before the fork, so that a missing module is reported here.
+    auto serve = ProgramModuleFunction<ClipboardImageEntry>(kX11ModuleFile, kClipboardImageEntry);
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0)
+        throw Error("Cannot start the clipboard owner");
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0)
+        throw Error("Cannot start the clipboard owner");
+    if (pid == 0) {
+        close(ready[0]);
+        // Only the pipe stays open: a descriptor inherited from the shell
+        // ("5>&1 | cat") would keep the caller's reader waiting until the
+        // clipboard is taken. Standard input, output and error go to
+        // /dev/null once the clipboard is ours.
+        if (ready[1] > 3)
+            close_range(3, unsigned(ready[1]) - 1, 0);
+        close_range(unsigned(ready[1]) + 1, ~0U, 0);
+        char why[512] = "";
+        const int status = serve(&image, ready[1], why, sizeof why);
+        if (status != 0)
+            std::fprintf(stderr, "orvandel capture: %s\n", why);
+        // Not exit: the caller's buffers and exit handlers are the caller's.
+        _exit(status);
+    }
+    close(ready[1]);
+    char ok = 0;
+    ssize_t n = read(ready[0], &ok, 1);
+    close(ready[0]);
+    if (n != 1) {
+        waitpid(pid, nullptr, 0);
+        throw Error("Cannot put the image on the clipboard: the clipboard owner did not start");
+    }
+}
+
+} // namespace orv
