@@ -6,6 +6,7 @@
 #   bench/compare-resize.sh [BUILD_DIR] [RUNS]     (default: build, 10)
 #   FILTERS="box mitchell lanczos3" bench/compare-resize.sh    (a subset)
 #   SKIP_MAGICK=1: without ImageMagick (its runs take most of the time)
+#   PERCENTS=200: only that size (default "50 200")
 #   BEFORE=path/to/orvandel: an earlier build's program as one more command
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,10 +16,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bench/make-screen-image.sh "$work/screen.bmp"
 convert "$work/screen.bmp" "$work/screen.ppm"
+# Every run writes new files (removed, untimed, before each): replacing a
+# file waits for the disk, a new one does not.
+# "orvandel --sync" waits for the disk as every write did before.
+export PREPARE="rm -f $work/a.bmp $work/b.bmp $work/c.bmp $work/d.bmp $work/e.bmp $work/v.ppm"
 # ours:ImageMagick's:vips's kernel (none where vips has no such kernel)
 all="box:Box:nearest triangle:Triangle:linear hermite:Hermite: bell:Quadratic: spline:Cubic:
 lanczos3:Lanczos:lanczos3 mitchell:Mitchell:mitchell"
-for percent in 50 200; do
+for percent in ${PERCENTS:-50 200}; do
   scale=$(awk "BEGIN { print $percent / 100 }")
   for filter in $all; do
     IFS=: read -r ours theirs kernel <<< "$filter"
@@ -39,6 +44,7 @@ for percent in 50 200; do
     echo "== $percent % $ours"
     bench/rounds.sh "$runs" \
       orvandel "$bin resize $work/screen.bmp $work/a.bmp --percent $percent --filter $ours" \
-      "${vips[@]}" "${before[@]}" "${magick[@]}"
+      "${vips[@]}" "orvandel --sync" "$bin resize $work/screen.bmp $work/e.bmp --percent $percent --filter $ours --sync" \
+      "${before[@]}" "${magick[@]}"
   done
 done

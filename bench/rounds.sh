@@ -3,7 +3,9 @@
 # (hyperfine -N, no shell), so load that drifts during the run slows all of
 # them alike. Prints median wall and CPU (user + system) per command and the
 # ratio of each median wall to the first command's.
-#   bench/rounds.sh ROUNDS NAME COMMAND [NAME COMMAND ...]
+#   [PREPARE="rm -f OUT..."] bench/rounds.sh ROUNDS NAME COMMAND [NAME COMMAND ...]
+# PREPARE runs, untimed, before every run of every command: removing the
+# outputs makes each run write new files, as a capture does.
 set -euo pipefail
 rounds=$1
 shift
@@ -14,9 +16,11 @@ while [ $# -ge 2 ]; do
 done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-hyperfine -N --runs 1 --style none "${args[@]}" > /dev/null # warm-up round
+prepare=()
+[ -z "${PREPARE:-}" ] || prepare=(--prepare "$PREPARE")
+hyperfine -N --runs 1 --style none "${prepare[@]}" "${args[@]}" > /dev/null # warm-up round
 for ((i = 0; i < rounds; i++)); do
-  hyperfine -N --runs 1 --style none --export-json "$out/$i.json" "${args[@]}" > /dev/null
+  hyperfine -N --runs 1 --style none "${prepare[@]}" --export-json "$out/$i.json" "${args[@]}" > /dev/null
 done
 python3 - "$out" <<'PY'
 import json, os, statistics, sys

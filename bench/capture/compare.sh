@@ -8,7 +8,11 @@
 #     capture to BMP, JPEG (quality 90) and PNG against scrot, ImageMagick
 #     import, xwd and orv_xshm_bmp (the smallest XShm-to-BMP program);
 #  3. peak memory (maximum resident set, /usr/bin/time -f %M) and file sizes.
-# Usage: bench/capture/compare.sh [BUILD_DIR] [RUNS]
+# Usage: [SIZES="1920x1080"] bench/capture/compare.sh [BUILD_DIR] [RUNS]
+# With ROUNDS=N, only orvandel and scrot to BMP, JPEG and PNG, interleaved
+# round by round (bench/rounds.sh), medians: steadier on a loaded machine.
+# Files are written in TMPDIR (default /tmp): take a disk folder, not tmpfs, to
+# count the disk's part.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,7 +60,7 @@ peak() { # label, command...: the median of 5 runs' maximum resident set
   printf '| %s | %s MB |\n' "$label" "$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')"
 }
 
-for size in 1920x1080 3840x2160; do
+for size in ${SIZES:-1920x1080 3840x2160}; do
   start_server "$size"
   picture=desktop.png
   [ "$size" = 3840x2160 ] && picture=desktop-2160.png
@@ -70,11 +74,32 @@ for size in 1920x1080 3840x2160; do
   fi
 
   echo "== Whole process at $size: grab the screen and write a file (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+  if [ -n "${ROUNDS:-}" ]; then
+    echo "== $size, $ROUNDS rounds interleaved, new files each run (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+    PREPARE="rm -f o.bmp o.jpg o.png s.bmp s.jpg s.png" "$here/../rounds.sh" "$ROUNDS" \
+      "scrot -o x.bmp" "scrot -o s.bmp" \
+      "orvandel capture --desktop -o x.bmp" "$orvandel capture --desktop -o o.bmp" \
+      "scrot -q 90 -o x.jpg" "scrot -q 90 -o s.jpg" \
+      "orvandel capture --desktop -o x.jpg" "$orvandel capture --desktop -o o.jpg" \
+      "scrot -o x.png" "scrot -o s.png" \
+      "orvandel capture --desktop -o x.png" "$orvandel capture --desktop -o o.png" \
+      "orvandel --sync -o x.png" "$orvandel capture --desktop -o o.png --sync"
+    # The rounds removed the files: one more of each for their sizes.
+    for x in bmp jpg png; do "$orvandel" capture --desktop -o "o.$x"; done
+    scrot -o s.bmp; scrot -q 90 -o s.jpg; scrot -o s.png
+    for f in o.bmp o.jpg o.png s.bmp s.jpg s.png; do printf '%-6s %10d bytes\n' "$f" "$(stat -c %s "$f")"; done
+    stop_server
+    continue
+  fi
+  floor_run=()
+  [ -x "$floor" ] && floor_run=(-n "orv_xshm_bmp x.bmp" "$floor f.bmp")
+  # New files each run (removed, untimed, before each), as captures are.
   hyperfine -N --warmup 3 --runs "$runs" --export-markdown "whole-$size.md" \
+    --prepare "rm -f o.bmp o.jpg o.png f.bmp s.bmp s.jpg s.png w.xwd i.bmp" \
     -n "orvandel capture --desktop -o x.bmp" "$orvandel capture --desktop -o o.bmp" \
     -n "orvandel capture --desktop -o x.jpg" "$orvandel capture --desktop -o o.jpg" \
     -n "orvandel capture --desktop -o x.png" "$orvandel capture --desktop -o o.png" \
-    -n "orv_xshm_bmp x.bmp" "$floor f.bmp" \
+    "${floor_run[@]}" \
     -n "scrot -o x.bmp" "scrot -o s.bmp" \
     -n "scrot -q 90 -o x.jpg" "scrot -q 90 -o s.jpg" \
     -n "scrot -o x.png" "scrot -o s.png" \
@@ -91,7 +116,7 @@ for size in 1920x1080 3840x2160; do
   peak "orvandel capture --desktop -o x.bmp" "$orvandel" capture --desktop -o o.bmp
   peak "orvandel capture --desktop -o x.jpg" "$orvandel" capture --desktop -o o.jpg
   peak "orvandel capture --desktop -o x.png" "$orvandel" capture --desktop -o o.png
-  peak "orv_xshm_bmp x.bmp" "$floor" f.bmp
+  [ -x "$floor" ] && peak "orv_xshm_bmp x.bmp" "$floor" f.bmp
   peak "scrot -o x.bmp" scrot -o s.bmp
   peak "scrot -q 90 -o x.jpg" scrot -q 90 -o s.jpg
   peak "scrot -o x.png" scrot -o s.png

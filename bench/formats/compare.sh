@@ -17,16 +17,21 @@ trap 'rm -rf "$work"' EXIT
 bench/make-screen-image.sh "$work/screen.bmp"
 convert "$work/screen.bmp" -depth 8 "rgb:$work/screen.rgb"
 "$bin" convert "$work/screen.bmp" "$work/screen.pcx"
+# Every run writes new files (the outputs are removed, untimed, before each):
+# replacing a file waits for the disk, a new one does not.
+# "orvandel --sync" waits for the disk as every write did before.
+export PREPARE="rm -f $work/a.bmp $work/b.ppm $work/c.bmp $work/e.bmp $work/a.tif $work/b.tif $work/c.tif $work/e.tif"
 
 before=()
 echo "== PCX read, 24 bits"
 [ -n "${BEFORE:-}" ] && before=(orvandel-before "sh -c 'exec $BEFORE convert $work/screen.pcx $work/c.bmp'")
 bench/rounds.sh "$rounds" \
   orvandel "sh -c 'exec $bin convert $work/screen.pcx $work/a.bmp'" \
-  pcxtoppm "sh -c 'exec pcxtoppm $work/screen.pcx > $work/b.ppm'" "${before[@]}"
+  pcxtoppm "sh -c 'exec pcxtoppm $work/screen.pcx > $work/b.ppm'" \
+  "orvandel --sync" "sh -c 'exec $bin convert $work/screen.pcx $work/e.bmp --sync'" "${before[@]}"
 echo "== TIFF write, uncompressed"
 [ -n "${BEFORE:-}" ] && before=(orvandel-before "sh -c 'exec $BEFORE convert $work/screen.bmp $work/c.tif'")
 bench/rounds.sh "$rounds" \
   orvandel "sh -c 'exec $bin convert $work/screen.bmp $work/a.tif'" \
   raw2tiff "sh -c 'exec raw2tiff -c none -w 1920 -l 1080 -b 3 -d byte -p rgb $work/screen.rgb $work/b.tif'" \
-  "${before[@]}"
+  "orvandel --sync" "sh -c 'exec $bin convert $work/screen.bmp $work/e.tif --sync'" "${before[@]}"
