@@ -66,4 +66,22 @@ timeout 60 "$o" capture --desktop -o "$work/both.png"
 grim "$work/grim-both.png"
 same "$work/both.png" "$work/grim-both.png"
 [ "$(identify -format '%wx%h' "$work/both.png")" = 1920x720 ] || fail "the desktop is not both outputs"
+
+log "turned and flipped outputs: their pixels as grim shows them"
+# A background with one marked corner, so that every turn and flip differs.
+convert -size 640x480 xc:'#00a050' -fill '#c02040' -draw 'rectangle 0,0 159,99' "$work/corner.png"
+swaymsg output HEADLESS-2 bg "$work/corner.png" stretch >/dev/null
+for transform in 90 180 270 flipped flipped-90; do
+  swaymsg output HEADLESS-2 transform $transform >/dev/null
+  sleep 0.5
+  for _ in $(seq 100); do
+    grim -o HEADLESS-2 -t ppm - | convert - -format %c histogram:info:- | grep -q "(192,32,64)" && break
+    sleep 0.1
+  done
+  timeout 60 "$o" capture --monitor 1 -o "$work/turned.png"
+  grim -o HEADLESS-2 "$work/grim-turned.png"
+  same "$work/turned.png" "$work/grim-turned.png"
+  convert "$work/turned.png" -format %c histogram:info:- | grep -q "(192,32,64)" ||
+    fail "transform $transform: the marked corner is missing"
+done
 log "passed"
