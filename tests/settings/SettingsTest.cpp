@@ -212,7 +212,7 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
             name != "HideHotKey" && name != "RepeatHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 47u) << text; // all but the three hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 48u) << text; // all but the three hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;
