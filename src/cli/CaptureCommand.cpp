@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -252,7 +253,18 @@ int CaptureCommand(const std::vector<std::string>& args)
             return kExitOk;
         }
         image = TBitmap(r.Width(), r.Height(), PixelFormat::pf24bit);
-        screen->CopyRect(r.Left, r.Top, image);
+        if (display) {
+            // Strip by strip too: one small shared segment, warm, instead of
+            // a fresh one of the whole screen that both sides fault in.
+            display->HoldServer();
+            ScreenRows rows(*screen, r);
+            rows.WhenAllRead([&] { display->ReleaseServer(); });
+            const size_t rowBytes = size_t(image.Width()) * 3;
+            for (int y = 0; y < image.Height(); ++y)
+                std::memcpy(image.Scanline(y), rows.Row(y), rowBytes);
+        } else {
+            screen->CopyRect(r.Left, r.Top, image);
+        }
         if (withCursor)
             if (std::optional<CursorImage> cursor = screen->Cursor())
                 BlendCursor(image, {r.Left, r.Top}, *cursor);

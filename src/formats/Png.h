@@ -14,6 +14,9 @@ namespace orv {
 // level 3 packs a desktop smaller than common screenshot tools do, in well
 // under their time; higher levels gain a few percent at twice the time.
 constexpr int kDefaultPngLevel = 3;
+// For the clipboard: the PNG is only passed to another program, never kept,
+// so it is made as fast as it can be.
+constexpr int kClipboardPngLevel = 1;
 
 // Every PNG comes back as 24 bits, as pictures from the other readers of
 // foreign formats do; transparent parts are laid on white.

@@ -95,7 +95,7 @@ public:
     {
         png_ = std::async(std::launch::async, [this] {
             MemorySink sink;
-            WritePng(image_, sink);
+            WritePng(image_, sink, kClipboardPngLevel);
             return ToByteArray(sink);
         });
     }

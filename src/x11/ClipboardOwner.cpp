@@ -5,6 +5,7 @@
 #include "base/Error.h"
 #include "formats/Bmp.h"
 #include "formats/Picture.h"
+#include "formats/Png.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -37,7 +38,9 @@ public:
     {
         png_ = std::async(std::launch::async, [this] {
             MemorySink sink;
-            FindPictureFormat("png")->write(image_, sink, WriteOptions{});
+            WriteOptions options;
+            options.pngLevel = kClipboardPngLevel;
+            FindPictureFormat("png")->write(image_, sink, options);
             return std::move(sink.bytes);
         });
     }

@@ -41,7 +41,7 @@ TEST(QtClipboard, OffersOurOwnPngAndMakesTheOtherTypesWhenAsked)
         EXPECT_NE(list.find(type), std::string::npos) << type << " in " << list;
     // Byte for byte what our writer makes: not Qt's encoder.
     MemorySink ours;
-    WritePng(picture, ours);
+    WritePng(picture, ours, kClipboardPngLevel);
     EXPECT_EQ(ReadWholeFile(dir / "png"), ours.bytes);
     EXPECT_TRUE(ReadBmp(ReadWholeFile(dir / "bmp"), "bmp").SameImage(picture));
     const std::vector<uint8_t> jpeg = ReadWholeFile(dir / "jpeg");
