@@ -215,6 +215,8 @@ int CaptureCommand(const std::vector<std::string>& args)
                         "(or set it to portal) to capture it through the desktop portal");
         if (route == CaptureRoute::ScreenCopy && !activeWindow) {
             wayland = std::move(ChosenWaylandSession());
+            if (!wayland)
+                throw Error("The Wayland session was used up by an earlier capture in this process");
             wayland->DrawCursor(withCursor);
             screen = &wayland->Screen();
         } else if (route == CaptureRoute::Portal || route == CaptureRoute::ScreenCopy) {

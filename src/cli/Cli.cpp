@@ -23,9 +23,9 @@ bool CaptureGoesThroughPortal(const std::vector<std::string>& args)
 {
     try {
         const CaptureRoute route = CommandLineCaptureRoute();
-        return route == CaptureRoute::Portal ||
-               (route == CaptureRoute::ScreenCopy && std::find(args.begin(), args.end(), "--active-window") != args.end() &&
-                SessionEnvironment::FromProcess().backend != "wlr");
+        const bool activeWindow = std::find(args.begin(), args.end(), "--active-window") != args.end();
+        return route == CaptureRoute::Portal || (route == CaptureRoute::ScreenCopy && activeWindow &&
+                                                 SessionEnvironment::FromProcess().backend != "wlr");
     } catch (const Error&) {
         return false;
     }

@@ -193,7 +193,9 @@ TEST_F(CaptureCommandTest, ClipboardIsServedUntilAnotherProgramTakesIt)
     EXPECT_TRUE(ours.GetImage().SameImage(picture));
 
     // A forked copy of the command serves.
-    auto serving = [] { return RunShell("pgrep -f 'capture --region 7,9,47,33 --delay 1 --[c]lipboard' >/dev/null") == 0; };
+    auto serving = [] {
+        return RunShell("pgrep -f 'capture --region 7,9,47,33 --delay 1 --[c]lipboard' >/dev/null") == 0;
+    };
     EXPECT_TRUE(serving());
     Display* d = client.Get();
     XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), window->Id(), CurrentTime);
