@@ -239,6 +239,11 @@ int CaptureCommand(const std::vector<std::string>& args)
         }
         if (r.Width() <= 0 || r.Height() <= 0)
             throw Error("Nothing to capture: the window has no area");
+        if (wayland && !output.empty()) {
+            // Straight from the compositor's buffers into the file.
+            picture.Save(*wayland->Rows(r), output);
+            return kExitOk;
+        }
         if (display && !output.empty()) {
             // Straight from the screen into the file, strip by strip; the
             // server holds other clients off until the last strip is read.

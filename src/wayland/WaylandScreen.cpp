@@ -319,8 +319,18 @@ public:
             target = std::move(grab);
             return;
         }
-        // Every output the rectangle touches, all asked for at once.
-        const TRect want{x, y, x + target.Width(), y + target.Height()};
+        std::memset(target.Bits(), 0, target.Stride() * size_t(target.Height()));
+        for (const auto& f : Grab({x, y, x + target.Width(), y + target.Height()})) {
+            const TRect r = Rect(*f->output);
+            PlaceFrame(*f, f->output->transform, r.Left - x, r.Top - y, r.Width(), r.Height(), target);
+        }
+    }
+
+    std::unique_ptr<RowSource> Rows(const TRect& rect) override;
+
+    // The frames of every output the rectangle touches, all asked for at once.
+    std::vector<std::unique_ptr<Frame>> Grab(const TRect& want)
+    {
         std::vector<std::unique_ptr<Frame>> frames;
         for (Output* p : shown_) {
             Output& o = *p;
@@ -343,20 +353,16 @@ public:
         for (const auto& f : frames)
             if (f->failed)
                 throw Error("Cannot copy the screen: " + f->problem);
-        std::memset(target.Bits(), 0, target.Stride() * size_t(target.Height()));
-        for (const auto& f : frames) {
-            const TRect r = Rect(*f->output);
-            PlaceFrame(*f, f->output->transform, r.Left - x, r.Top - y, r.Width(), r.Height(), target);
-        }
+        return frames;
     }
 
-private:
     // An output's rectangle in the picture's pixels.
     TRect Rect(const Output& o) const
     {
         return {o.x * scale_, o.y * scale_, (o.x + o.width) * scale_, (o.y + o.height) * scale_};
     }
 
+private:
     void Roundtrip()
     {
         if (wl_display_roundtrip(display_) < 0)
@@ -394,6 +400,38 @@ private:
     TRect bounds_{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     bool cursor_ = false;
 };
+
+// The rows of a rectangle, each made from the frames' shared memory when it
+// is asked for: no bitmap of the whole screen to fault in.
+class FrameRows final : public RowSource {
+public:
+    FrameRows(WaylandScreen& screen, const TRect& rect)
+        : screen_(screen), rect_(rect), row_(rect.Width(), 1, PixelFormat::pf24bit), frames_(screen.Grab(rect))
+    {
+    }
+    int Width() const override { return rect_.Width(); }
+    int Height() const override { return rect_.Height(); }
+    PixelFormat Format() const override { return PixelFormat::pf24bit; }
+    const std::vector<RGBQuad>& Palette() const override { return row_.Palette(); }
+    const uint8_t* Row(int y) override
+    {
+        std::memset(row_.Bits(), 0, row_.Stride());
+        for (const auto& f : frames_) {
+            const TRect r = screen_.Rect(*f->output);
+            PlaceFrame(*f, f->output->transform, r.Left - rect_.Left, r.Top - rect_.Top - y, r.Width(), r.Height(),
+                       row_);
+        }
+        return row_.Bits();
+    }
+
+private:
+    WaylandScreen& screen_;
+    TRect rect_;
+    TBitmap row_;
+    std::vector<std::unique_ptr<Frame>> frames_;
+};
+
+std::unique_ptr<RowSource> WaylandScreen::Rows(const TRect& rect) { return std::make_unique<FrameRows>(*this, rect); }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "image/RowSource.h"
 #include "services/Screen.h"
 
 #include <cstddef>
@@ -23,6 +24,9 @@ public:
     virtual IScreen& Screen() = 0;
     // The compositor draws the pointer into later grabs.
     virtual void DrawCursor(bool on) = 0;
+    // One grab of a rectangle of the screen, its rows made from the
+    // compositor's buffers as a writer asks for them.
+    virtual std::unique_ptr<RowSource> Rows(const TRect& rect) = 0;
 };
 
 // Connects to $WAYLAND_DISPLAY; an Error when it cannot. `unsupported` is
