@@ -24,6 +24,7 @@ void TMainForm::CreateTray()
     QAction* restore = menu->addAction("&Restore");
     menu->setDefaultAction(restore);
     connect(restore, &QAction::triggered, this, &TMainForm::Restore1Click);
+    connect(menu->addAction("&Snap and Annotate"), &QAction::triggered, this, [this] { SnapClick(); });
     QAction* about = menu->addAction("&About...");
     connect(about, &QAction::triggered, this, &TMainForm::About1Click);
     QAction* exit = menu->addAction("E&xit");

@@ -35,11 +35,12 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
         unavailable->setTextInteractionFlags(Qt::TextSelectableByMouse);
         hotkeysLayout->addWidget(unavailable);
     }
-    const char* captions[3] = { "Capture hotkey", "Hide/Unhide hotkey", "Repeat Last Capture hotkey" };
+    const char* captions[kHotKeyGroups] = { "Capture hotkey", "Hide/Unhide hotkey", "Repeat Last Capture hotkey",
+                                            "Snap and Annotate hotkey" };
     QStringList keys;
     for (const std::string& name : HotKeyList())
         keys << QString::fromStdString(name);
-    for (int g = 0; g < 3; ++g) {
+    for (int g = 0; g < kHotKeyGroups; ++g) {
         auto* box = new QGroupBox(captions[g]);
         auto* grid = new QGridLayout(box);
         Group& group = groups_[g];
@@ -133,8 +134,8 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
 void TOptionsForm::FormCreate()
 {
     const CaptureSettings& s = owner_.Settings();
-    const TShortCut codes[3] = { s.HotKey, s.HideHotKey, s.RepeatHotKey };
-    for (int g = 0; g < 3; ++g) {
+    const TShortCut codes[kHotKeyGroups] = { s.HotKey, s.HideHotKey, s.RepeatHotKey, s.SnapHotKey };
+    for (int g = 0; g < kHotKeyGroups; ++g) {
         HotKeyTo(g + 1, codes[g]);
         HotKeyChange(g + 1);
     }
@@ -217,6 +218,9 @@ void TOptionsForm::ApplyChanges()
     owner_.ScreenCapture().SetHotKey(s.HotKey);
     owner_.FormHider().SetHotKey(s.HideHotKey);
     owner_.FormHotKeyHandler().SetHotKey(s.RepeatHotKey);
+    s.SnapHotKey = UsableHotKey(4, s.SnapHotKey);
+    if (TSnapHotKey* snap = owner_.SnapHotKey())
+        snap->SetHotKey(s.SnapHotKey);
     s.SaveOnExit = alwaysSaveSettings_->isChecked();
     s.UseTrayIcon = useTrayIcon_->isChecked();
     s.WriteDateTime = writeDateTime_->isChecked();

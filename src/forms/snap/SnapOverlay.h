@@ -45,6 +45,8 @@ public:
     void SetInitialSelection(const TRect& r);
     // Shows the overlay and runs it until the user delivers or cancels.
     SnapResult Run();
+    // What the last delivery key gave, before Run hands it over.
+    const SnapResult& Result() const { return result_; }
 
     AnnotationModel& Model() { return model_; }
     SnapTool Tool() const { return tool_; }
