@@ -59,6 +59,9 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
         group.list = new QComboBox;
         group.list->setObjectName(QString("HotKey%1").arg(g + 1));
         group.list->addItems(keys);
+        // The snap overlay's usual key, which the other lists do not offer.
+        if (g == kSnapGroup - 1)
+            group.list->addItem(kSnapExtraKey);
         group.list->setCurrentIndex(-1);
         grid->addWidget(group.list, 1, 3);
         grid->setColumnStretch(3, 1);
@@ -185,6 +188,8 @@ void TOptionsForm::HotKeyTo(int group, TShortCut code)
 {
     HotKeyGroup state = Read(group);
     const bool boxChanged = orv::HotKeyTo(state, code);
+    if (group == kSnapGroup && state.ItemIndex < 0 && HotKeyToText(code).ends_with(kSnapExtraKey))
+        state.ItemIndex = int(kHotKeyListSize);
     Write(group, state);
     if (boxChanged)
         OptionsChanged();
@@ -193,7 +198,11 @@ void TOptionsForm::HotKeyTo(int group, TShortCut code)
 void TOptionsForm::HotKeyChange(int group)
 {
     HotKeyGroup state = Read(group);
-    ApplyHotKeyEnablingRule(state);
+    if (state.ItemIndex < int(kHotKeyListSize)) {
+        ApplyHotKeyEnablingRule(state);
+    } else {
+        state.CtrlEnabled = state.CtrlLabelEnabled = state.ShiftEnabled = state.ShiftLabelEnabled = true;
+    }
     Write(group, state);
     OptionsChanged();
 }
@@ -235,7 +244,10 @@ void TOptionsForm::ApplyChanges()
 
 TShortCut TOptionsForm::UsableHotKey(int group, TShortCut previous)
 {
-    const TShortCut code = ComposeHotKey(Read(group));
+    const HotKeyGroup state = Read(group);
+    const TShortCut code = state.ItemIndex == int(kHotKeyListSize)
+                               ? ComposeHotKey(state.Ctrl, state.Shift, state.Alt, kSnapExtraKey)
+                               : ComposeHotKey(state);
     const std::optional<std::string> reason = UnusableHotKeyReason(code);
     if (!reason)
         return code;

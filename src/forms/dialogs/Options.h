@@ -47,6 +47,9 @@ private:
 
     IDialogOwner& owner_;
     static constexpr int kHotKeyGroups = 4;
+    // The snap group's list ends with one key more.
+    static constexpr int kSnapGroup = 4;
+    static constexpr const char* kSnapExtraKey = "Print";
     Group groups_[kHotKeyGroups];
     QCheckBox* alwaysSaveSettings_;
     QCheckBox* useTrayIcon_;

@@ -627,7 +627,8 @@ TEST_F(MainFormTest, TheTrayMenuShowsTheProgramsHotKey)
     QStringList shortcuts;
     for (QAction* a : menu->actions())
         shortcuts << a->shortcut().toString();
-    EXPECT_EQ(shortcuts, (QStringList{"Alt+F11", "", ""})) << "Restore: the hide/unhide hotkey; no Alt+F1 or Alt+F4";
+    EXPECT_EQ(shortcuts, (QStringList{"Alt+F11", "Print", "", ""}))
+        << "Restore: the hide/unhide hotkey, Snap its own; no Alt+F1 or Alt+F4";
 }
 
 } // namespace
