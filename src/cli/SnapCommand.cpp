@@ -5,6 +5,12 @@
 #include "services/SingleInstance.h"
 #include "services/SystemClock.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace orv {
 
 int SnapCommand(const std::vector<std::string>& args)
@@ -46,6 +52,21 @@ int SnapCommand(const std::vector<std::string>& args)
         } catch (const Error&) {
             // No private folder: there can be no running program to find.
         }
+    }
+    if (running && !GetSnapRunner()) {
+        // This process was started without Qt for the hand-over: the overlay
+        // runs in a fresh one that loads it.
+        std::vector<std::string> again{"orvandel", "snap"};
+        for (const std::string& a : args)
+            if (a != "--running")
+                again.push_back(a);
+        std::vector<char*> argv;
+        for (std::string& a : again)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::fflush(nullptr);
+        execv("/proc/self/exe", argv.data());
+        throw Error(std::string("Cannot start the snap overlay: ") + std::strerror(errno));
     }
     if (delay)
         SystemClock().Sleep(uint32_t(delay));

@@ -670,3 +670,37 @@ TEST_F(ScaledSnapCommandTest, PixelsStayExactAtScaleTwo)
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The running program opens the overlay for a launcher's snap --running and
+// for its own hotkey (Print by default); Enter puts the selection on the
+// clipboard and a second snap pins it.
+TEST_F(ProgramEndToEndTest, SnapComesFromTheLauncherAndTheHotKey)
+{
+    const std::string runtime = dir.path().string();
+    WriteSettings("Desktop=1");
+    RunningProgram program(server.Name(), settings, nullptr, {}, runtime);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); })) << "the main window never showed";
+
+    RunningProgram launcher(server.Name(), settings, nullptr, {"snap", "--running"}, runtime);
+    EXPECT_EQ(launcher.Ended(10s), 0) << "handed over";
+    ASSERT_TRUE(WaitFor([&] { return Visible("Snap and Annotate"); })) << "no overlay for snap --running";
+    std::this_thread::sleep_for(300ms);
+    Xdo("key Escape");
+    ASSERT_TRUE(WaitFor([&] { return !Visible("Snap and Annotate"); }));
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); })) << "the main window came back";
+
+    Xdo("key Print");
+    ASSERT_TRUE(WaitFor([&] { return Visible("Snap and Annotate"); })) << "no overlay for the hotkey";
+    std::this_thread::sleep_for(300ms);
+    Xdo("mousemove 20 20 mousedown 1 mousemove 60 50 mousemove 120 90 mouseup 1");
+    Xdo("key ctrl+p");
+    ASSERT_TRUE(WaitFor([&] { return Visible("Pinned Capture"); })) << "no pin";
+    Xdo("mousemove 50 50 key Escape");
+    EXPECT_TRUE(WaitFor([&] { return !Visible("Pinned Capture"); })) << "Esc closes the pin under the pointer";
+}
+
+} // namespace
+} // namespace orv
