@@ -71,8 +71,8 @@ TRect Annotation::Box() const
                 longest = std::max(longest, ++run);
             }
         }
-        const int h = 6 * width + 12;
-        return {points[0].X, points[0].Y, points[0].X + int(std::max<size_t>(longest, 1)) * h / 2,
+        const int h = TextLineHeight(*this);
+        return {points[0].X, points[0].Y, points[0].X + int(std::max<size_t>(longest, 1)) * h * 3 / 5,
                 points[0].Y + int(lines) * h};
     }
     TRect r = Normalized(points[0], points[0]);
@@ -167,6 +167,8 @@ void AnnotationModel::DragHandle(int index, Handle h, TPoint to)
 }
 
 void AnnotationModel::SetText(int index, std::string text) { state_.objects.at(size_t(index)).text = std::move(text); }
+
+void AnnotationModel::SetColor(int index, TColor color) { state_.objects.at(size_t(index)).color = color; }
 
 bool AnnotationModel::DeleteSelected()
 {

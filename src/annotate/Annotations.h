@@ -32,6 +32,9 @@ struct Annotation {
     TRect Box() const;
 };
 
+// A text's font height in device pixels: it grows with the width chosen.
+inline int TextLineHeight(const Annotation& a) { return 4 * a.width + 10; }
+
 // The eight handles of a rectangle, corners and edge middles, and the two of a
 // line.
 enum class Handle { TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left, Start, End };
@@ -66,6 +69,7 @@ public:
     // Moves one handle of an object (rectangles: the eight; lines: Start, End).
     void DragHandle(int index, Handle h, TPoint to);
     void SetText(int index, std::string text);
+    void SetColor(int index, TColor color);
     // Deletes the selected object; false when none is selected.
     bool DeleteSelected();
     // Replaces the path of a pen or highlighter, or the second point of the others.

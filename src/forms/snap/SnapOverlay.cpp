@@ -30,8 +30,6 @@ constexpr int kClickDistance = 3;
 
 QColor ToQColor(TColor c, int alpha = 255) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c), alpha); }
 
-int TextPixelSize(const Annotation& a) { return 4 * a.width + 10; }
-
 // A 32-bit copy whose fourth byte is opaque, as QImage::Format_RGB32 wants.
 TBitmap Opaque32(const TBitmap& b)
 {
@@ -166,7 +164,7 @@ void PaintAnnotation(QPainter& p, const Annotation& a)
     }
     case SnapTool::Text: {
         QFont font = QApplication::font();
-        font.setPixelSize(TextPixelSize(a));
+        font.setPixelSize(TextLineHeight(a));
         font.setBold(true);
         p.setFont(font);
         p.setPen(color);
@@ -318,11 +316,7 @@ void TSnapForm::SetTool(SnapTool tool)
     tool_ = tool;
     for (auto& [t, b] : toolButtons_)
         b->setChecked(t == tool);
-    setCursor(tool == SnapTool::Select ? Qt::CrossCursor : Qt::PointingHandCursor);
-    if (tool == SnapTool::Text)
-        setCursor(Qt::IBeamCursor);
-    else if (tool != SnapTool::Select)
-        setCursor(Qt::CrossCursor);
+    setCursor(tool == SnapTool::Text ? Qt::IBeamCursor : Qt::CrossCursor);
 }
 
 void TSnapForm::SetColor(TColor c)
@@ -335,10 +329,7 @@ void TSnapForm::SetColor(TColor c)
     const int sel = model_.Selected();
     if (sel >= 0 && model_.Objects()[size_t(sel)].color != c) {
         model_.Begin();
-        Annotation a = model_.Objects()[size_t(sel)];
-        a.color = c;
-        model_.DeleteSelected();
-        model_.Add(a);
+        model_.SetColor(sel, c);
         model_.End();
         Changed();
     }
@@ -493,8 +484,35 @@ void TSnapForm::paintEvent(QPaintEvent*)
     p.setClipRegion(outside);
     p.fillRect(QRect(0, 0, frozen_.Width(), frozen_.Height()), QColor(0, 0, 0, 110));
     p.restore();
-    if (s.isEmpty()) {
-        // The magnifier follows the pointer until there is a selection.
+    const bool selecting = s.isEmpty() || drag_ == Drag::NewSelection || drag_ == Drag::SelectionHandle;
+    if (!s.isEmpty()) {
+        p.save();
+        p.setClipRect(s);
+        for (const Annotation& a : model_.Objects())
+            PaintAnnotation(p, a);
+        p.restore();
+        // The frame lies just outside the selection, so it never hides a pixel of it.
+        p.setPen(QPen(QColor(0, 160, 255), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(s.adjusted(-1, -1, 0, 0));
+        auto handles = [&](const std::vector<std::pair<Handle, TPoint>>& list, QColor fill) {
+            p.setPen(QPen(Qt::white, 1));
+            p.setBrush(fill);
+            for (const auto& [h, at] : list)
+                p.drawRect(at.X - kHandleSize / 2, at.Y - kHandleSize / 2, kHandleSize, kHandleSize);
+        };
+        if (tool_ == SnapTool::Select && drag_ != Drag::NewSelection)
+            handles(RectHandles(sel), QColor(0, 160, 255));
+        if (model_.Selected() >= 0) {
+            const TRect b = model_.Objects()[size_t(model_.Selected())].Box();
+            p.setPen(QPen(QColor(0, 160, 255), 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(b.Left - 3, b.Top - 3, b.Width() + 6, b.Height() + 6));
+            handles(model_.Handles(model_.Selected()), Qt::black);
+        }
+    }
+    if (selecting) {
+        // The magnifier follows the pointer while the selection is made.
         if (pointerSeen_) {
             const int zoom = 128;
             QPoint at(pointer_.X + 24, pointer_.Y + 24);
@@ -510,31 +528,6 @@ void TSnapForm::paintEvent(QPaintEvent*)
             p.drawLine(box.center() + QPoint(-15, 0), box.center() + QPoint(14, 0));
             p.drawLine(box.center() + QPoint(0, -15), box.center() + QPoint(0, 14));
         }
-        return;
-    }
-    p.save();
-    p.setClipRect(s);
-    for (const Annotation& a : model_.Objects())
-        PaintAnnotation(p, a);
-    p.restore();
-    // The frame lies just outside the selection, so it never hides a pixel of it.
-    p.setPen(QPen(QColor(0, 160, 255), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(s.adjusted(-1, -1, 0, 0));
-    auto handles = [&](const std::vector<std::pair<Handle, TPoint>>& list, QColor fill) {
-        p.setPen(QPen(Qt::white, 1));
-        p.setBrush(fill);
-        for (const auto& [h, at] : list)
-            p.drawRect(at.X - kHandleSize / 2, at.Y - kHandleSize / 2, kHandleSize, kHandleSize);
-    };
-    if (tool_ == SnapTool::Select && drag_ != Drag::NewSelection)
-        handles(RectHandles(sel), QColor(0, 160, 255));
-    if (model_.Selected() >= 0) {
-        const TRect b = model_.Objects()[size_t(model_.Selected())].Box();
-        p.setPen(QPen(QColor(0, 160, 255), 1, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(b.Left - 3, b.Top - 3, b.Width() + 6, b.Height() + 6));
-        handles(model_.Handles(model_.Selected()), Qt::black);
     }
 }
 
