@@ -5,6 +5,7 @@
 
 #include "forms/snap/PinForm.h"
 #include "forms/snap/SnapOverlay.h"
+#include "qt/X11Services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,8 @@ void TMainForm::SnapClick(bool repeat)
         const bool wasShown = isVisible() && !isMinimized();
         if (wasShown) {
             hide();
+            // The window manager unmaps in its own time; the grab must not see it half-gone.
+            WaitForWindowManager([this] { return WindowOffScreen(*this); });
             QElapsedTimer waited;
             waited.start();
             while (waited.elapsed() < std::max(settings_.RepaintTime, 0))
