@@ -180,12 +180,11 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     if (!refused.empty())
         ReportRefusedHotKeys(refused);
     if (!snapRefused.empty()) {
-        const QString held = panels_[1]->text();
-        panels_[1]->setText((held.isEmpty() ? QString() : held + "; ") +
-                            QString::fromStdString("Snap hotkey " + Quoted(snapRefused) +
-                                                   " is held by another program: choose another in Program "
-                                                   "Preferences"));
-        panels_[1]->setToolTip(panels_[1]->text());
+        // Short enough for the panel; the tip says what to do.
+        const std::string held = "Snap hotkey " + Quoted(snapRefused) + " is held by another program";
+        if (refused.empty())
+            panels_[1]->setText(QString::fromStdString(held));
+        panels_[1]->setToolTip(QString::fromStdString(held + ": choose another in Program Preferences."));
     }
 }
 

@@ -789,3 +789,21 @@ TEST_F(MainFormTest, PinToScreenShowsTheCaptureInAPinThatClosesWithTheProgram)
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// Desktops keep Print for themselves more often than not: no message at every
+// start, the status bar says it.
+TEST_F(MainFormTest, ASnapHotKeyHeldElsewhereIsToldInTheStatusBarOnly)
+{
+    hotKeys.heldElsewhere = {{0, 0x2C}};
+    auto form = Start();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(form->StatusPanel(1), "Snap hotkey \"Print\" is held by another program");
+    EXPECT_FALSE(form->SnapHotKey()->KeyRegistered());
+}
+
+} // namespace
+} // namespace orv
