@@ -52,6 +52,13 @@ const CliCommand kCommands[] = {
                             }) ||
                 CaptureGoesThroughPortal(a);
      }},
+    {"snap", "[-o FILE | --clipboard] [--delay MS] [--format F] [--png-level N] [--running]",
+     "select an area of the frozen screen, mark it up and deliver it in one overlay: Enter writes FILE or "
+     "copies to the clipboard; with --running, a running windowed program opens the overlay instead",
+     SnapCommand,
+     // Handing over needs no Qt; the verb starts the program again with it
+     // when no running program takes the request.
+     [](const std::vector<std::string>& a) { return std::find(a.begin(), a.end(), "--running") == a.end(); }},
     {"effect", "NAME [AMOUNT] IN OUT [--rect L,T,R,B] | NAME --slider V IN OUT [--format F] [--png-level N]",
      "run one of the 21 image effects; --slider maps 0..100 as the effect browser does", EffectCommand},
     {"slideshow",
@@ -102,7 +109,11 @@ ClipboardServer gClipboardServer = ServeClipboardForked;
 AreaSelector gAreaSelector = nullptr;
 ImagePrinter gImagePrinter = nullptr;
 ScreenshotPortalFactory gScreenshotPortal = nullptr;
+SnapRunner gSnapRunner = nullptr;
 } // namespace
+
+void SetSnapRunner(SnapRunner runner) { gSnapRunner = runner; }
+SnapRunner GetSnapRunner() { return gSnapRunner; }
 
 void SetScreenshotPortal(ScreenshotPortalFactory factory) { gScreenshotPortal = factory; }
 ScreenshotPortalFactory GetScreenshotPortal() { return gScreenshotPortal; }

@@ -72,6 +72,17 @@ using ImagePrinter = bool (*)(const TBitmap& image, bool showDialog);
 void SetImagePrinter(ImagePrinter printer);
 ImagePrinter GetImagePrinter();
 
+// The snap overlay, installed by the module: runs it and delivers what the
+// keys say; Enter goes to `output` (through `picture`), or to the clipboard
+// when it is empty. Throws an Error "cancelled" when the user pressed Esc.
+struct SnapTarget {
+    std::string output;
+    PictureOutput picture;
+};
+using SnapRunner = void (*)(const SnapTarget& target);
+void SetSnapRunner(SnapRunner runner);
+SnapRunner GetSnapRunner();
+
 // The desktop's screenshot portal, for captures in a Wayland session; it
 // talks D-Bus through Qt, so the module installs it.
 using ScreenshotPortalFactory = std::unique_ptr<IScreenshotPortal> (*)();
@@ -92,5 +103,6 @@ int CaptureCommand(const std::vector<std::string>& args);
 int EffectCommand(const std::vector<std::string>& args);
 int SlideshowCommand(const std::vector<std::string>& args);
 int CodecsCommand(const std::vector<std::string>& args);
+int SnapCommand(const std::vector<std::string>& args);
 
 } // namespace orv

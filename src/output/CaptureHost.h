@@ -31,6 +31,8 @@ public:
     // The budget the host's capture windows keep their pixels in; none keeps
     // every window's pixels.
     virtual ResidentImages* Residents() { return nullptr; }
+    // "Pin to Screen": shows a copy of the image in a pin; hosts without pins ignore it.
+    virtual void PinToScreen(const TBitmap& /*image*/) {}
 };
 
 // WMAcceptCapture: the preview was accepted; open a capture window holding a

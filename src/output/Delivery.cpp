@@ -212,6 +212,29 @@ DeliveryOutcome DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings
     return outcome;
 }
 
+DeliveryOutcome DeliverSnap(CaptureDocument& doc, SnapDelivery kind, CaptureSettings& s, DeliveryServices& services)
+{
+    if (kind == SnapDelivery::Clipboard)
+        return DeliverPicture(doc, int(OutputKind::Clipboard), s, services);
+    // The key chose how the file is named; the settings' choice comes back afterwards.
+    const bool fixed = s.FixedImageName, automatic = s.AutoImageName;
+    s.FixedImageName = false;
+    s.AutoImageName = kind == SnapDelivery::AutoName;
+    try {
+        DeliveryOutcome outcome = DeliverPicture(doc, int(OutputKind::File), s, services);
+        s.FixedImageName = fixed;
+        s.AutoImageName = automatic;
+        // A cancelled dialog leaves no file.
+        if (doc.SavedPath.empty())
+            outcome.delivered = false;
+        return outcome;
+    } catch (...) {
+        s.FixedImageName = fixed;
+        s.AutoImageName = automatic;
+        throw;
+    }
+}
+
 bool CaptureCloseQuery(CaptureDocument& doc, CaptureSettings& s, IMessageBoxes& messages, IFileDialogs& dialogs,
                        const std::string& defaultFolder)
 {

@@ -104,6 +104,12 @@ bool PrintImage(const TBitmap& image, bool showDialog, IPrinter& printer);
 // complete OutputFolder in the settings.
 DeliveryOutcome DeliverPicture(CaptureDocument& doc, int wParam, CaptureSettings& s, DeliveryServices& services);
 
+// The snap overlay's deliveries: the clipboard, a file with the automatic
+// name in the output folder, or a file named in the save dialog, whatever
+// the output settings say about names.
+enum class SnapDelivery { Clipboard, AutoName, AskName };
+DeliveryOutcome DeliverSnap(CaptureDocument& doc, SnapDelivery kind, CaptureSettings& s, DeliveryServices& services);
+
 // Asks about an undelivered image before the window closes and saves it when
 // the user wants; true when the close may go ahead. A failed save raises.
 bool CaptureCloseQuery(CaptureDocument& doc, CaptureSettings& s, IMessageBoxes& messages,

@@ -31,7 +31,7 @@ namespace {
 
 constexpr size_t kMaxRequest = 256;
 
-const char* const kInputs[] = {"desktop", "active-window", "area", "object"};
+const char* const kInputs[] = {"desktop", "active-window", "area", "object", "snap"};
 
 bool KnownInput(std::string_view input)
 {

@@ -14,7 +14,7 @@ namespace orv {
 struct InstanceRequest {
     enum class Action { Activate, Capture };
     Action action = Action::Activate;
-    std::string input; // Capture: "desktop", "active-window", "area" or "object"
+    std::string input; // Capture: "desktop", "active-window", "area", "object" or "snap"
     int delayMs = 0;   // Capture: waited before the capture starts
     bool operator==(const InstanceRequest&) const = default;
 };

@@ -182,6 +182,8 @@ const HotKeySpec kHotKeys[] = {
     {"RepeatHotKey", "Shift+Alt+F12",
      "Invalid repeat last capture hotkey stored in registry.\r\rUsing Shift+Alt+F12 as default hotkey.",
      &S::RepeatHotKey},
+    {"SnapHotKey", "Print", "Invalid snap and annotate hotkey stored in registry.\r\rUsing Print as default hotkey.",
+     &S::SnapHotKey},
 };
 
 // A stored text that names no key converts to 0 without complaint; only a
@@ -272,6 +274,7 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     host.SetCaptureHotKey(s.HotKey);
     ReadHotKey(store, s, kHotKeys[1], services.messages);
     ReadHotKey(store, s, kHotKeys[2], services.messages);
+    ReadHotKey(store, s, kHotKeys[3], services.messages);
     ReadFields(reads, s, {"SaveOnExit", "UseTrayIcon", "WriteDateTime", "PromptForComment", "SoundOnHideUnhide", "AutoSave"});
     ReadFields(reads, s, {"IncludeCursor"});
     ReadFields(reads, s, {"NotifyOnCapture"});

@@ -45,6 +45,8 @@ struct CaptureSettings {
     uint8_t PNGLevel = 0; // zlib level 0 to 9
 
     TShortCut HotKey = 0, HideHotKey = 0, RepeatHotKey = 0;
+    // Opens the snap overlay.
+    TShortCut SnapHotKey = 0;
     bool SaveOnExit = false;
     bool UseTrayIcon = false;
     bool WriteDateTime = false;

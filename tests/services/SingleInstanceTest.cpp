@@ -32,6 +32,7 @@ TEST(SingleInstanceTest, RequestsReadAsWritten)
         {"activate", "activate", InstanceRequest{}},
         {"capture without delay", "capture desktop", InstanceRequest{A::Capture, "desktop", 0}},
         {"capture with delay", "capture active-window 500", InstanceRequest{A::Capture, "active-window", 500}},
+        {"snap", "capture snap 0", InstanceRequest{A::Capture, "snap", 0}},
         {"unknown input", "capture region 0", std::nullopt},
         {"negative delay", "capture area -5", std::nullopt},
         {"delay too long", "capture area 99999999", std::nullopt},

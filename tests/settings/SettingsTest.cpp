@@ -52,6 +52,7 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_EQ(host.captureHotKey, 0x807B);
     EXPECT_EQ(s.HideHotKey, 0x807A);
     EXPECT_EQ(s.RepeatHotKey, 0xA07B);
+    EXPECT_EQ(s.SnapHotKey, TextToHotKey("Print"));
     EXPECT_EQ(s.JPEGQuality, 90);
     EXPECT_EQ(s.RepaintTime, 20);
     EXPECT_EQ(s.FixedName, "GRAB");
@@ -193,7 +194,7 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
     saved.FixedName = saved.Prefix = saved.OutputFolder = saved.CatalogFolder = "nine";
     saved.JPEGGrayscale = saved.JPEGProgressive = true;
     saved.JPEGQuality = 9;
-    saved.HotKey = saved.HideHotKey = saved.RepeatHotKey = 0x6041;
+    saved.HotKey = saved.HideHotKey = saved.RepeatHotKey = saved.SnapHotKey = 0x6041;
     saved.UseTrayIcon = saved.WriteDateTime = saved.PromptForComment = saved.SoundOnHideUnhide = true;
     saved.AutoSave = true;
     SettingsHostModel savedHost;
@@ -209,10 +210,10 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
         size_t eq = text.find('=', at);
         std::string name = text.substr(at + 1, eq == std::string::npos ? 0 : eq - at - 1);
         if (!name.empty() && name.find_first_of("[;\n") == std::string::npos && name != "HotKey" &&
-            name != "HideHotKey" && name != "RepeatHotKey")
+            name != "HideHotKey" && name != "RepeatHotKey" && name != "SnapHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 48u) << text; // all but the three hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 48u) << text; // all but the four hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;

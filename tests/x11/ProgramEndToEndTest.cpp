@@ -545,3 +545,162 @@ TEST_F(ScaledProgramTest, AreaDragTakesTheDevicePixelsUnderThePointer)
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// snap on the command line, driven as a user would: select, a rectangle, a
+// pixelated area, Enter.
+class SnapCommandTest : public ProgramEndToEndTest {
+protected:
+    explicit SnapCommandTest(const char* screen = "800x600x24", const char* scale = nullptr)
+        : ProgramEndToEndTest(screen), scale_(scale)
+    {
+    }
+    void SetUp() override
+    {
+        ProgramEndToEndTest::SetUp();
+        if (IsSkipped())
+            return;
+        window_ = std::make_unique<test::TestWindow>(client_, kPatternAt, picture_);
+        ASSERT_TRUE(window_->ShowAndDraw());
+        WriteSettings("Desktop=1");
+    }
+    // Runs snap with `args`, then `keys` once the overlay is up; the exit status.
+    std::optional<int> Snap(std::vector<std::string> args, bool annotate, const char* finish = "Return")
+    {
+        args.insert(args.begin(), "snap");
+        // The pattern's window draws once: the last overlay wiped it.
+        if (!window_->ShowAndDraw())
+            return -1;
+        RunningProgram snap(server.Name(), settings, scale_, args);
+        if (!WaitFor([&] { return Visible("Snap and Annotate"); }))
+            return -1;
+        std::this_thread::sleep_for(300ms);
+        if (annotate) {
+            Xdo("mousemove 200 150 mousedown 1 mousemove 400 300 mousemove 600 450 mouseup 1");
+            Xdo("key r");
+            Xdo("mousemove 250 200 mousedown 1 mousemove 300 250 mousemove 350 300 mouseup 1");
+            Xdo("key x");
+            Xdo("mousemove 420 200 mousedown 1 mousemove 500 300 mousemove 560 400 mouseup 1");
+        }
+        Xdo(std::string("key ") + finish);
+        return snap.Ended(15s);
+    }
+    // The picture's pixel at screen point (x, y).
+    TColor Screen(int x, int y) const { return picture_.Pixel(x - kPatternAt.Left, y - kPatternAt.Top); }
+    void ExpectAnnotatedSelection(const TBitmap& shot)
+    {
+        ASSERT_EQ(shot.Width(), 400);
+        ASSERT_EQ(shot.Height(), 300);
+        // In selection coordinates: the rectangle's edges run along 50 and 150,
+        // the pixelated area is 220..360 x 50..250.
+        auto nearRectEdge = [](int x, int y) {
+            auto near = [](int v, int edge) { return std::abs(v - edge) <= 3; };
+            const bool inX = x >= 46 && x <= 154, inY = y >= 46 && y <= 154;
+            return (inY && (near(x, 50) || near(x, 150))) || (inX && (near(y, 50) || near(y, 150)));
+        };
+        int different = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const bool pixelated = x >= 220 && x < 360 && y >= 50 && y < 250;
+                if (!pixelated && !nearRectEdge(x, y))
+                    different += shot.Pixel(x, y) != Screen(200 + x, 150 + y);
+            }
+        EXPECT_EQ(different, 0) << "pixels outside the annotations differ from the screen";
+        for (int v = 60; v < 140; v += 10) {
+            EXPECT_EQ(shot.Pixel(50, v), clRed) << "left edge at " << v;
+            EXPECT_EQ(shot.Pixel(149, v), clRed) << "right edge at " << v;
+            EXPECT_EQ(shot.Pixel(v, 50), clRed) << "top edge at " << v;
+            EXPECT_EQ(shot.Pixel(v, 149), clRed) << "bottom edge at " << v;
+        }
+        // Whole blocks inside the pixelated area are one colour each, and the
+        // area as a whole is not the screen.
+        int blocks = 0, flat = 0;
+        for (int by = 50; by + 12 <= 250; by += 12)
+            for (int bx = 220; bx + 12 <= 360; bx += 12, ++blocks) {
+                bool same = true;
+                for (int y = by; y < by + 12; ++y)
+                    for (int x = bx; x < bx + 12; ++x)
+                        same = same && shot.Pixel(x, y) == shot.Pixel(bx, by);
+                flat += same;
+            }
+        EXPECT_EQ(flat, blocks) << "pixelated blocks are not constant";
+        EXPECT_NE(shot.Pixel(222, 52), Screen(422, 202));
+    }
+
+    static constexpr TRect kPatternAt{150, 100, 650, 500};
+    const char* scale_;
+    test::Client client_{server.Name()};
+    TBitmap picture_ = test::Gradient(500, 400);
+    std::unique_ptr<test::TestWindow> window_;
+};
+
+TEST_F(SnapCommandTest, AnnotatedSelectionGoesToTheFileAndTheClipboardEscDeliversNothing)
+{
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(Snap({"-o", out}, true), 0);
+    ExpectAnnotatedSelection(LoadPicture(out));
+
+    if (test::HaveProgram("xclip")) {
+        ASSERT_EQ(Snap({"--clipboard"}, true), 0);
+        const std::string pasted = dir / "pasted.png";
+        ASSERT_EQ(test::RunShell("DISPLAY=" + server.Name() + " timeout 10 xclip -selection clipboard -t image/png -o > " +
+                                 pasted),
+                  0);
+        ExpectAnnotatedSelection(LoadPicture(pasted));
+    }
+
+    const std::string none = dir / "none.png";
+    EXPECT_EQ(Snap({"-o", none}, true, "Escape"), 1);
+    EXPECT_FALSE(fs::exists(none));
+}
+
+class ScaledSnapCommandTest : public SnapCommandTest {
+protected:
+    ScaledSnapCommandTest() : SnapCommandTest("1280x960x24", "2") {}
+};
+
+TEST_F(ScaledSnapCommandTest, PixelsStayExactAtScaleTwo)
+{
+    const std::string out = dir / "out.png";
+    ASSERT_EQ(Snap({"-o", out}, true), 0);
+    ExpectAnnotatedSelection(LoadPicture(out));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The running program opens the overlay for a launcher's snap --running and
+// for its own hotkey (Print by default); Enter puts the selection on the
+// clipboard and a second snap pins it.
+TEST_F(ProgramEndToEndTest, SnapComesFromTheLauncherAndTheHotKey)
+{
+    const std::string runtime = dir.path().string();
+    WriteSettings("Desktop=1");
+    RunningProgram program(server.Name(), settings, nullptr, {}, runtime);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); })) << "the main window never showed";
+
+    RunningProgram launcher(server.Name(), settings, nullptr, {"snap", "--running"}, runtime);
+    EXPECT_EQ(launcher.Ended(10s), 0) << "handed over";
+    ASSERT_TRUE(WaitFor([&] { return Visible("Snap and Annotate"); })) << "no overlay for snap --running";
+    std::this_thread::sleep_for(300ms);
+    Xdo("key Escape");
+    ASSERT_TRUE(WaitFor([&] { return !Visible("Snap and Annotate"); }));
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); })) << "the main window came back";
+
+    Xdo("key Print");
+    ASSERT_TRUE(WaitFor([&] { return Visible("Snap and Annotate"); })) << "no overlay for the hotkey";
+    std::this_thread::sleep_for(300ms);
+    Xdo("mousemove 20 20 mousedown 1 mousemove 60 50 mousemove 120 90 mouseup 1");
+    Xdo("key ctrl+p");
+    ASSERT_TRUE(WaitFor([&] { return Visible("Pinned Capture"); })) << "no pin";
+    Xdo("mousemove 50 50 key Escape");
+    EXPECT_TRUE(WaitFor([&] { return !Visible("Pinned Capture"); })) << "Esc closes the pin under the pointer";
+}
+
+} // namespace
+} // namespace orv

@@ -168,7 +168,7 @@ TEST_F(TrayTest, StatusNotifierItemShowsIconToolTipAndMenu)
     }
     root.endArray();
     root.endStructure();
-    EXPECT_EQ(labels, (QStringList{"_Restore", "_About...", "E_xit"}));
+    EXPECT_EQ(labels, (QStringList{"_Restore", "_Snap and Annotate", "_About...", "E_xit"}));
 
     // A panel reports one kind of click, which brings the program back from the tray.
     // Shown first: with no window manager, a window first mapped minimized could

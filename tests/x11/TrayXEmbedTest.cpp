@@ -121,7 +121,7 @@ TEST(XEmbedTrayTest, IconDocksPaintsAndOpensItsMenu)
     QStringList texts;
     for (QAction* a : menu->actions())
         texts << a->text();
-    EXPECT_EQ(texts, (QStringList{"&Restore", "&About...", "E&xit"}));
+    EXPECT_EQ(texts, (QStringList{"&Restore", "&Snap and Annotate", "&About...", "E&xit"}));
     menu->close();
 }
 

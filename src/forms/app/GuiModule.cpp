@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "cli/ClipboardServer.h"
 #include "forms/cli/GuiVerbs.h"
+#include "forms/cli/SnapVerb.h"
 #include "qt/QtImageFormats.h"
 
 #include "services/SessionRoute.h"
@@ -29,7 +30,12 @@ extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, cha
     orv::SetAreaSelector(orv::SelectOnScreen);
     orv::SetImagePrinter(orv::PrintOnePage);
     orv::SetScreenshotPortal(orv::SessionScreenshotPortal);
+    orv::SetSnapRunner(orv::RunSnapVerb);
     std::vector<std::string> args(argv + 1, argv + argc);
+    // snap makes its QApplication itself, and only when it shows the overlay:
+    // with --running it usually just hands over.
+    if (args[0] == "snap")
+        return orv::RunCli(args);
     // Selecting and printing need a Qt application on the X11 display; the
     // clipboard owner starts its own process instead.
     std::unique_ptr<QCoreApplication> app;

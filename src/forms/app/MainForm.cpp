@@ -67,6 +67,7 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
       vorScreenCapture_(services_.screen, services_.clock, services_.clipboard),
       formHider_(services_.hotKeys, services_.messages, services_.windows),
       formHotKeyHandler_(services_.hotKeys, services_.messages),
+      snapHotKey_(services_.hotKeys, services_.messages),
       pipeline_(settings_, *this, *this, screenCapture_, vorScreenCapture_,
                 {services_.windows, services_.sound, services_.clock, services_.messages, services_.screen,
                  services_.settingsPath})
@@ -104,7 +105,10 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
         notifier_.Withdraw();
         Guard([this] { pipeline_.ScreenCaptureBeforeCapture(); });
     };
-    screenCapture_.OnCapture = [this](TScreenCapture&) { Guard([this] { pipeline_.ScreenCaptureCapture(); }); };
+    screenCapture_.OnCapture = [this](TScreenCapture&) {
+        lastWasSnap_ = false;
+        Guard([this] { pipeline_.ScreenCaptureCapture(); });
+    };
     vorScreenCapture_.Auto = false;
     // The window manager minimizes and restores in its own time: the overlay
     // must not freeze the window half-gone, nor a restore land on top of the
@@ -122,8 +126,13 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
             services_.sound.Beep();
     };
     formHotKeyHandler_.OnAction = [this](TFormHotKeyHandler& h) {
-        Guard([this, &h] { pipeline_.FormHotKeyHandlerAction(h); });
+        // After a snap, repeat opens the overlay on the same selection.
+        if (lastWasSnap_)
+            SnapClick(true);
+        else
+            Guard([this, &h] { pipeline_.FormHotKeyHandlerAction(h); });
     };
+    snapHotKey_.OnAction = [this] { SnapClick(); };
     captureTimer_.callOnTimeout(this, [this] { Guard([this] { pipeline_.CaptureTimerTimer(); }); });
 
     menuBar()->setNativeMenuBar(false);
@@ -148,9 +157,14 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     std::vector<std::string> refused;
     for (THotKeyComponent* c : std::initializer_list<THotKeyComponent*>{&screenCapture_, &formHider_, &formHotKeyHandler_})
         c->OnRefused = [&refused](const std::string& key) { refused.push_back(key); };
+    // Desktops bind Print themselves more often than not: a refused snap key
+    // is told in the status bar only, not in a message at every start.
+    std::string snapRefused;
+    snapHotKey_.OnRefused = [&snapRefused](const std::string& key) { snapRefused = key; };
     screenCapture_.Loaded();
     formHider_.Loaded();
     formHotKeyHandler_.Loaded();
+    snapHotKey_.Loaded();
     LoadSettings();
     ShowHint();
     formHider_.SetActive(true);
@@ -159,10 +173,20 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     formHotKeyHandler_.SetIdString("repeat last capture");
     formHider_.SetHotKey(settings_.HideHotKey);
     formHotKeyHandler_.SetHotKey(settings_.RepeatHotKey);
-    for (THotKeyComponent* c : std::initializer_list<THotKeyComponent*>{&screenCapture_, &formHider_, &formHotKeyHandler_})
+    snapHotKey_.SetActive(true);
+    snapHotKey_.SetHotKey(settings_.SnapHotKey);
+    for (THotKeyComponent* c :
+         std::initializer_list<THotKeyComponent*>{&screenCapture_, &formHider_, &formHotKeyHandler_, &snapHotKey_})
         c->OnRefused = nullptr;
     if (!refused.empty())
         ReportRefusedHotKeys(refused);
+    if (!snapRefused.empty()) {
+        // Short enough for the panel; the tip says what to do.
+        const std::string held = "Snap hotkey " + Quoted(snapRefused) + " is held by another program";
+        if (refused.empty())
+            panels_[1]->setText(QString::fromStdString(held));
+        panels_[1]->setToolTip(QString::fromStdString(held + ": choose another in Program Preferences."));
+    }
 }
 
 void TMainForm::ReportRefusedHotKeys(const std::vector<std::string>& keys)
@@ -188,6 +212,9 @@ TMainForm::~TMainForm()
     // which goes with this object's members.
     for (TCaptureForm* form : findChildren<TCaptureForm*>())
         delete form;
+    // Pins are windows of their own: they go with the program.
+    for (QPointer<QWidget>& pin : pins_)
+        delete pin.data();
 }
 
 void TMainForm::WaitForWindowManager(const std::function<bool()>& done)
@@ -328,6 +355,10 @@ bool TMainForm::HandOver(const InstanceRequest& request)
         services_.windows.RestoreApplication();
         services_.windows.BringToFront();
         formHider_.SetFormIsHidden(false);
+        return true;
+    }
+    if (request.input == "snap") {
+        QTimer::singleShot(request.delayMs, this, [this] { SnapClick(); });
         return true;
     }
     const char* inputs[] = {"desktop", "active-window", "", "area", "object"};

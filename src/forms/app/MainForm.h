@@ -9,6 +9,7 @@
 #include "capture/FormHider.h"
 #include "capture/HKHandler.h"
 #include "capture/SCapture.h"
+#include "capture/SnapHotKey.h"
 #include "forms/output/CaptureForm.h"
 #include "output/CaptureHost.h"
 #include "output/CaptureNotice.h"
@@ -18,6 +19,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -69,6 +71,7 @@ public:
     TScreenCapture& ScreenCapture() override { return screenCapture_; }
     TFormHider& FormHider() override { return formHider_; }
     TFormHotKeyHandler& FormHotKeyHandler() override { return formHotKeyHandler_; }
+    TSnapHotKey* SnapHotKey() override { return &snapHotKey_; }
     CapturePipeline& Pipeline() { return pipeline_; }
     QMdiArea* MdiArea() const { return mdi_; }
     TCaptureForm* ActiveCaptureForm() const;
@@ -111,6 +114,7 @@ public:
     void ReportError(const std::string& message) override;
     void CaptureDelivered(const DeliveryOutcome& outcome, const TBitmap& image) override;
     ResidentImages* Residents() override { return &residents_; }
+    void PinToScreen(const TBitmap& image) override;
 
     // ICaptureAcceptor: WMAcceptCapture
     void AcceptCapture() override { pipeline_.CreateCaptureWindow(); }
@@ -159,6 +163,9 @@ public slots:
     void ExitClick();
     void HomePageClick();
     void SupportPageClick();
+    // Input > Snap and Annotate, its hotkey, the tray and `snap --running`.
+    // `repeat` starts from the last snap's selection.
+    void SnapClick(bool repeat = false);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -176,6 +183,9 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void CreateTray();
+    // The snap overlay's deliveries and pins (MainFormSnap.cpp).
+    void DeliverSnapResult(struct SnapResult& result);
+    void ShowPin(TBitmap image, TPoint at);
     // One plain menu command; a null objectName is a separator.
     struct MenuCommand {
         const char* objectName;
@@ -213,6 +223,7 @@ private:
     TASGScreenCapture vorScreenCapture_;
     TFormHider formHider_;
     TFormHotKeyHandler formHotKeyHandler_;
+    TSnapHotKey snapHotKey_;
     CapturePipeline pipeline_;
     TPreviewForm* preview_ = nullptr;
     std::function<TPreviewForm*()> makePreview_;
@@ -243,6 +254,12 @@ private:
     QAction* undo2_ = nullptr;
     // Commands enabled only while a capture window exists.
     std::vector<QAction*> imageCommands_;
+    // Snap: the last selection (for repeat), whether the last capture was a
+    // snap, and the pins, which close with the program.
+    TRect lastSnapSelection_;
+    bool lastWasSnap_ = false;
+    bool snapping_ = false;
+    std::vector<QPointer<QWidget>> pins_;
 };
 
 } // namespace orv

@@ -76,6 +76,10 @@ void TMainForm::CreateInputActions()
         connect(now, &QAction::triggered, this, &TMainForm::CaptureNowClick);
     }
     m->addSeparator();
+    QAction* snap = AddAction(m, "SnapAndAnnotate1", "Snap and A&nnotate");
+    snap->setStatusTip("Select an area of the frozen screen, mark it up and deliver it in one overlay");
+    connect(snap, &QAction::triggered, this, [this] { SnapClick(); });
+    m->addSeparator();
     hotKeyIsActive1_ = AddAction(m, "HotKeyIsActive1", "&HotKey Is Active");
     hotKeyIsActive1_->setCheckable(true);
     hotKeyIsActive1_->setChecked(true);

@@ -24,15 +24,19 @@ void TMainForm::CreateTray()
     QAction* restore = menu->addAction("&Restore");
     menu->setDefaultAction(restore);
     connect(restore, &QAction::triggered, this, &TMainForm::Restore1Click);
+    QAction* snap = menu->addAction("&Snap and Annotate");
+    connect(snap, &QAction::triggered, this, [this] { SnapClick(); });
     QAction* about = menu->addAction("&About...");
     connect(about, &QAction::triggered, this, &TMainForm::About1Click);
     QAction* exit = menu->addAction("E&xit");
     connect(exit, &QAction::triggered, this, &TMainForm::ExitClick);
     // The hide/unhide hotkey brings the program back: the menu shows it, as
     // it is when the menu opens (Program Preferences may change it).
-    connect(menu, &QMenu::aboutToShow, this, [this, restore] {
+    connect(menu, &QMenu::aboutToShow, this, [this, restore, snap] {
         const std::string key = settings_.HideHotKey ? HotKeyToText(settings_.HideHotKey) : std::string();
         restore->setShortcut(QKeySequence::fromString(QString::fromStdString(key)));
+        const std::string snapKey = settings_.SnapHotKey ? HotKeyToText(settings_.SnapHotKey) : std::string();
+        snap->setShortcut(QKeySequence::fromString(QString::fromStdString(snapKey)));
     });
     tray_->setContextMenu(menu);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kPanelWidth = 132, kPanelHeight = 170;
 
+} // namespace
+
 // The palette rule: palette displays give their grabs the system colours.
 TBitmap GrabScreen(IScreen& screen, const TRect& r)
 {
@@ -41,6 +43,8 @@ ScreenScale ScaleOf(const QWidget& w)
     return {{origin.x(), origin.y()}, screen->devicePixelRatio()};
 }
 
+namespace {
+
 // Within the overlay, which starts at the device origin.
 ScreenScale LocalScale(const QWidget& w) { return {{0, 0}, w.devicePixelRatioF()}; }
 
@@ -49,6 +53,8 @@ QRect LogicalRect(const QWidget& w, const TRect& device)
     const TRect r = LocalScale(w).ToLogical(device);
     return {r.Left, r.Top, r.Width(), r.Height()};
 }
+
+} // namespace
 
 // The device pixel under a mouse event.
 TPoint DevicePos(const QWidget& w, const QMouseEvent& e)
@@ -65,6 +71,8 @@ void CoverScreen(QDialog& d, const TBitmap& copy)
     const TRect r = ScaleOf(d).ToLogical({0, 0, copy.Width(), copy.Height()});
     d.setGeometry(r.Left, r.Top, r.Width(), r.Height());
 }
+
+namespace {
 
 void PaintDevicePixels(QWidget& w, const QImage& image)
 {

@@ -13,8 +13,18 @@
 #include <optional>
 
 class QLabel;
+class QMouseEvent;
 
 namespace orv {
+
+// The overlays' shared pieces. A grab of `r` that follows the palette rule.
+TBitmap GrabScreen(IScreen& screen, const TRect& r);
+// How the toolkit scales the widget's screen.
+ScreenScale ScaleOf(const QWidget& w);
+// The device pixel under a mouse event.
+TPoint DevicePos(const QWidget& w, const QMouseEvent& e);
+// Makes `d` a frameless top window over the whole screen of `copy`, in device pixels.
+void CoverScreen(QDialog& d, const TBitmap& copy);
 
 // The area overlay: a frozen copy of the screen to drag a rectangle on, with
 // marching ants and a magnifier of the pointer's neighbourhood.

@@ -36,11 +36,12 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
         unavailable->setTextInteractionFlags(Qt::TextSelectableByMouse);
         hotkeysLayout->addWidget(unavailable);
     }
-    const char* captions[3] = { "Capture hotkey", "Hide/Unhide hotkey", "Repeat Last Capture hotkey" };
+    const char* captions[kHotKeyGroups] = { "Capture hotkey", "Hide/Unhide hotkey", "Repeat Last Capture hotkey",
+                                            "Snap and Annotate hotkey" };
     QStringList keys;
     for (const std::string& name : HotKeyList())
         keys << QString::fromStdString(name);
-    for (int g = 0; g < 3; ++g) {
+    for (int g = 0; g < kHotKeyGroups; ++g) {
         auto* box = new QGroupBox(captions[g]);
         auto* grid = new QGridLayout(box);
         Group& group = groups_[g];
@@ -59,6 +60,9 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
         group.list = new QComboBox;
         group.list->setObjectName(QString("HotKey%1").arg(g + 1));
         group.list->addItems(keys);
+        // The snap overlay's usual key, which the other lists do not offer.
+        if (g == kSnapGroup - 1)
+            group.list->addItem(kSnapExtraKey);
         group.list->setCurrentIndex(-1);
         grid->addWidget(group.list, 1, 3);
         grid->setColumnStretch(3, 1);
@@ -143,8 +147,8 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
 void TOptionsForm::FormCreate()
 {
     const CaptureSettings& s = owner_.Settings();
-    const TShortCut codes[3] = { s.HotKey, s.HideHotKey, s.RepeatHotKey };
-    for (int g = 0; g < 3; ++g) {
+    const TShortCut codes[kHotKeyGroups] = { s.HotKey, s.HideHotKey, s.RepeatHotKey, s.SnapHotKey };
+    for (int g = 0; g < kHotKeyGroups; ++g) {
         HotKeyTo(g + 1, codes[g]);
         HotKeyChange(g + 1);
     }
@@ -195,6 +199,8 @@ void TOptionsForm::HotKeyTo(int group, TShortCut code)
 {
     HotKeyGroup state = Read(group);
     const bool boxChanged = orv::HotKeyTo(state, code);
+    if (group == kSnapGroup && state.ItemIndex < 0 && HotKeyToText(code).ends_with(kSnapExtraKey))
+        state.ItemIndex = int(kHotKeyListSize);
     Write(group, state);
     if (boxChanged)
         OptionsChanged();
@@ -203,7 +209,11 @@ void TOptionsForm::HotKeyTo(int group, TShortCut code)
 void TOptionsForm::HotKeyChange(int group)
 {
     HotKeyGroup state = Read(group);
-    ApplyHotKeyEnablingRule(state);
+    if (state.ItemIndex < int(kHotKeyListSize)) {
+        ApplyHotKeyEnablingRule(state);
+    } else {
+        state.CtrlEnabled = state.CtrlLabelEnabled = state.ShiftEnabled = state.ShiftLabelEnabled = true;
+    }
     Write(group, state);
     OptionsChanged();
 }
@@ -228,6 +238,9 @@ void TOptionsForm::ApplyChanges()
     owner_.ScreenCapture().SetHotKey(s.HotKey);
     owner_.FormHider().SetHotKey(s.HideHotKey);
     owner_.FormHotKeyHandler().SetHotKey(s.RepeatHotKey);
+    s.SnapHotKey = UsableHotKey(4, s.SnapHotKey);
+    if (TSnapHotKey* snap = owner_.SnapHotKey())
+        snap->SetHotKey(s.SnapHotKey);
     s.SaveOnExit = alwaysSaveSettings_->isChecked();
     s.UseTrayIcon = useTrayIcon_->isChecked();
     s.WriteDateTime = writeDateTime_->isChecked();
@@ -244,7 +257,10 @@ void TOptionsForm::ApplyChanges()
 
 TShortCut TOptionsForm::UsableHotKey(int group, TShortCut previous)
 {
-    const TShortCut code = ComposeHotKey(Read(group));
+    const HotKeyGroup state = Read(group);
+    const TShortCut code = state.ItemIndex == int(kHotKeyListSize)
+                               ? ComposeHotKey(state.Ctrl, state.Shift, state.Alt, kSnapExtraKey)
+                               : ComposeHotKey(state);
     const std::optional<std::string> reason = UnusableHotKeyReason(code);
     if (!reason)
         return code;

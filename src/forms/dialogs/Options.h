@@ -14,14 +14,14 @@ namespace orv {
 
 class IDialogOwner;
 
-// "Program Preferences": the three hotkeys and the general options. Applying
+// "Program Preferences": the four hotkeys and the general options. Applying
 // hands each hotkey to its component, which reports its own refusals.
 class TOptionsForm final : public QDialog {
     Q_OBJECT
 public:
     explicit TOptionsForm(IDialogOwner& owner);
 
-    // Sets hotkey group `group` (1 to 3) from a code.
+    // Sets hotkey group `group` (1 to 4) from a code.
     void HotKeyTo(int group, TShortCut code);
     void ApplyChanges();
     // The group's hotkey, or `previous` (put back in the group) after saying
@@ -46,7 +46,11 @@ private:
     void FormCreate();
 
     IDialogOwner& owner_;
-    Group groups_[3];
+    static constexpr int kHotKeyGroups = 4;
+    // The snap group's list ends with one key more.
+    static constexpr int kSnapGroup = 4;
+    static constexpr const char* kSnapExtraKey = "Print";
+    Group groups_[kHotKeyGroups];
     QCheckBox* alwaysSaveSettings_;
     QCheckBox* useTrayIcon_;
     QCheckBox* autoSave_;

@@ -157,7 +157,7 @@ TCaptureForm::TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessa
     : CentringScrollArea(parent), host_(host), settings_(settings), messages_(messages), services_(services),
       back_(LoadBitmapResource("BACK")), backImage_(BackTile(back_)), view_(new CaptureView(*this)),
       residents_(host.Residents()), copyFilePath_(new QAction("Copy File Path", this)),
-      showInFolder_(new QAction("Show in Folder", this))
+      showInFolder_(new QAction("Show in Folder", this)), pinToScreen_(new QAction("Pin to Screen", this))
 {
     setWidget(view_);
     copyFilePath_->setObjectName("CopyFilePath");
@@ -170,9 +170,12 @@ TCaptureForm::TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessa
         if (!doc_.SavedPath.empty() && services_.launcher)
             services_.launcher->ShowInFolder(doc_.SavedPath);
     });
+    pinToScreen_->setObjectName("PinToScreen");
+    connect(pinToScreen_, &QAction::triggered, this, [this] { host_.PinToScreen(ShownImage()); });
     setContextMenuPolicy(Qt::ActionsContextMenu);
     addAction(copyFilePath_);
     addAction(showInFolder_);
+    addAction(pinToScreen_);
     UpdateFileCommands();
     resize(281, 251);
     doc_.Title = title;
@@ -266,6 +269,7 @@ bool TCaptureForm::event(QEvent* e)
             sub->systemMenu()->addSeparator();
             sub->systemMenu()->addAction(copyFilePath_);
             sub->systemMenu()->addAction(showInFolder_);
+            sub->systemMenu()->addAction(pinToScreen_);
             inWindowMenu_ = true;
         }
     return CentringScrollArea::event(e);

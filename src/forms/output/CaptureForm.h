@@ -122,6 +122,7 @@ private:
     ResidentImages* residents_;
     QAction* copyFilePath_;
     QAction* showInFolder_;
+    QAction* pinToScreen_;
     bool inWindowMenu_ = false;
     bool closeAgreed_ = false;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms/app/MainForm.h"
+#include "forms/snap/PinForm.h"
 
 #include "forms/capture/CaptureOverlays.h"
 #include "forms/editing/BitmapEditorWidget.h"
@@ -627,7 +628,8 @@ TEST_F(MainFormTest, TheTrayMenuShowsTheProgramsHotKey)
     QStringList shortcuts;
     for (QAction* a : menu->actions())
         shortcuts << a->shortcut().toString();
-    EXPECT_EQ(shortcuts, (QStringList{"Alt+F11", "", ""})) << "Restore: the hide/unhide hotkey; no Alt+F1 or Alt+F4";
+    EXPECT_EQ(shortcuts, (QStringList{"Alt+F11", "Print", "", ""}))
+        << "Restore: the hide/unhide hotkey, Snap its own; no Alt+F1 or Alt+F4";
 }
 
 } // namespace
@@ -754,6 +756,53 @@ TEST_F(MainFormTest, HelpPagesWithoutABrowserSaySo)
     ASSERT_EQ(messages.shown.size(), 3u);
     EXPECT_NE(messages.shown[0].text.find("No web browser was found"), std::string::npos);
     EXPECT_NE(messages.shown[0].text.find("https://orvandel.org/"), std::string::npos) << "names the address";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(MainFormTest, PinToScreenShowsTheCaptureInAPinThatClosesWithTheProgram)
+{
+    auto form = Start();
+    const TBitmap picture = Gradient(40, 30);
+    form->OpenCaptureWindow("Untitled1", picture);
+    TCaptureForm* capture = form->ActiveCaptureForm();
+    ASSERT_TRUE(capture);
+    auto* pinToScreen = capture->findChild<QAction*>("PinToScreen");
+    ASSERT_TRUE(pinToScreen);
+    pinToScreen->trigger();
+    TPinForm* pin = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<TPinForm*>(w))
+            pin = p;
+    ASSERT_TRUE(pin);
+    EXPECT_TRUE(pin->isVisible());
+    EXPECT_TRUE(pin->Image().SameImage(picture));
+    EXPECT_TRUE(pin->windowFlags() & Qt::WindowStaysOnTopHint);
+    QPointer<QWidget> alive(pin);
+    form.reset();
+    EXPECT_TRUE(alive.isNull()) << "pins close with the program";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Desktops keep Print for themselves more often than not: no message at every
+// start, the status bar says it.
+TEST_F(MainFormTest, ASnapHotKeyHeldElsewhereIsToldInTheStatusBarOnly)
+{
+    hotKeys.heldElsewhere = {{0, 0x2C}};
+    auto form = Start();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(form->StatusPanel(1), "Snap hotkey \"Print\" is held by another program");
+    EXPECT_FALSE(form->SnapHotKey()->KeyRegistered());
 }
 
 } // namespace

@@ -177,3 +177,22 @@ TEST_F(OptionsTest, TrayIconSwitchesAtOnceAndSurvivesCancel)
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(OptionsTest, SnapGroupShowsPrintAndAppliesAnotherKeyToItsComponent)
+{
+    EXPECT_EQ(List(4)->currentText(), "Print");
+    EXPECT_FALSE(Box("CTRL4")->isChecked() || Box("SHIFT4")->isChecked() || Box("ALT4")->isChecked());
+    EXPECT_TRUE(Box("CTRL4")->isEnabled()) << "the list's last-entry rule is not for Print";
+    Select(4, "F9");
+    Box("ALT4")->click();
+    apply->click();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(settings.SnapHotKey, TextToHotKey("Alt+F9"));
+    EXPECT_EQ(main->SnapHotKey()->HotKey(), TextToHotKey("Alt+F9"));
+}
+
+} // namespace
+} // namespace orv
