@@ -2,7 +2,7 @@
 #include "forms/cli/SnapVerb.h"
 
 #include "capture/PortalScreen.h"
-#include "forms/cli/ClipboardServer.h"
+#include "cli/ClipboardServer.h"
 #include "forms/cli/GuiVerbs.h"
 #include "forms/snap/PinForm.h"
 #include "forms/snap/SnapOverlay.h"
