@@ -84,5 +84,6 @@ int CaptureCommand(const std::vector<std::string>& args);
 int EffectCommand(const std::vector<std::string>& args);
 int SlideshowCommand(const std::vector<std::string>& args);
 int CodecsCommand(const std::vector<std::string>& args);
+int RecordCommand(const std::vector<std::string>& args);
 
 } // namespace orv
