@@ -64,7 +64,7 @@ VideoCodecChoice VideoCodecFor(RecordContainer container, RecordQuality quality)
         if (quality == RecordQuality::Lossless)
             return {"libx264", "yuv420p", {{"preset", "ultrafast"}, {"qp", "0"}}};
         return {"libx264", "yuv420p",
-                {{"preset", "veryfast"}, {"crf", quality == RecordQuality::Small ? "28" : "20"}, {"tune", "zerolatency"}}};
+                {{"preset", "veryfast"}, {"crf", quality == RecordQuality::Small ? "28" : "18"}, {"tune", "zerolatency"}}};
     case RecordContainer::WebM:
         // VP9 in real-time mode: its good mode cannot hold 30 frames a second on two cores.
         if (quality == RecordQuality::Lossless)
@@ -75,7 +75,7 @@ VideoCodecChoice VideoCodecFor(RecordContainer container, RecordQuality quality)
         if (quality == RecordQuality::Lossless)
             return IntermediateCodec();
         return {"libx264", "yuv420p",
-                {{"preset", "veryfast"}, {"crf", quality == RecordQuality::Small ? "28" : "20"}, {"tune", "zerolatency"}}};
+                {{"preset", "veryfast"}, {"crf", quality == RecordQuality::Small ? "28" : "18"}, {"tune", "zerolatency"}}};
     case RecordContainer::Gif:
         return IntermediateCodec();
     }
@@ -94,7 +94,7 @@ std::string EncodedGeometry::Note(int recordedWidth, int recordedHeight) const
     if (!Padded())
         return {};
     return "recorded " + std::to_string(recordedWidth) + "x" + std::to_string(recordedHeight) + ", padded to " +
-           std::to_string(width) + "x" + std::to_string(height) + " with black on the right and bottom";
+           std::to_string(width) + "x" + std::to_string(height) + " by repeating the last column and row";
 }
 
 EncodedGeometry EncodedSize(int width, int height, const VideoCodecChoice& codec)

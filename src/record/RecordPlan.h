@@ -36,8 +36,8 @@ VideoCodecChoice VideoCodecFor(RecordContainer container, RecordQuality quality)
 // frames are recorded in meanwhile.
 VideoCodecChoice IntermediateCodec();
 
-// The size a codec is given for a recorded rectangle: odd sides get one black
-// row or column more, so that no recorded pixel is lost.
+// The size a codec is given for a recorded rectangle: odd sides get one row
+// or column more (a copy of the edge), so that no recorded pixel is lost.
 struct EncodedGeometry {
     int width = 0, height = 0;
     int padRight = 0, padBottom = 0;

@@ -122,13 +122,19 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     int64_t grabs = 0;
     auto enqueue = [&](const uint8_t* rows, int64_t pts) {
         Frame f{pool.Take(), pts};
-        if (geometry.Padded())
-            std::fill(f.pixels.begin(), f.pixels.end(), 0);
+        uint8_t* out = f.pixels.data();
         for (int y = 0; y < height; ++y)
-            std::memcpy(f.pixels.data() + size_t(y) * stride, rows + size_t(y) * grab.Stride(), size_t(width) * 4);
+            std::memcpy(out + size_t(y) * stride, rows + size_t(y) * grab.Stride(), size_t(width) * 4);
         if (request.cursor)
             if (std::optional<CursorImage> cursor = screen.Cursor())
-                BlendCursor(PixelRows{f.pixels.data(), ptrdiff_t(stride), 4}, rect, *cursor);
+                BlendCursor(PixelRows{out, ptrdiff_t(stride), 4}, rect, *cursor);
+        // The padding repeats the edge: black there would bleed into the
+        // edge's colours through the shared chroma samples.
+        if (geometry.padRight)
+            for (int y = 0; y < height; ++y)
+                std::memcpy(out + size_t(y) * stride + size_t(width) * 4, out + size_t(y) * stride + size_t(width - 1) * 4, 4);
+        if (geometry.padBottom)
+            std::memcpy(out + size_t(height) * stride, out + size_t(height - 1) * stride, stride);
         if (!queue.Push(std::move(f)))
             return false;
         queued = pts;

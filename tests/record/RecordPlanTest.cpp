@@ -72,7 +72,7 @@ TEST(RecordPlan, OddSizesArePaddedForSubsampledCodecsOnly)
     EXPECT_EQ(exact.width, 641);
     EXPECT_EQ(exact.height, 481);
     EXPECT_EQ(EncodedSize(641, 481, h264).Note(641, 481),
-              "recorded 641x481, padded to 642x482 with black on the right and bottom");
+              "recorded 641x481, padded to 642x482 by repeating the last column and row");
 }
 
 TEST(RecordPlan, TempNameKeepsAPlayableExtension)
