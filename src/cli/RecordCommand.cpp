@@ -204,8 +204,8 @@ int RecordCommand(const std::vector<std::string>& args)
     }
     if (*source == RecordSource::Area)
         throw Error("--area is not available on the command line yet; give --region X,Y,W,H");
-    if (request.audio != RecordAudio::None)
-        throw Error("recording sound is not available yet; leave out --audio");
+    if (request.audio != RecordAudio::None && ContainerForPath(request.output) == RecordContainer::Gif)
+        throw UsageError("a GIF has no sound: --audio goes with .mp4, .webm and .mkv");
     request.source = *source;
 
     // A signal asks the recorder to finish the file; a second one is not needed.

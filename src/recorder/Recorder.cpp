@@ -4,6 +4,7 @@
 #include "capture/CursorBlend.h"
 #include "record/FramePacer.h"
 #include "record/FrameQueue.h"
+#include "recorder/SoundCapture.h"
 #include "recorder/VideoFile.h"
 
 #include <csignal>
@@ -70,6 +71,14 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
 
     RecordResult result;
     std::unique_ptr<VideoFile> file;
+    const std::string soundEncoder = AudioEncoderFor(container);
+    std::unique_ptr<SoundCapture> sound;
+    if (request.audio != RecordAudio::None) {
+        if (soundEncoder.empty())
+            throw Error("A GIF has no sound; record to .mp4, .webm or .mkv for sound");
+        sound = std::make_unique<SoundCapture>(request.audio);
+    }
+    std::atomic<VideoFile*> ready{nullptr};
     const size_t stride = size_t(geometry.width) * 4;
     BufferPool pool(stride * size_t(geometry.height));
     // A few frames of slack: enough for the encoder's start and hiccups, little memory.
@@ -85,6 +94,10 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         try {
             file = std::make_unique<VideoFile>(temp, container, codec, geometry.width, geometry.height, request.fps,
                                                geometry.Note(width, height));
+            if (sound)
+                file->AddSound(soundEncoder, SoundCapture::kSoundRate, SoundCapture::kChannels);
+            file->Start();
+            ready = file.get();
         } catch (const std::exception& e) {
             failure = e.what();
             openFailed = true;
@@ -108,12 +121,57 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         }
     });
 
+    std::atomic<bool> soundDone{false};
+    std::string soundProblem;
+    int64_t start = 0;
+    std::atomic<bool> started{false};
+    // Sound blocks are placed by their moment against the pictures' start;
+    // what comes before the file is open waits in memory.
+    std::thread soundThread;
+    if (sound)
+        soundThread = std::thread([&] {
+            std::vector<float> block;
+            std::vector<std::pair<std::vector<float>, int64_t>> early;
+            while (!soundDone) {
+                int64_t at = 0;
+                if (!sound->Read(block, at)) {
+                    soundProblem = "The sound server went away: the rest of the recording has no sound";
+                    return;
+                }
+                if (!started)
+                    continue;
+                int64_t first = (at - start) * SoundCapture::kSoundRate / 1'000'000'000;
+                std::vector<float> samples = block;
+                if (first < 0) {
+                    // Taken before the first picture: cut to the start.
+                    const size_t cut = std::min(samples.size(), size_t(-first) * SoundCapture::kChannels);
+                    samples.erase(samples.begin(), samples.begin() + ptrdiff_t(cut));
+                    first = 0;
+                }
+                VideoFile* f = ready;
+                if (!f) {
+                    early.emplace_back(std::move(samples), first);
+                    continue;
+                }
+                try {
+                    for (auto& [s, at0] : early)
+                        f->WriteSound(s.data(), int(s.size() / SoundCapture::kChannels), at0);
+                    early.clear();
+                    f->WriteSound(samples.data(), int(samples.size() / SoundCapture::kChannels), first);
+                } catch (const std::exception& e) {
+                    soundProblem = e.what();
+                    return;
+                }
+            }
+        });
+
     TBitmap grab(width, height, PixelFormat::pf32bit);
     screen.PrepareGrab(grab);
     std::vector<uint8_t> previous(grab.ImageSize());
     std::optional<TPoint> previousCursor;
     bool havePrevious = false;
-    const int64_t start = MonotonicNs();
+    start = MonotonicNs();
+    started = true;
     FramePacer pacer(request.fps, start);
     const int64_t lastSlot = request.duration > 0 ? int64_t(request.duration * request.fps + 0.5) - 1 : INT64_MAX;
     int64_t slot = -1, skipped = 0, queued = -1;
@@ -176,6 +234,11 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     }
     queue.Close();
     encoder.join();
+    soundDone = true;
+    if (soundThread.joinable())
+        soundThread.join();
+    if (!soundProblem.empty())
+        Report(request, soundProblem);
     result.seconds = double(MonotonicNs() - start) / 1e9;
     result.dropped = queue.Dropped() + skippedTotal;
     result.frames = written;

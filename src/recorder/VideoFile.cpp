@@ -12,9 +12,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 namespace orv {
 
@@ -93,21 +96,56 @@ struct VideoFile::State {
     SwsContext* sws = nullptr;
     FramePtr frame{av_frame_alloc()};
     PacketPtr packet{av_packet_alloc()};
-    bool finished = false;
+    bool finished = false, headerWritten = false;
+    // The muxer is shared by the pictures' and the sound's threads.
+    std::mutex mux;
+
+    // Sound: samples gathered until a whole encoder frame is there.
+    std::unique_ptr<AVCodecContext, CodecCloser> sound;
+    AVStream* soundStream = nullptr;
+    FramePtr soundFrame{av_frame_alloc()};
+    PacketPtr soundPacket{av_packet_alloc()};
+    std::vector<float> pending; // interleaved
+    int64_t pendingStart = -1;  // sample number of pending[0]
+    int channels = 0;
 
     ~State() { sws_freeContext(sws); }
 
-    void Drain()
+    void Drain(AVCodecContext* c, AVStream* st, AVPacket* p)
     {
         for (;;) {
-            int err = avcodec_receive_packet(codec.get(), packet.get());
+            int err = avcodec_receive_packet(c, p);
             if (err == AVERROR(EAGAIN) || err == AVERROR_EOF)
                 return;
             Check(err, "The encoder failed");
-            av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            CheckWrite(av_interleaved_write_frame(format.get(), packet.get()), path);
+            av_packet_rescale_ts(p, c->time_base, st->time_base);
+            p->stream_index = st->index;
+            std::lock_guard lock(mux);
+            CheckWrite(av_interleaved_write_frame(format.get(), p), path);
         }
+    }
+    void Drain() { Drain(codec.get(), stream, packet.get()); }
+
+    void EncodeSound(const float* interleaved, int frames, int64_t pts)
+    {
+        AVFrame* f = soundFrame.get();
+        Check(av_frame_make_writable(f), "Out of memory");
+        f->nb_samples = frames;
+        f->pts = pts;
+        const AVSampleFormat fmt = AVSampleFormat(f->format);
+        for (int i = 0; i < frames; ++i)
+            for (int ch = 0; ch < channels; ++ch) {
+                const float v = interleaved[i * channels + ch];
+                if (fmt == AV_SAMPLE_FMT_FLTP)
+                    reinterpret_cast<float*>(f->data[ch])[i] = v;
+                else if (fmt == AV_SAMPLE_FMT_FLT)
+                    reinterpret_cast<float*>(f->data[0])[i * channels + ch] = v;
+                else
+                    reinterpret_cast<int16_t*>(f->data[0])[i * channels + ch] =
+                        int16_t(std::max(-1.0f, std::min(1.0f, v)) * 32767.0f);
+            }
+        Check(avcodec_send_frame(sound.get(), f), "The sound encoder failed");
+        Drain(sound.get(), soundStream, soundPacket.get());
     }
 };
 
@@ -151,16 +189,7 @@ VideoFile::VideoFile(const std::string& path, RecordContainer container, const V
     av_dict_set(&f->metadata, "encoder", "Orvandel", 0);
 
     Check(avio_open(&f->pb, path.c_str(), AVIO_FLAG_WRITE), "Cannot write \"" + path + "\"");
-    AVDictionary* mux = nullptr;
-    if (container == RecordContainer::Mp4)
-        av_dict_set(&mux, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
-    else
-        av_dict_set(&mux, "cluster_time_limit", "1000", 0);
-    // Each packet goes to the disk as it is made: a killed process loses little.
-    f->flags |= AVFMT_FLAG_FLUSH_PACKETS;
-    err = avformat_write_header(f, &mux);
-    av_dict_free(&mux);
-    CheckWrite(err, path);
+    mp4_ = container == RecordContainer::Mp4;
 
     AVFrame* frame = s_->frame.get();
     frame->format = c->pix_fmt;
@@ -176,6 +205,77 @@ VideoFile::VideoFile(const std::string& path, RecordContainer container, const V
 }
 
 VideoFile::~VideoFile() = default;
+
+void VideoFile::AddSound(const std::string& encoderName, int sampleRate, int channels)
+{
+    const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName.c_str());
+    if (!encoder)
+        throw Error("This FFmpeg has no " + encoderName + " encoder");
+    s_->sound.reset(avcodec_alloc_context3(encoder));
+    AVCodecContext* c = s_->sound.get();
+    c->sample_rate = sampleRate;
+    av_channel_layout_default(&c->ch_layout, channels);
+    c->sample_fmt = encoder->sample_fmts ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    for (const AVSampleFormat* f = encoder->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
+        if (*f == AV_SAMPLE_FMT_FLTP || *f == AV_SAMPLE_FMT_FLT)
+            c->sample_fmt = *f;
+    c->bit_rate = 128000;
+    c->time_base = AVRational{1, sampleRate};
+    if (s_->format->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    Check(avcodec_open2(c, encoder, nullptr), "Cannot start the " + encoderName + " encoder");
+    s_->soundStream = avformat_new_stream(s_->format.get(), nullptr);
+    Check(avcodec_parameters_from_context(s_->soundStream->codecpar, c), "Cannot describe the sound");
+    s_->soundStream->time_base = c->time_base;
+    s_->channels = channels;
+    AVFrame* frame = s_->soundFrame.get();
+    frame->format = c->sample_fmt;
+    frame->sample_rate = sampleRate;
+    frame->nb_samples = c->frame_size > 0 ? c->frame_size : 960;
+    Check(av_channel_layout_copy(&frame->ch_layout, &c->ch_layout), "Out of memory");
+    Check(av_frame_get_buffer(frame, 0), "Out of memory");
+}
+
+void VideoFile::Start()
+{
+    if (s_->headerWritten)
+        return;
+    AVDictionary* mux = nullptr;
+    if (mp4_)
+        av_dict_set(&mux, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    else
+        av_dict_set(&mux, "cluster_time_limit", "1000", 0);
+    // Each packet goes to the disk as it is made: a killed process loses little.
+    s_->format->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+    int err = avformat_write_header(s_->format.get(), &mux);
+    av_dict_free(&mux);
+    CheckWrite(err, s_->path);
+    s_->headerWritten = true;
+}
+
+void VideoFile::WriteSound(const float* interleaved, int frames, int64_t firstSample)
+{
+    State& s = *s_;
+    if (!s.sound || frames <= 0)
+        return;
+    const int step = s.soundFrame->nb_samples;
+    // Silence until the first block: the sound server sends nothing while no one plays.
+    if (s.pendingStart < 0)
+        s.pendingStart = 0;
+    // A gap (the sound server paused) is filled with silence, so what follows
+    // keeps its place against the pictures.
+    const int64_t expected = s.pendingStart + int64_t(s.pending.size()) / s.channels;
+    if (firstSample > expected)
+        s.pending.resize(s.pending.size() + size_t(firstSample - expected) * size_t(s.channels), 0.0f);
+    s.pending.insert(s.pending.end(), interleaved, interleaved + size_t(frames) * size_t(s.channels));
+    size_t used = 0;
+    while ((s.pending.size() - used) / size_t(s.channels) >= size_t(step)) {
+        s.EncodeSound(s.pending.data() + used, step, s.pendingStart);
+        used += size_t(step) * size_t(s.channels);
+        s.pendingStart += step;
+    }
+    s.pending.erase(s.pending.begin(), s.pending.begin() + ptrdiff_t(used));
+}
 
 void VideoFile::Write(const uint8_t* bgr0, ptrdiff_t stride, int64_t pts)
 {
@@ -201,6 +301,10 @@ void VideoFile::Finish()
     s_->finished = true;
     Check(avcodec_send_frame(s_->codec.get(), nullptr), "The encoder failed");
     s_->Drain();
+    if (s_->sound) {
+        Check(avcodec_send_frame(s_->sound.get(), nullptr), "The sound encoder failed");
+        s_->Drain(s_->sound.get(), s_->soundStream, s_->soundPacket.get());
+    }
     CheckWrite(av_write_trailer(s_->format.get()), s_->path);
     CheckWrite(avio_closep(&s_->format->pb), s_->path);
 }

@@ -29,14 +29,23 @@ public:
     VideoFile(const VideoFile&) = delete;
     VideoFile& operator=(const VideoFile&) = delete;
 
+    // Writes the file's header: after AddSound, before the first Write.
+    void Start();
+    // Adds a sound stream (Opus or AAC) of interleaved float samples; called
+    // before the first Write.
+    void AddSound(const std::string& encoder, int sampleRate, int channels);
     // `pts` counts frames from the start.
     void Write(const uint8_t* bgr0, ptrdiff_t stride, int64_t pts);
+    // `firstSample` counts samples from the start; the sound and the pictures
+    // may come from different threads.
+    void WriteSound(const float* interleaved, int frames, int64_t firstSample);
     // Flushes the encoder and closes the file.
     void Finish();
 
 private:
     struct State;
     std::unique_ptr<State> s_;
+    bool mp4_ = false;
 };
 
 // Copies the streams of a fragmented MP4 into a plain one whose index comes

@@ -7,13 +7,17 @@
 #include "x11/pattern/Pattern.h"
 
 #include <gtest/gtest.h>
+#include <pulse/simple.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -269,11 +273,117 @@ TEST_F(RecordCommandTest, FullDiskStopsWithAMessageAndKeepsWhatWasWritten)
     EXPECT_GE(FrameCount(file), 1);
 }
 
+// A sound server of the test's own: PulseAudio with a null sink, in a
+// private runtime folder, for as long as the object lives.
+class PrivateSoundServer {
+public:
+    PrivateSoundServer()
+    {
+        for (const char* name : {"XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "HOME", "PULSE_SERVER"})
+            if (const char* v = std::getenv(name))
+                saved_.emplace_back(name, v);
+            else
+                saved_.emplace_back(name, std::nullopt);
+        setenv("XDG_RUNTIME_DIR", dir_.path().c_str(), 1);
+        setenv("PULSE_RUNTIME_PATH", (dir_ / "pulse").c_str(), 1);
+        setenv("HOME", dir_.path().c_str(), 1);
+        unsetenv("PULSE_SERVER");
+        ok_ = RunShell("pulseaudio --daemonize=yes -n --exit-idle-time=-1 --load=module-null-sink "
+                       "--load=module-native-protocol-unix >/dev/null 2>&1 && pactl info >/dev/null 2>&1") == 0;
+    }
+    ~PrivateSoundServer()
+    {
+        RunShell("pulseaudio --kill >/dev/null 2>&1");
+        for (const auto& [name, value] : saved_)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    test::TempDir dir_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    bool ok_ = false;
+};
+
+TEST_F(RecordCommandTest, SoundKeepsItsPlaceAgainstThePictures)
+{
+    if (!test::HaveProgram("pulseaudio") || !test::HaveProgram("pactl"))
+        GTEST_SKIP() << "needs pulseaudio and pactl";
+    PrivateSoundServer server;
+    if (!server.Ok())
+        GTEST_SKIP() << "the test's PulseAudio did not start";
+    // The player gets silence until the marker shows, then a tone, so the
+    // tone's place in the file can be compared with the marker's. A small
+    // playback buffer keeps the tone within a few milliseconds of its moment.
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
+    pa_buffer_attr attr{uint32_t(-1), 960, uint32_t(-1), 480, uint32_t(-1)};
+    pa_simple* player = pa_simple_new(nullptr, "orv-test", PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr, &attr,
+                                      nullptr);
+    ASSERT_NE(player, nullptr);
+    std::atomic<bool> tone{false}, done{false};
+    std::thread feeder([&] {
+        std::vector<int16_t> block(240);
+        for (unsigned n = 0; !done; ++n) {
+            for (size_t i = 0; i < block.size(); ++i)
+                block[i] = tone ? int16_t(12000 * std::sin(2 * M_PI * 1000 * double(n * 240 + i) / 48000)) : 0;
+            // Blocks until the server wants more: paced by the sound clock.
+            pa_simple_write(player, block.data(), block.size() * 2, nullptr);
+        }
+    });
+    const std::string file = dir / "sound.mkv", log = dir / "log";
+    pid_t pid = Start(test::OrvandelBinary() + " record --region 0,0,480,240 --fps 60 --duration 3 --audio desktop -o '" +
+                      file + "' 2> '" + log + "' < /dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    test::Client client;
+    TBitmap white(40, 40);
+    std::memset(white.Bits(), 0xFF, white.ImageSize());
+    test::TestWindow marker(client, TRect{400, 100, 440, 140}, white);
+    marker.ShowAndDraw();
+    tone = true;
+    EXPECT_EQ(WaitExit(pid), 0) << ReadText(log);
+    done = true;
+    feeder.join();
+    pa_simple_free(player);
+    EXPECT_EQ(Probe(file, "stream=codec_name"), "h264");
+    // The first frame with the marker, on the file's 60 Hz grid.
+    const std::string raw = file + ".raw";
+    ASSERT_EQ(RunShell("ffmpeg -v error -y -i '" + file + "' -map 0:v -fps_mode cfr -r 60 -f rawvideo -pix_fmt bgr0 '" +
+                       raw + "'"),
+              0);
+    const std::string video = ReadText(raw);
+    const size_t frameBytes = 480 * 240 * 4;
+    double markerAt = -1;
+    for (size_t i = 0; (i + 1) * frameBytes <= video.size(); ++i) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(video.data()) + i * frameBytes + (120 * 480 + 420) * 4;
+        if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+            markerAt = double(i) / 60;
+            break;
+        }
+    }
+    ASSERT_GE(markerAt, 0) << "the marker never shows";
+    const std::string pcm = file + ".pcm";
+    ASSERT_EQ(RunShell("ffmpeg -v error -y -i '" + file + "' -map 0:a -ac 1 -ar 48000 -f s16le '" + pcm + "'"), 0);
+    const std::string sound = ReadText(pcm);
+    const auto* samples = reinterpret_cast<const int16_t*>(sound.data());
+    double toneAt = -1;
+    for (size_t i = 0; i < sound.size() / 2; ++i)
+        if (std::abs(samples[i]) > 3000) {
+            toneAt = double(i) / 48000;
+            break;
+        }
+    ASSERT_GE(toneAt, 0) << "the tone is not in the file";
+    // 50 ms, and the frame the marker may have missed.
+    EXPECT_NEAR(toneAt, markerAt, 0.050 + 1.0 / 60) << ReadText(log);
+}
+
 TEST_F(RecordCommandTest, BadArgumentsAreRefusedBeforeRecording)
 {
     const std::string log = dir / "log";
     for (const char* args : {"--fps 0 -o a.mp4", "--fps 61 -o a.mp4", "-o a.avi", "--quality best -o a.mp4",
-                             "--duration -1 -o a.mp4"}) {
+                             "--duration -1 -o a.mp4", "--audio desktop -o a.gif", "--audio line -o a.mp4"}) {
         EXPECT_EQ(RunShell(Record(args, log)), 2) << args;
     }
     EXPECT_EQ(RunShell(test::OrvandelBinary() + " record -o a.mp4 2>/dev/null"), 2);
