@@ -132,6 +132,8 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         soundThread = std::thread([&] {
             std::vector<float> block;
             std::vector<std::pair<std::vector<float>, int64_t>> early;
+            std::optional<int64_t> soundOrigin;
+            int64_t soundCount = 0;
             while (!soundDone) {
                 int64_t at = 0;
                 if (!sound->Read(block, at)) {
@@ -140,7 +142,12 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
                 }
                 if (!started)
                     continue;
-                int64_t first = (at - start) * SoundCapture::kSoundRate / 1'000'000'000;
+                // The first block fixes the sound's place; after it the samples are
+                // counted, as each block's own moment jitters with the server's bursts.
+                if (!soundOrigin)
+                    soundOrigin = (at - start) * SoundCapture::kSoundRate / 1'000'000'000;
+                int64_t first = *soundOrigin + soundCount;
+                soundCount += int64_t(block.size() / SoundCapture::kChannels);
                 std::vector<float> samples = block;
                 if (first < 0) {
                     // Taken before the first picture: cut to the start.
