@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 namespace orv {
@@ -121,6 +122,41 @@ std::string AudioEncoderFor(RecordContainer container)
         break;
     }
     return {};
+}
+
+std::vector<std::string> RecordArguments(const RecordRequest& r)
+{
+    std::vector<std::string> a;
+    switch (r.source) {
+    case RecordSource::Desktop:
+        a = {"--desktop"};
+        break;
+    case RecordSource::Monitor:
+        a = {"--monitor", std::to_string(r.monitor)};
+        break;
+    case RecordSource::ActiveWindow:
+        a = {"--active-window"};
+        break;
+    case RecordSource::Region:
+    case RecordSource::Area:
+        a = {"--region", std::to_string(r.rect.Left) + "," + std::to_string(r.rect.Top) + "," +
+                             std::to_string(r.rect.Width()) + "," + std::to_string(r.rect.Height())};
+        break;
+    }
+    a.insert(a.end(), {"--fps", std::to_string(r.fps)});
+    if (r.duration > 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", r.duration);
+        a.insert(a.end(), {"--duration", text});
+    }
+    const char* audio[] = {"", "mic", "desktop", "both"};
+    if (r.audio != RecordAudio::None)
+        a.insert(a.end(), {"--audio", audio[int(r.audio)]});
+    if (r.cursor)
+        a.push_back("--cursor");
+    const char* quality[] = {"small", "balanced", "lossless"};
+    a.insert(a.end(), {"--quality", quality[int(r.quality)], "-o", r.output});
+    return a;
 }
 
 std::string RecordingTempPath(const std::string& path)

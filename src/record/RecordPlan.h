@@ -75,6 +75,11 @@ struct RecordRequest {
     int64_t startedNs = 0; // CLOCK_MONOTONIC when the command was given
 };
 
+// The arguments of `orvandel record` (after the verb) for a request: the
+// windowed program runs the recorder as a process of its own, so that a
+// fault in either never costs the other its work.
+std::vector<std::string> RecordArguments(const RecordRequest& request);
+
 // What a finished recording did.
 struct RecordResult {
     int64_t frames = 0;     // written to the file

@@ -225,8 +225,12 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         // stands in the file until the next change.
         if (havePrevious && cursorAt == previousCursor &&
             std::memcmp(previous.data(), grab.Bits(), previous.size()) == 0) {
-            ++result.duplicates;
-            continue;
+            // A still screen still gets a frame a second, so that the file
+            // grows (MP4 fragments, MKV clusters) and a crash keeps the time.
+            if (slot - queued < request.fps) {
+                ++result.duplicates;
+                continue;
+            }
         }
         std::memcpy(previous.data(), grab.Bits(), previous.size());
         previousCursor = cursorAt;

@@ -97,6 +97,7 @@ struct VideoFile::State {
     FramePtr frame{av_frame_alloc()};
     PacketPtr packet{av_packet_alloc()};
     bool finished = false, headerWritten = false;
+    int64_t lastKey = -1'000'000;
     // The muxer is shared by the pictures' and the sound's threads.
     std::mutex mux;
 
@@ -290,6 +291,12 @@ void VideoFile::Write(const uint8_t* bgr0, ptrdiff_t stride, int64_t pts)
             std::memcpy(frame->data[0] + ptrdiff_t(y) * frame->linesize[0], bgr0 + y * stride, size_t(frame->width) * 4);
     }
     frame->pts = pts;
+    // A key frame at least every two seconds of the clip (not of frames: a
+    // still screen sends few), which is what a killed recording loses at most.
+    const int64_t keyEvery = 2 * int64_t(s_->codec->framerate.num);
+    frame->pict_type = pts - s_->lastKey >= keyEvery ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (frame->pict_type == AV_PICTURE_TYPE_I)
+        s_->lastKey = pts;
     Check(avcodec_send_frame(s_->codec.get(), frame), "The encoder failed");
     s_->Drain();
 }

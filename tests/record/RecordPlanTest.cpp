@@ -90,6 +90,29 @@ TEST(RecordPlan, TextOptions)
     EXPECT_THROW(AudioFromText("line"), Error);
 }
 
+TEST(RecordPlan, ArgumentsForTheRecorderProcess)
+{
+    RecordRequest r;
+    r.output = "/v/a b.mp4";
+    EXPECT_EQ(RecordArguments(r), (std::vector<std::string>{"--desktop", "--fps", "30", "--cursor", "--quality",
+                                                           "balanced", "-o", "/v/a b.mp4"}));
+    r.source = RecordSource::Region;
+    r.rect = TRect{10, 20, 330, 260};
+    r.fps = 15;
+    r.duration = 2.5;
+    r.audio = RecordAudio::Both;
+    r.cursor = false;
+    r.quality = RecordQuality::Lossless;
+    r.output = "x.mkv";
+    EXPECT_EQ(RecordArguments(r),
+              (std::vector<std::string>{"--region", "10,20,320,240", "--fps", "15", "--duration", "2.5", "--audio",
+                                        "both", "--quality", "lossless", "-o", "x.mkv"}));
+    r.source = RecordSource::Monitor;
+    r.monitor = 1;
+    EXPECT_EQ(RecordArguments(r)[0], "--monitor");
+    EXPECT_EQ(RecordArguments(r)[1], "1");
+}
+
 TEST(FramePacer, GridDoesNotDriftAndLateGrabsSkipSlots)
 {
     const int64_t start = 1'000'000'000;

@@ -258,6 +258,14 @@ TEST_F(RecordCommandTest, KillLeavesAPlayableFileUpToTheLastSeconds)
         // A key frame every two seconds: at least the first two seconds are there.
         EXPECT_GE(FrameCount(temp), 40);
     }
+    // A still screen too: it gets a frame a second and its key frames.
+    const std::string file = dir / "still.mp4", temp = dir / "still.recording.mp4", log = dir / "log";
+    pid_t pid = Start(test::OrvandelBinary() + " record --region 400,250,64,64 -o '" + file + "' 2> '" + log +
+                      "' < /dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    kill(pid, SIGKILL);
+    WaitExit(pid);
+    EXPECT_GE(FrameCount(temp), 2);
 }
 
 TEST_F(RecordCommandTest, FullDiskStopsWithAMessageAndKeepsWhatWasWritten)

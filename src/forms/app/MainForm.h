@@ -15,6 +15,7 @@
 #include "output/Delivery.h"
 #include "services/SingleInstance.h"
 #include "output/ResidentImages.h"
+#include "record/RecordPlan.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -29,6 +30,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QProcess;
 class QSystemTrayIcon;
 class QToolBar;
 
@@ -159,6 +161,8 @@ public slots:
     void ExitClick();
     void HomePageClick();
     void SupportPageClick();
+    // Input > Record...: starts a recording, or stops the running one.
+    void Record1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -166,6 +170,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The screen recorder (MainFormRecord.cpp).
+    bool Recording() const;
+    void StartRecording(const RecordRequest& request);
+    void StopRecording();
+    void RecordingEnded(int exitCode);
+    QProcess* recorder_ = nullptr;
+    RecordRequest lastRecord_;
+    int lastRecordInput_ = 0, lastRecordFormat_ = 0;
+    QString lastRecordFolder_, recordingFile_;
+
     void CreateInputActions();
     void CreateOutputActions();
     void CreateOptionsActions();

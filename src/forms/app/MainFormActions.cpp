@@ -76,6 +76,10 @@ void TMainForm::CreateInputActions()
         connect(now, &QAction::triggered, this, &TMainForm::CaptureNowClick);
     }
     m->addSeparator();
+    QAction* record = AddAction(m, "Record1", "Re&cord...");
+    record->setStatusTip("Records the screen as a video or an animated GIF");
+    connect(record, &QAction::triggered, this, &TMainForm::Record1Click);
+    m->addSeparator();
     hotKeyIsActive1_ = AddAction(m, "HotKeyIsActive1", "&HotKey Is Active");
     hotKeyIsActive1_->setCheckable(true);
     hotKeyIsActive1_->setChecked(true);
