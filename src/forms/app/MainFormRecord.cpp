@@ -182,7 +182,7 @@ void TMainForm::StartRecording(const RecordRequest& request)
         tray_->setIcon(RecordingIcon());
         tray_->setToolTip("Recording - click to stop");
     }
-    statusBar()->showMessage("Recording to " + recordingFile_ + " - Input > Stop Recording or the tray icon stops");
+    statusBar()->showMessage("Recording to " + recordingFile_);
     // Out of the picture when the tray icon can stop the recording; without
     // a tray the window stays, as its menu is then the way to stop.
     if (tray_ && tray_->isVisible())
