@@ -179,6 +179,7 @@ private:
     RecordRequest lastRecord_;
     int lastRecordInput_ = 0, lastRecordFormat_ = 0;
     QString lastRecordFolder_, recordingFile_;
+    QObject* recordingFrame_ = nullptr;
 
     void CreateInputActions();
     void CreateOutputActions();

@@ -25,6 +25,11 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
 
 namespace orv {
 
@@ -43,6 +48,69 @@ QIcon RecordingIcon()
     painter.drawEllipse(QRectF(30, 30, 32, 32));
     return QIcon(p);
 }
+
+// The frame around the recorded rectangle: four thin windows just outside
+// it, so that it is never recorded, and a small bar with the elapsed time and
+// a stop button below it (above when there is no room below).
+class RecordingFrame : public QObject {
+public:
+    RecordingFrame(const TRect& r, std::function<void()> stop, QObject* parent) : QObject(parent)
+    {
+        constexpr int kBorder = 3;
+        const Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
+                                      Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
+        const QRect sides[] = {
+            {r.Left - kBorder, r.Top - kBorder, r.Width() + 2 * kBorder, kBorder},
+            {r.Left - kBorder, r.Bottom, r.Width() + 2 * kBorder, kBorder},
+            {r.Left - kBorder, r.Top, kBorder, r.Height()},
+            {r.Right, r.Top, kBorder, r.Height()},
+        };
+        for (const QRect& side : sides) {
+            auto* w = new QWidget(nullptr, flags);
+            w->setObjectName("RecordingBorder");
+            w->setAttribute(Qt::WA_ShowWithoutActivating);
+            w->setStyleSheet("background: #dc1e1e;");
+            w->setGeometry(side);
+            w->show();
+            windows_.push_back(w);
+        }
+        bar_ = new QWidget(nullptr, flags);
+        bar_->setObjectName("RecordingBar");
+        bar_->setAttribute(Qt::WA_ShowWithoutActivating);
+        bar_->setStyleSheet("background: #dc1e1e; color: white;");
+        auto* layout = new QHBoxLayout(bar_);
+        layout->setContentsMargins(6, 2, 2, 2);
+        time_ = new QLabel("0:00", bar_);
+        auto* button = new QPushButton("Stop", bar_);
+        button->setObjectName("RecordingStop");
+        button->setStyleSheet("background: white; color: black; padding: 1px 8px;");
+        QObject::connect(button, &QPushButton::clicked, this, std::move(stop));
+        layout->addWidget(time_);
+        layout->addWidget(button);
+        bar_->adjustSize();
+        const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+        int y = r.Bottom + kBorder;
+        if (y + bar_->height() > screen.bottom())
+            y = r.Top - kBorder - bar_->height();
+        bar_->move(r.Right + kBorder - bar_->width(), y);
+        bar_->show();
+        windows_.push_back(bar_);
+        clock_.start();
+        auto* timer = new QTimer(this);
+        QObject::connect(timer, &QTimer::timeout, this, [this] {
+            const qint64 s = clock_.elapsed() / 1000;
+            time_->setText(QString("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar('0')));
+        });
+        timer->start(500);
+    }
+    ~RecordingFrame() override { qDeleteAll(windows_); }
+
+private:
+    std::vector<QWidget*> windows_;
+    QWidget* bar_;
+    QLabel* time_;
+    QElapsedTimer clock_;
+};
 
 } // namespace
 
@@ -183,6 +251,18 @@ void TMainForm::StartRecording(const RecordRequest& request)
         tray_->setToolTip("Recording - click to stop");
     }
     statusBar()->showMessage("Recording to " + recordingFile_);
+    // The frame needs the rectangle before the recorder has it: the region and
+    // the monitors are known here; the whole desktop has no outside to draw on.
+    TRect frame;
+    if (request.source == RecordSource::Region)
+        frame = request.rect;
+    else if (request.source == RecordSource::Monitor && request.monitor < QGuiApplication::screens().size()) {
+        const QRect g = QGuiApplication::screens()[request.monitor]->geometry();
+        if (QGuiApplication::screens().size() > 1)
+            frame = TRect{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+    }
+    if (frame.Width() > 0)
+        recordingFrame_ = new RecordingFrame(frame, [this] { StopRecording(); }, this);
     // Out of the picture when the tray icon can stop the recording; without
     // a tray the window stays, as its menu is then the way to stop.
     if (tray_ && tray_->isVisible())
@@ -197,6 +277,8 @@ void TMainForm::StopRecording()
 
 void TMainForm::RecordingEnded(int exitCode)
 {
+    delete recordingFrame_;
+    recordingFrame_ = nullptr;
     if (QAction* a = Action("Record1"))
         a->setText("Re&cord...");
     if (tray_) {
