@@ -65,6 +65,11 @@ const CliCommand kCommands[] = {
      "-o OUT.avi [--width W] [--height H] [--frame-time MS] [--pixel-format 1|4|8|24|32] "
      "[--codec FOURCC|none] [--quality Q] [--no-stretch] [--compress-at-end] [--wave FILE.wav] IMAGE...",
      "write the images as an AVI slideshow, one image per frame", SlideshowCommand},
+    {"record",
+     "(--desktop | --monitor N | --region X,Y,W,H | --area | --active-window) [--fps N] [--duration S] "
+     "[--audio mic|desktop|both] [--cursor] [--quality small|balanced|lossless] -o FILE.{mp4,webm,mkv,gif} | --stop",
+     "record the screen as a video or an animated GIF until --duration, Ctrl+C, q or `orvandel record --stop`",
+     RecordCommand},
     {"codecs", "[--width W] [--height H] [--pixel-format 1|4|8|24|32]",
      "list the video compressors that take frames of that size and format", CodecsCommand},
 };

@@ -104,5 +104,6 @@ int EffectCommand(const std::vector<std::string>& args);
 int SlideshowCommand(const std::vector<std::string>& args);
 int CodecsCommand(const std::vector<std::string>& args);
 int SnapCommand(const std::vector<std::string>& args);
+int RecordCommand(const std::vector<std::string>& args);
 
 } // namespace orv

@@ -16,6 +16,7 @@
 #include "output/Delivery.h"
 #include "services/SingleInstance.h"
 #include "output/ResidentImages.h"
+#include "record/RecordPlan.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -31,6 +32,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QProcess;
 class QSystemTrayIcon;
 class QToolBar;
 
@@ -166,6 +168,8 @@ public slots:
     // Input > Snap and Annotate, its hotkey, the tray and `snap --running`.
     // `repeat` starts from the last snap's selection.
     void SnapClick(bool repeat = false);
+    // Input > Record...: starts a recording, or stops the running one.
+    void Record1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -173,6 +177,17 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The screen recorder (MainFormRecord.cpp).
+    bool Recording() const;
+    void StartRecording(const RecordRequest& request);
+    void StopRecording();
+    void RecordingEnded(int exitCode);
+    QProcess* recorder_ = nullptr;
+    RecordRequest lastRecord_;
+    int lastRecordInput_ = 0, lastRecordFormat_ = 0;
+    QString lastRecordFolder_, recordingFile_;
+    QObject* recordingFrame_ = nullptr;
+
     void CreateInputActions();
     void CreateOutputActions();
     void CreateOptionsActions();

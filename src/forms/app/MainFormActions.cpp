@@ -79,6 +79,9 @@ void TMainForm::CreateInputActions()
     QAction* snap = AddAction(m, "SnapAndAnnotate1", "Snap and A&nnotate");
     snap->setStatusTip("Select an area of the frozen screen, mark it up and deliver it in one overlay");
     connect(snap, &QAction::triggered, this, [this] { SnapClick(); });
+    QAction* record = AddAction(m, "Record1", "Re&cord...");
+    record->setStatusTip("Records the screen as a video or an animated GIF");
+    connect(record, &QAction::triggered, this, &TMainForm::Record1Click);
     m->addSeparator();
     hotKeyIsActive1_ = AddAction(m, "HotKeyIsActive1", "&HotKey Is Active");
     hotKeyIsActive1_->setCheckable(true);

@@ -40,6 +40,11 @@ void TMainForm::CreateTray()
     });
     tray_->setContextMenu(menu);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        // While recording, a click stops the recording.
+        if (Recording() && (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)) {
+            StopRecording();
+            return;
+        }
         // A StatusNotifierItem is only ever activated by one click.
         if (r == QSystemTrayIcon::DoubleClick || (statusNotifierTray_ && r == QSystemTrayIcon::Trigger))
             Restore1Click();
