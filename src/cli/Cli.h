@@ -77,6 +77,12 @@ using ScreenshotPortalFactory = std::unique_ptr<IScreenshotPortal> (*)();
 void SetScreenshotPortal(ScreenshotPortalFactory factory);
 ScreenshotPortalFactory GetScreenshotPortal();
 
+// Serves text on the clipboard after the command ends (capture --text
+// --clipboard); installed by the windowed program's module too.
+using TextClipboardServer = void (*)(const std::string& text);
+void SetTextClipboardServer(TextClipboardServer server);
+TextClipboardServer GetTextClipboardServer();
+
 // The verbs, one per file.
 int ConvertCommand(const std::vector<std::string>& args);
 int ResizeCommand(const std::vector<std::string>& args);
@@ -84,5 +90,6 @@ int CaptureCommand(const std::vector<std::string>& args);
 int EffectCommand(const std::vector<std::string>& args);
 int SlideshowCommand(const std::vector<std::string>& args);
 int CodecsCommand(const std::vector<std::string>& args);
+int TextCommand(const std::vector<std::string>& args);
 
 } // namespace orv

@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "forms/cli/ClipboardServer.h"
 #include "forms/cli/GuiVerbs.h"
+#include "forms/cli/TextClipboard.h"
 #include "qt/QtImageFormats.h"
 
 #include "services/SessionRoute.h"
@@ -26,6 +27,9 @@ extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, cha
     // The clipboard owner that ServeClipboard starts as a fresh process.
     if (argc == 5 && std::string(argv[1]) == "capture" && std::string(argv[2]) == "--clipboard-owner")
         return orv::RunClipboardOwner(std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 5 && std::string(argv[1]) == "capture" && std::string(argv[2]) == "--clipboard-text-owner")
+        return orv::RunClipboardTextOwner(std::atoi(argv[3]), std::atoi(argv[4]));
+    orv::SetTextClipboardServer(orv::ServeClipboardText);
     orv::SetClipboardServer(orv::ServeClipboard);
     orv::SetAreaSelector(orv::SelectOnScreen);
     orv::SetImagePrinter(orv::PrintOnePage);
