@@ -130,6 +130,10 @@ std::unique_ptr<ITextEngine> OpenTextEngine(const std::string& languages)
     if (folder.empty())
         throw MissingLanguageError("No text recognition data is installed (install tesseract-ocr-eng)");
     CheckTextLanguages(languages, InstalledTextLanguages(folder));
+    // The engine's OpenMP threads wait by spinning: on a busy desktop they
+    // made a recognition three times slower than one thread. Read once, when
+    // the OpenMP library loads with the module; a user's own setting wins.
+    setenv("OMP_THREAD_LIMIT", "1", 0);
     auto open = ProgramModuleFunction<TextEngineEntry>(kTextModuleFile, kTextEngineEntry);
     char why[512] = "";
     std::unique_ptr<ITextEngine> engine(open(folder.c_str(), languages.c_str(), why, sizeof why));

@@ -27,6 +27,8 @@ public:
                         folder);
         // Columns of a terminal keep their spacing.
         api_.SetVariable("preserve_interword_spaces", "1");
+        // Light text on dark is inverted before it comes here: no second try of every doubtful line.
+        api_.SetVariable("tessedit_do_invert", "0");
     }
     ~TesseractEngine() override { api_.End(); }
 
