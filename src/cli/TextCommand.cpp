@@ -17,8 +17,10 @@ bool TextOptions::TakeOption(const std::vector<std::string>& args, size_t& i)
         throw UsageError(a + " needs a value");
     const std::string& value = args[++i];
     if (a == "--lang") {
-        if (value.empty())
-            throw UsageError("--lang needs a language such as eng or deu+eng");
+        if (value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_+") !=
+                std::string::npos ||
+            value.empty() || value.front() == '+' || value.back() == '+' || value.find("++") != std::string::npos)
+            throw UsageError("--lang needs languages such as eng or deu+eng, not \"" + value + "\"");
         languages = value;
     } else if (value == "auto") {
         mode = PageMode::Auto;
