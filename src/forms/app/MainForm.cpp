@@ -68,7 +68,8 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
       formHotKeyHandler_(services_.hotKeys, services_.messages),
       pipeline_(settings_, *this, *this, screenCapture_, vorScreenCapture_,
                 {services_.windows, services_.sound, services_.clock, services_.messages, services_.screen,
-                 services_.settingsPath})
+                 services_.settingsPath}),
+      textHotKey_(services_.hotKeys, services_.messages)
 {
     setWindowTitle(product::kTitle);
     setMinimumSize(350, 200);
@@ -160,6 +161,7 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     formHotKeyHandler_.SetHotKey(settings_.RepeatHotKey);
     for (THotKeyComponent* c : std::initializer_list<THotKeyComponent*>{&screenCapture_, &formHider_, &formHotKeyHandler_})
         c->OnRefused = nullptr;
+    SetUpTextCopy(refused);
     if (!refused.empty())
         ReportRefusedHotKeys(refused);
 }

@@ -9,12 +9,14 @@
 #include "capture/FormHider.h"
 #include "capture/HKHandler.h"
 #include "capture/SCapture.h"
+#include "capture/TextHotKey.h"
 #include "forms/output/CaptureForm.h"
 #include "output/CaptureHost.h"
 #include "output/CaptureNotice.h"
 #include "output/Delivery.h"
 #include "services/SingleInstance.h"
 #include "output/ResidentImages.h"
+#include "qt/TextCopy.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -69,6 +71,7 @@ public:
     TScreenCapture& ScreenCapture() override { return screenCapture_; }
     TFormHider& FormHider() override { return formHider_; }
     TFormHotKeyHandler& FormHotKeyHandler() override { return formHotKeyHandler_; }
+    TTextHotKey* TextHotKey() override { return &textHotKey_; }
     CapturePipeline& Pipeline() { return pipeline_; }
     QMdiArea* MdiArea() const { return mdi_; }
     TCaptureForm* ActiveCaptureForm() const;
@@ -159,6 +162,8 @@ public slots:
     void ExitClick();
     void HomePageClick();
     void SupportPageClick();
+    // Image > Copy Text: the text of the active capture window (or of its selection).
+    void CopyText1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -203,6 +208,9 @@ private:
     // Runs the event loop until `done` or a bounded time has passed.
     static void WaitForWindowManager(const std::function<bool()>& done);
     static constexpr int kWindowManagerWaitMs = 1000;
+    // Text recognition: the hotkey's set-up and its press.
+    void SetUpTextCopy(std::vector<std::string>& refused);
+    void CopyTextFromArea();
 
     AppServices services_;
     CaptureSettings settings_;
@@ -243,6 +251,10 @@ private:
     QAction* undo2_ = nullptr;
     // Commands enabled only while a capture window exists.
     std::vector<QAction*> imageCommands_;
+    // Text recognition: the "Copy text from an area" hotkey and the copier
+    // that Copy Text, the hotkey and the snap overlay hand pictures to.
+    TTextHotKey textHotKey_;
+    TextCopier* textCopier_ = nullptr;
 };
 
 } // namespace orv

@@ -4,6 +4,7 @@
 #include "capture/FormHider.h"
 #include "capture/HKHandler.h"
 #include "capture/SCapture.h"
+#include "capture/TextHotKey.h"
 #include "services/AppServices.h"
 #include "settings/Settings.h"
 
@@ -26,6 +27,8 @@ public:
     virtual TScreenCapture& ScreenCapture() = 0;
     virtual TFormHider& FormHider() = 0;
     virtual TFormHotKeyHandler& FormHotKeyHandler() = 0;
+    // The "Copy text from an area" hotkey; none where the owner has no text recognition.
+    virtual TTextHotKey* TextHotKey() { return nullptr; }
     virtual QAction* Action(const QString& objectName) const = 0;
     virtual void SetOutputChecked(OutputKind kind, bool checked) = 0;
     virtual void SetTrayIconVisible(bool visible) = 0;

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 namespace orv {
@@ -44,6 +45,12 @@ private:
     HotKeyGroup Read(int group) const;
     void Write(int group, const HotKeyGroup& state);
     void FormCreate();
+    // Group 4 is the text recognition's hotkey, on its own page.
+    Group& GroupAt(int group) { return group == 4 ? textGroup_ : groups_[group - 1]; }
+    const Group& GroupAt(int group) const { return group == 4 ? textGroup_ : groups_[group - 1]; }
+    QWidget* CreateTextPage(const QStringList& keys);
+    void LoadTextPage();
+    void ApplyTextPage();
 
     IDialogOwner& owner_;
     Group groups_[3];
@@ -56,6 +63,8 @@ private:
     QCheckBox* includeCursor_;
     QCheckBox* notifyOnCapture_;
     QPushButton* applyBtn_;
+    Group textGroup_{};
+    QListWidget* textLanguages_ = nullptr;
 };
 
 } // namespace orv
