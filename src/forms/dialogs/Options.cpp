@@ -6,6 +6,8 @@
 #include "dialogs/DialogRules.h"
 #include "textrec/TextEngine.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -326,8 +328,15 @@ void TOptionsForm::ApplyTextPage()
     for (int i = 0; i < textLanguages_->count(); ++i)
         if (textLanguages_->item(i)->checkState() == Qt::Checked)
             chosen << textLanguages_->item(i)->text();
-    // None checked: the default.
-    s.TextLanguages = chosen.join('+').toStdString();
+    // None checked, or just the default's: the default, which follows the locale.
+    std::vector<std::string> installed;
+    for (int i = 0; i < textLanguages_->count(); ++i)
+        installed.push_back(textLanguages_->item(i)->text().toStdString());
+    const QStringList defaults =
+        QString::fromStdString(DefaultTextLanguages(EnvironmentLocale(), installed)).split('+');
+    const bool isDefault = chosen.size() == defaults.size() &&
+                           std::all_of(defaults.begin(), defaults.end(), [&](const QString& l) { return chosen.contains(l); });
+    s.TextLanguages = isDefault ? std::string() : chosen.join('+').toStdString();
 }
 
 void TOptionsForm::ApplyBtnClick()
