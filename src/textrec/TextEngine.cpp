@@ -175,6 +175,30 @@ std::string TextRecognizer::Recognise(const TBitmap& image, std::optional<PageMo
     return text;
 }
 
+std::string JoinLines(const std::vector<TextLine>& lines)
+{
+    std::vector<int> heights;
+    for (const TextLine& l : lines)
+        heights.push_back(l.bottom - l.top);
+    if (heights.empty())
+        return {};
+    std::nth_element(heights.begin(), heights.begin() + ptrdiff_t(heights.size() / 2), heights.end());
+    const int height = std::max(1, heights[heights.size() / 2]);
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i].text;
+        line.erase(line.find_last_not_of(" \t\r\n\f") + 1);
+        if (line.empty())
+            continue;
+        if (!text.empty()) {
+            const int gap = lines[i].top - lines[i - 1].bottom;
+            text += gap > height * 3 / 4 || lines[i].bottom <= lines[i - 1].top ? "\n\n" : "\n";
+        }
+        text += line;
+    }
+    return text;
+}
+
 std::string TidyText(const std::string& text)
 {
     std::string out;

@@ -73,6 +73,17 @@ private:
     std::unique_ptr<ITextEngine> engine_;
 };
 
+// One line the engine found, with its top and bottom in the picture.
+struct TextLine {
+    std::string text;
+    int top = 0, bottom = 0;
+};
+// The lines in the engine's reading order, one to a line of text: a blank line
+// stands only where the picture has a gap wider than most lines are high (or
+// where reading goes back up, to another column), not at every paragraph the
+// engine thinks it sees.
+std::string JoinLines(const std::vector<TextLine>& lines);
+
 // The engine's text as the clipboard gets it: lines kept, trailing blanks and
 // blank lines at both ends dropped, runs of blank lines made one.
 std::string TidyText(const std::string& text);

@@ -5,6 +5,7 @@
 #include "textrec/TextEngine.h"
 
 #include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
 
 #include <cstdio>
 #include <exception>
@@ -39,9 +40,19 @@ public:
                                                       : tesseract::PSM_AUTO);
         api_.SetImage(image.pixels.data(), image.width, image.height, 1, image.width);
         api_.SetSourceResolution(std::max(70, dpi));
-        std::unique_ptr<char[]> text(api_.GetUTF8Text());
+        std::vector<TextLine> lines;
+        if (api_.Recognize(nullptr) == 0) {
+            std::unique_ptr<tesseract::ResultIterator> it(api_.GetIterator());
+            for (bool more = it && !it->Empty(tesseract::RIL_TEXTLINE); more; more = it->Next(tesseract::RIL_TEXTLINE)) {
+                std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+                int left = 0, top = 0, right = 0, bottom = 0;
+                it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
+                if (text)
+                    lines.push_back({text.get(), top, bottom});
+            }
+        }
         api_.Clear();
-        return text ? std::string(text.get()) : std::string();
+        return JoinLines(lines);
     }
 
 private:

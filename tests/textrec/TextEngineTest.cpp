@@ -76,6 +76,26 @@ TEST(TextTidy, LinesAreKeptAndBlankRunsMadeOne)
     EXPECT_EQ(FirstLine("first\nsecond"), "first");
 }
 
+TEST(TextTidy, BlankLinesOnlyWhereThePictureHasAGap)
+{
+    struct Case {
+        const char* name;
+        std::vector<TextLine> lines;
+        const char* text;
+    } const cases[] = {
+        {"evenly spaced lines, paragraphs or not", {{"Network settings\n", 0, 30}, {"Address: 1\n", 40, 70}, {"DNS: 2\n", 80, 110}},
+         "Network settings\nAddress: 1\nDNS: 2"},
+        {"a gap of a line or more", {{"Title\n", 0, 30}, {"Body one\n", 75, 105}, {"Body two\n", 115, 145}},
+         "Title\n\nBody one\nBody two"},
+        {"back up to another column", {{"left\n", 0, 30}, {"left 2\n", 40, 70}, {"right\n", 0, 30}},
+         "left\nleft 2\n\nright"},
+        {"empty lines dropped", {{" \n", 0, 30}, {"only\n", 40, 70}}, "only"},
+        {"nothing", {}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JoinLines(c.lines), c.text) << c.name;
+}
+
 // The engine itself, on a few rendered lines: a loose bound, the full set is the benchmark's.
 TEST(TextRecognition, ReadsScreenLinesLightAndDark)
 {

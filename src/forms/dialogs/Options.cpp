@@ -68,6 +68,8 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
         connect(group.list, &QComboBox::currentIndexChanged, this, [this, g] { HotKeyChange(g + 1); });
         hotkeysLayout->addWidget(box);
     }
+    if (owner_.TextHotKey())
+        hotkeysLayout->addWidget(CreateTextHotKeyGroup(keys));
     hotkeysLayout->addStretch();
     pages->addTab(hotkeys, "Hotkeys");
 
@@ -118,7 +120,7 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
     pages->addTab(desktop, "Desktop");
     connect(notifyOnCapture_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
     if (owner_.TextHotKey())
-        pages->addTab(CreateTextPage(keys), "Text");
+        pages->addTab(CreateTextPage(), "Text");
 
     for (QCheckBox* c : { alwaysSaveSettings_, writeDateTime_, promptForComment_, hideUnhide_, includeCursor_ })
         connect(c, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
@@ -248,10 +250,8 @@ TShortCut TOptionsForm::UsableHotKey(int group, TShortCut previous)
     return previous;
 }
 
-QWidget* TOptionsForm::CreateTextPage(const QStringList& keys)
+QGroupBox* TOptionsForm::CreateTextHotKeyGroup(const QStringList& keys)
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
     auto* box = new QGroupBox("Copy text from an area hotkey");
     auto* grid = new QGridLayout(box);
     const char* names[3] = { "CTRL", "SHIFT", "ALT" };
@@ -271,7 +271,13 @@ QWidget* TOptionsForm::CreateTextPage(const QStringList& keys)
     grid->addWidget(textGroup_.list, 1, 3);
     grid->setColumnStretch(3, 1);
     connect(textGroup_.list, &QComboBox::currentIndexChanged, this, [this] { HotKeyChange(4); });
-    layout->addWidget(box);
+    return box;
+}
+
+QWidget* TOptionsForm::CreateTextPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
 
     auto* languages = new QGroupBox("Recognition languages");
     auto* languagesLayout = new QVBoxLayout(languages);

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -45,10 +46,11 @@ private:
     HotKeyGroup Read(int group) const;
     void Write(int group, const HotKeyGroup& state);
     void FormCreate();
-    // Group 4 is the text recognition's hotkey, on its own page.
+    // Group 4 is the text recognition's hotkey; its languages have a page of their own.
     Group& GroupAt(int group) { return group == 4 ? textGroup_ : groups_[group - 1]; }
     const Group& GroupAt(int group) const { return group == 4 ? textGroup_ : groups_[group - 1]; }
-    QWidget* CreateTextPage(const QStringList& keys);
+    QGroupBox* CreateTextHotKeyGroup(const QStringList& keys);
+    QWidget* CreateTextPage();
     void LoadTextPage();
     void ApplyTextPage();
 
