@@ -4,7 +4,8 @@
 //   orv_text_accuracy score DIR EXT            character error rate of the texts DIR/NAME.EXT
 //   orv_text_accuracy run DIR [--without STEP]... [--target N] [--lang L]
 //                                              recognises the set in process (texts to NAME.orv)
-//   orv_text_accuracy time DIR [--lang L]      first load, and a warm 800 x 600 window
+//   orv_text_accuracy time DIR [--without STEP]... [--target N] [--lang L]
+//                                              first load, and a warm 800 x 600 window
 // STEP is scale, invert, mode or pad.
 #include "ScreenText.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -149,23 +151,28 @@ int Run(const QString& dir, const orv::PrepOptions& options, const std::string& 
     return 0;
 }
 
-int Time(const QString& dir, const std::string& languages)
+int Time(const QString& dir, const orv::PrepOptions& options, const std::string& languages)
 {
     const orv::TBitmap window = orv::LoadPicture((dir + "/window-800x600.png").toStdString());
     orv::TextRecognizer recognizer(languages);
     auto start = Clock::now();
     recognizer.Load();
     const double load = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<double> times;
+    // Processor time too: on a shared machine the wall clock measures the neighbours.
+    std::vector<double> times, cpu;
     std::string text;
     for (int i = 0; i < 5; ++i) {
         start = Clock::now();
-        text = recognizer.Recognise(window);
+        const std::clock_t cpuStart = std::clock();
+        text = recognizer.Recognise(window, {}, options);
+        cpu.push_back(double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
         times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    std::printf("engine load %.0f ms; 800 x 600 window warm: median %.0f ms (min %.0f, max %.0f); CER %.2f %%\n",
-                load * 1000, times[2] * 1000, times[0] * 1000, times[4] * 1000,
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("engine load %.0f ms; 800 x 600 window warm: median %.0f ms (min %.0f, max %.0f), "
+                "processor time median %.0f ms (min %.0f); CER %.2f %%\n",
+                load * 1000, times[2] * 1000, times[0] * 1000, times[4] * 1000, cpu[2] * 1000, cpu[0] * 1000,
                 100.0 * double(EditDistance(Normalised(ReadText(dir + "/window-800x600.txt")), Normalised(text))) /
                     double(Normalised(ReadText(dir + "/window-800x600.txt")).size()));
     return 0;
@@ -200,7 +207,7 @@ int main(int argc, char** argv)
             else if (args[i] == "--without" && value == "pad")
                 options.pad = false;
         }
-        return args[0] == "run" ? Run(args[1], options, languages) : Time(args[1], languages);
+        return args[0] == "run" ? Run(args[1], options, languages) : Time(args[1], options, languages);
     }
     std::fputs("usage: orv_text_accuracy make DIR | score DIR EXT | run DIR [--without STEP]... [--target N] "
                "[--lang L] | time DIR [--lang L]\n",

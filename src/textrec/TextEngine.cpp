@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 namespace orv {
@@ -148,16 +150,19 @@ void TextRecognizer::SetLanguages(const std::string& languages)
         return;
     languages_ = languages;
     engine_.reset();
+    second_.reset();
+}
+
+std::string TextRecognizer::EngineLanguages() const
+{
+    return languages_.empty() ? DefaultTextLanguages(EnvironmentLocale(), InstalledTextLanguages(TessdataFolder()))
+                              : languages_;
 }
 
 void TextRecognizer::Load()
 {
-    if (engine_)
-        return;
-    const std::string languages =
-        languages_.empty() ? DefaultTextLanguages(EnvironmentLocale(), InstalledTextLanguages(TessdataFolder()))
-                           : languages_;
-    engine_ = OpenTextEngine(languages);
+    if (!engine_)
+        engine_ = OpenTextEngine(EngineLanguages());
 }
 
 std::string TextRecognizer::Recognise(const TBitmap& image, std::optional<PageMode> mode, const PrepOptions& options)
@@ -169,7 +174,41 @@ std::string TextRecognizer::Recognise(const TBitmap& image, std::optional<PageMo
         throw NoTextError("No text was found in the picture");
     Load();
     const int dpi = int(std::lround(96 * prepared.scale));
-    std::string text = TidyText(engine_->Recognise(prepared.image, mode.value_or(prepared.mode), dpi));
+    const PageMode chosen = mode.value_or(prepared.mode);
+    // The engine works on one processor: a large picture goes to two engines
+    // in two halves, cut between rows of text (the second engine is loaded
+    // beside the first on its first use and kept too).
+    const int split = chosen == PageMode::Auto && std::thread::hardware_concurrency() >= 2
+                          ? SplitRow(prepared.image, kSplitRows)
+                          : 0;
+    std::string text;
+    if (split) {
+        std::string lower;
+        std::exception_ptr failed;
+        std::thread helper([&] {
+            try {
+                if (!second_)
+                    second_ = OpenTextEngine(EngineLanguages());
+                lower = second_->Recognise(Pad(CropRows(prepared.image, split, prepared.image.height), 10),
+                                           chosen, dpi);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        try {
+            text = engine_->Recognise(Pad(CropRows(prepared.image, 0, split), 10), chosen, dpi);
+        } catch (...) {
+            helper.join();
+            throw;
+        }
+        helper.join();
+        if (failed)
+            std::rethrow_exception(failed);
+        text = TidyText(text) + "\n" + TidyText(lower);
+    } else {
+        text = engine_->Recognise(prepared.image, chosen, dpi);
+    }
+    text = TidyText(text);
     if (text.empty())
         throw NoTextError("No legible text was found in the picture");
     return text;

@@ -65,12 +65,21 @@ public:
     void Load();
     // Throws NoTextError when nothing legible was found.
     std::string Recognise(const TBitmap& image, std::optional<PageMode> mode = {}, const PrepOptions& options = {});
-    // Lets tests and the benchmark hand in an engine of their own.
-    void SetEngine(std::unique_ptr<ITextEngine> engine) { engine_ = std::move(engine); }
+    // Lets tests and the benchmark hand in an engine of their own (the
+    // second reads the lower half of a large picture on another thread).
+    void SetEngine(std::unique_ptr<ITextEngine> engine, std::unique_ptr<ITextEngine> second = {})
+    {
+        engine_ = std::move(engine);
+        second_ = std::move(second);
+    }
+    // A picture with this many rows of text or more is read in two halves at once, where two processors are.
+    static constexpr int kSplitRows = 8;
 
 private:
+    std::string EngineLanguages() const;
+
     std::string languages_; // empty: the default
-    std::unique_ptr<ITextEngine> engine_;
+    std::unique_ptr<ITextEngine> engine_, second_;
 };
 
 // One line the engine found, with its top and bottom in the picture.

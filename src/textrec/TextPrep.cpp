@@ -97,17 +97,16 @@ void Invert(GreyImage& image)
         v = uint8_t(255 - v);
 }
 
-TextMetrics MeasureText(const GreyImage& image)
+std::vector<std::pair<int, int>> TextRows(const GreyImage& image)
 {
-    TextMetrics m;
+    std::vector<std::pair<int, int>> rows;
     if (image.pixels.empty())
-        return m;
+        return rows;
     const int background = BackgroundLevel(image);
     const int darkest = *std::min_element(image.pixels.begin(), image.pixels.end());
     if (background - darkest < kMinContrast)
-        return m;
+        return rows;
     const int threshold = (background + darkest) / 2;
-    std::vector<int> heights;
     int run = 0;
     for (int y = 0; y <= image.height; ++y) {
         bool ink = false;
@@ -118,16 +117,45 @@ TextMetrics MeasureText(const GreyImage& image)
         } else if (run) {
             // A row or two of ink is a rule or a speck, not text.
             if (run >= 3)
-                heights.push_back(run);
+                rows.emplace_back(y - run, y);
             run = 0;
         }
     }
-    if (heights.empty())
+    return rows;
+}
+
+TextMetrics MeasureText(const GreyImage& image)
+{
+    TextMetrics m;
+    const std::vector<std::pair<int, int>> rows = TextRows(image);
+    if (rows.empty())
         return m;
+    std::vector<int> heights;
+    for (auto [top, bottom] : rows)
+        heights.push_back(bottom - top);
     m.lines = int(heights.size());
     std::nth_element(heights.begin(), heights.begin() + ptrdiff_t(heights.size() / 2), heights.end());
     m.lineHeight = heights[heights.size() / 2];
     return m;
+}
+
+int SplitRow(const GreyImage& image, int minRows)
+{
+    const std::vector<std::pair<int, int>> rows = TextRows(image);
+    if (int(rows.size()) < std::max(2, minRows))
+        return 0;
+    const size_t half = rows.size() / 2;
+    return (rows[half - 1].second + rows[half].first) / 2;
+}
+
+GreyImage CropRows(const GreyImage& image, int top, int bottom)
+{
+    top = std::clamp(top, 0, image.height);
+    bottom = std::clamp(bottom, top, image.height);
+    GreyImage out(image.width, bottom - top);
+    std::copy(image.pixels.begin() + ptrdiff_t(size_t(top) * size_t(image.width)),
+              image.pixels.begin() + ptrdiff_t(size_t(bottom) * size_t(image.width)), out.pixels.begin());
+    return out;
 }
 
 double ScaleFor(int lineHeight, int targetLineHeight)

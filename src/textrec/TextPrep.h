@@ -4,6 +4,7 @@
 #include "image/Bitmap.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -53,6 +54,13 @@ GreyImage ToGrey(const TBitmap& image);
 bool DarkBackground(const GreyImage& image);
 void Invert(GreyImage& image);
 TextMetrics MeasureText(const GreyImage& image);
+// The rows of text, top and bottom (exclusive), told apart by blank rows.
+std::vector<std::pair<int, int>> TextRows(const GreyImage& image);
+// A row in the gap between two rows of text that cuts the picture into halves
+// of about as many rows each; none (0) with fewer than `minRows` rows.
+int SplitRow(const GreyImage& image, int minRows);
+// Rows top to bottom (exclusive) of a picture.
+GreyImage CropRows(const GreyImage& image, int top, int bottom);
 // The factor that brings a line height to the target; text is only ever enlarged, at most 8 times.
 double ScaleFor(int lineHeight, int targetLineHeight);
 // Bicubic (Catmull-Rom) resampling by `factor`.
