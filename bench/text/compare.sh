@@ -14,6 +14,11 @@ command -v tesseract >/dev/null || { echo "compare.sh: tesseract (Debian tessera
 [ -x "$bin/orv_text_accuracy" ] || { echo "compare.sh: no $bin/orv_text_accuracy" >&2; exit 1; }
 accuracy=$(realpath "$bin/orv_text_accuracy")
 
+# The program holds the engine's OpenMP to one thread itself (before Qt loads
+# OpenMP in the windowed program, before the engine loads on the command line);
+# this benchmark links Qt, so it is told from outside. Plain tesseract keeps its default.
+ours() { OMP_THREAD_LIMIT=1 "$accuracy" "$@"; }
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
@@ -32,18 +37,18 @@ echo "$(echo "$end - $start" | bc) s for the set (one process per picture)"
 
 echo
 echo "## orvandel, eng"
-"$accuracy" run "$work" 2>/dev/null
-"$accuracy" time "$work" 2>/dev/null
+ours run "$work" 2>/dev/null
+ours time "$work" 2>/dev/null
 
 if [ "$quick" != "--quick" ]; then
   for step in scale invert mode pad; do
     echo
     echo "## orvandel without $step"
-    "$accuracy" run "$work" --without "$step" 2>/dev/null | grep -E '^all|^kind|^scheme'
+    ours run "$work" --without "$step" 2>/dev/null | grep -E '^all|^kind|^scheme'
   done
   for target in 32 48; do
     echo
     echo "## orvandel, line height target $target (40 is the default)"
-    "$accuracy" run "$work" --target "$target" 2>/dev/null | grep -E '^all|^kind|^scheme'
+    ours run "$work" --target "$target" 2>/dev/null | grep -E '^all|^kind|^scheme'
   done
 fi

@@ -126,17 +126,17 @@ TEST(TextPrep, SegmentationFollowsTheSelectionsShape)
 
 TEST(TextPrep, LargePicturesSplitInAGapBetweenRows)
 {
-    // Ten rows of 10 pixels, 6 apart, from row 6: the fifth ends at 86, the sixth starts at 92.
+    // Ten rows of 10 pixels, 6 apart, from row 6: the fifth ends at 80, the sixth starts at 86.
     const GreyImage image = Rows(60, 10, 10, 6, 0, 255);
     const int split = SplitRow(image, 8);
-    EXPECT_EQ(split, 89);
+    EXPECT_EQ(split, 83);
     EXPECT_EQ(SplitRow(image, 11), 0); // too few rows to be worth it
     EXPECT_EQ(SplitRow(Rows(60, 1, 10, 6, 0, 255), 1), 0);
     const GreyImage top = CropRows(image, 0, split), bottom = CropRows(image, split, image.height);
     EXPECT_EQ(top.height + bottom.height, image.height);
     EXPECT_EQ(MeasureText(top).lines, 5);
     EXPECT_EQ(MeasureText(bottom).lines, 5);
-    EXPECT_EQ(bottom.At(4, 92 - split), 0);
+    EXPECT_EQ(bottom.At(4, 86 - split), 0);
 }
 
 TEST(TextPrep, BlankPicturesNeedNoEngine)
