@@ -6,7 +6,7 @@
 //                                              recognises the set in process (texts to NAME.orv)
 //   orv_text_accuracy time DIR [--without STEP]... [--target N] [--lang L]
 //                                              first load, and a warm 800 x 600 window
-// STEP is scale, invert, mode or pad.
+// STEP is scale, invert or pad.
 #include "ScreenText.h"
 
 #include "formats/Picture.h"
@@ -202,8 +202,6 @@ int main(int argc, char** argv)
                 options.scale = false;
             else if (args[i] == "--without" && value == "invert")
                 options.invert = false;
-            else if (args[i] == "--without" && value == "mode")
-                options.chooseMode = false;
             else if (args[i] == "--without" && value == "pad")
                 options.pad = false;
         }

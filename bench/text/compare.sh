@@ -41,7 +41,7 @@ ours run "$work" 2>/dev/null
 ours time "$work" 2>/dev/null
 
 if [ "$quick" != "--quick" ]; then
-  for step in scale invert mode pad; do
+  for step in scale invert pad; do
     echo
     echo "## orvandel without $step"
     ours run "$work" --without "$step" 2>/dev/null | grep -E '^all|^kind|^scheme'

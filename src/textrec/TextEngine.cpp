@@ -174,7 +174,9 @@ std::string TextRecognizer::Recognise(const TBitmap& image, std::optional<PageMo
         throw NoTextError("No text was found in the picture");
     Load();
     const int dpi = int(std::lround(96 * prepared.scale));
-    const PageMode chosen = mode.value_or(prepared.mode);
+    // The engine finds lines and blocks itself: choosing a line or a block
+    // by the selection's shape read no better here, and lines a little slower.
+    const PageMode chosen = mode.value_or(PageMode::Auto);
     // The engine works on one processor: a large picture goes to two engines
     // in two halves, cut between rows of text (the second engine is loaded
     // beside the first on its first use and kept too).

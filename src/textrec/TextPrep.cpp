@@ -183,16 +183,6 @@ GreyImage Pad(const GreyImage& image, int border)
     return out;
 }
 
-PageMode ModeFor(int width, int height, const TextMetrics& metrics)
-{
-    (void)width;
-    if (metrics.lines <= 1 && metrics.lineHeight > 0 && height < 3 * metrics.lineHeight)
-        return PageMode::Line;
-    if (metrics.lines <= 1)
-        return PageMode::Block;
-    return PageMode::Auto;
-}
-
 PreparedImage Prepare(const TBitmap& image, const PrepOptions& options)
 {
     PreparedImage p;
@@ -207,8 +197,6 @@ PreparedImage Prepare(const TBitmap& image, const PrepOptions& options)
     }
     const TextMetrics metrics = MeasureText(p.inverted ? p.image : normal);
     p.blank = metrics.lines == 0;
-    if (options.chooseMode)
-        p.mode = ModeFor(p.image.width, p.image.height, metrics);
     if (options.scale) {
         p.scale = ScaleFor(metrics.lineHeight, options.targetLineHeight);
         p.image = Scale(p.image, p.scale);

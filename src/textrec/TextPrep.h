@@ -28,7 +28,6 @@ enum class PageMode { Auto, Block, Line };
 struct PrepOptions {
     bool scale = true;
     bool invert = true;
-    bool chooseMode = true;
     bool pad = true;
     // The height of a line of text (ascender to descender) the engine reads best, in pixels.
     int targetLineHeight = 40;
@@ -42,7 +41,6 @@ struct TextMetrics {
 
 struct PreparedImage {
     GreyImage image;
-    PageMode mode = PageMode::Auto;
     double scale = 1;
     bool inverted = false;
     bool blank = false; // nothing but background: no engine needed
@@ -67,8 +65,6 @@ double ScaleFor(int lineHeight, int targetLineHeight);
 GreyImage Scale(const GreyImage& image, double factor);
 // A border of background around the text: the engine misses letters that touch the edge.
 GreyImage Pad(const GreyImage& image, int border);
-// The segmentation mode by the selection's shape and the rows of text in it.
-PageMode ModeFor(int width, int height, const TextMetrics& metrics);
 
 PreparedImage Prepare(const TBitmap& image, const PrepOptions& options = {});
 

@@ -60,6 +60,8 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_TRUE(s.AskImageName && s.AskCatalogName && s.SaveOnExit);
     EXPECT_FALSE(s.AutoImageName || s.FixedImageName || s.UseTrayIcon);
     EXPECT_TRUE(s.NotifyOnCapture);
+    EXPECT_EQ(s.TextHotKey, 0) << "no copy-text key unless chosen";
+    EXPECT_EQ(s.TextLanguages, "");
     EXPECT_FALSE(host.timerEnabled);
     // The key is created, but no value is written until a save.
     SettingsStore store(path);
@@ -96,6 +98,8 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     saved.SoundOnHideUnhide = saved.AutoSave = true;
     saved.IncludeCursor = true;
     saved.NotifyOnCapture = false; // on by default
+    saved.TextHotKey = TextToHotKey("Ctrl+Alt+T");
+    saved.TextLanguages = "deu+eng";
     SettingsHostModel savedHost;
     savedHost.input = {false, false, true, true, false, true};
     ApplyOutputOption(savedHost, 3);

@@ -106,24 +106,6 @@ TEST(TextPrep, SmallTextIsScaledUpToTheTargetAndNeverDown)
     EXPECT_EQ(p.image.width, 320);
 }
 
-TEST(TextPrep, SegmentationFollowsTheSelectionsShape)
-{
-    struct Case {
-        const char* name;
-        int width, height;
-        TextMetrics metrics;
-        PageMode mode;
-    } const cases[] = {
-        {"a line cut close", 300, 20, {1, 12}, PageMode::Line},
-        {"a line with some room", 300, 30, {1, 12}, PageMode::Line},
-        {"one line in a tall selection", 300, 200, {1, 12}, PageMode::Block},
-        {"a dialog", 300, 120, {5, 12}, PageMode::Auto},
-        {"a terminal", 640, 400, {24, 12}, PageMode::Auto},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ModeFor(c.width, c.height, c.metrics), c.mode) << c.name;
-}
-
 TEST(TextPrep, LargePicturesSplitInAGapBetweenRows)
 {
     // Ten rows of 10 pixels, 6 apart, from row 6: the fifth ends at 80, the sixth starts at 86.
