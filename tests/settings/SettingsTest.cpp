@@ -211,10 +211,10 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
         size_t eq = text.find('=', at);
         std::string name = text.substr(at + 1, eq == std::string::npos ? 0 : eq - at - 1);
         if (!name.empty() && name.find_first_of("[;\n") == std::string::npos && name != "HotKey" &&
-            name != "HideHotKey" && name != "RepeatHotKey")
+            name != "HideHotKey" && name != "RepeatHotKey" && name != "TextHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 47u) << text; // all but the three hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 48u) << text; // all but the four hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;

@@ -72,6 +72,10 @@ public:
     TFormHider& FormHider() override { return formHider_; }
     TFormHotKeyHandler& FormHotKeyHandler() override { return formHotKeyHandler_; }
     TTextHotKey* TextHotKey() override { return &textHotKey_; }
+    // Recognises the picture's text in the chosen languages and copies it,
+    // off the interface thread, with a notification of its first line (Copy
+    // Text, the copy-text hotkey, the snap overlay).
+    void CopyTextOf(const TBitmap& picture);
     CapturePipeline& Pipeline() { return pipeline_; }
     QMdiArea* MdiArea() const { return mdi_; }
     TCaptureForm* ActiveCaptureForm() const;

@@ -20,8 +20,13 @@ void TMainForm::CopyText1Click()
     TCaptureForm* form = ActiveCaptureForm();
     if (!form)
         return;
+    CopyTextOf(form->SelectedImage());
+}
+
+void TMainForm::CopyTextOf(const TBitmap& picture)
+{
     textCopier_->SetLanguages(settings_.TextLanguages);
-    textCopier_->CopyText(form->SelectedImage());
+    textCopier_->CopyText(picture);
 }
 
 void TMainForm::CopyTextFromArea()
@@ -30,8 +35,7 @@ void TMainForm::CopyTextFromArea()
     // Esc on the selection copies nothing.
     if (!area || area->Empty())
         return;
-    textCopier_->SetLanguages(settings_.TextLanguages);
-    textCopier_->CopyText(*area);
+    CopyTextOf(*area);
 }
 
 } // namespace orv
