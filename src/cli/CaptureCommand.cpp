@@ -5,6 +5,7 @@
 #include "base/ProgramModule.h"
 #include "cli/Cli.h"
 #include "cli/ClipboardServer.h"
+#include "cli/TextOptions.h"
 #include "formats/Picture.h"
 #include "services/SessionRoute.h"
 #include "services/SingleInstance.h"
@@ -74,6 +75,25 @@ std::unique_ptr<WaylandSession>& ChosenWaylandSession()
     return session;
 }
 
+// The text of a capture, printed or served on the clipboard.
+int CaptureText(const TBitmap& image, const TextOptions& text, bool toClipboard)
+{
+    std::string recognised;
+    try {
+        recognised = text.Recognise(image);
+    } catch (const Error& e) {
+        return TextErrorStatus("capture", e);
+    }
+    if (!toClipboard) {
+        std::fputs((recognised + "\n").c_str(), stdout);
+        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    }
+    if (!GetTextClipboardServer())
+        throw Error("The clipboard needs the graphical environment");
+    GetTextClipboardServer()(recognised);
+    return kExitOk;
+}
+
 } // namespace
 
 CaptureRoute CommandLineCaptureRoute()
@@ -115,6 +135,8 @@ int CaptureCommand(const std::vector<std::string>& args)
     std::string output;
     bool toClipboard = false, toPrinter = false, printDialog = false, running = false;
     PictureOutput picture;
+    bool toText = false;
+    TextOptions text;
     auto pickSource = [&](Source s) {
         if (source)
             throw UsageError("give only one of --desktop, --active-window, --region, --monitor, --area and --object");
@@ -127,7 +149,9 @@ int CaptureCommand(const std::vector<std::string>& args)
                 throw UsageError(a + " needs a value");
             return args[i];
         };
-        if (picture.TakeOption(args, i)) {
+        if (picture.TakeOption(args, i) || text.TakeOption(args, i)) {
+        } else if (a == "--text") {
+            toText = true;
         } else if (a == "--desktop") {
             pickSource(Source::Desktop);
         } else if (a == "--active-window") {
@@ -165,8 +189,12 @@ int CaptureCommand(const std::vector<std::string>& args)
             throw UsageError("unknown argument " + a);
         }
     }
-    if (int(!output.empty()) + int(toClipboard) + int(toPrinter) != 1)
+    if (toText && (!output.empty() || toPrinter))
+        throw UsageError("--text prints the text, or copies it with --clipboard: it goes with neither -o nor --print");
+    if (!toText && int(!output.empty()) + int(toClipboard) + int(toPrinter) != 1)
         throw UsageError("give one of -o FILE, --clipboard and --print");
+    if (!toText && (!text.languages.empty() || text.mode))
+        throw UsageError("--lang and --psm go with --text");
     if (withCursor && (source == Source::Area || source == Source::Object))
         throw UsageError("--cursor goes with --desktop, --active-window, --region and --monitor");
     if (printDialog && !toPrinter)
@@ -174,6 +202,8 @@ int CaptureCommand(const std::vector<std::string>& args)
     if (!output.empty())
         picture.Check(output);
 
+    if (running && toText)
+        throw UsageError("--running goes with a capture to a file, the clipboard or the printer, not --text");
     if (running && source == Source::Region)
         throw UsageError("--running goes with --desktop, --active-window, --area or --object");
     // The windowed program of this user and display takes the capture with its own settings.
@@ -276,6 +306,8 @@ int CaptureCommand(const std::vector<std::string>& args)
             if (std::optional<CursorImage> cursor = screen->Cursor())
                 BlendCursor(image, {r.Left, r.Top}, *cursor);
     }
+    if (toText)
+        return CaptureText(image, text, toClipboard);
     if (toPrinter) {
         if (!GetImagePrinter())
             throw Error("Printing needs the graphical environment");

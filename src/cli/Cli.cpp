@@ -40,10 +40,11 @@ const CliCommand kCommands[] = {
      "resample a picture to a new size (32 bits per pixel, like the Resize command)", ResizeCommand},
     {"capture",
      "[--desktop | --active-window | --region X,Y,W,H | --monitor [N] | --area | --object] [--cursor] [--delay MS] "
-     "(-o FILE | --clipboard | --print [--print-dialog]) [--format F] [--png-level N] [--running]",
+     "(-o FILE | --clipboard | --print [--print-dialog]) [--format F] [--png-level N] [--running] "
+     "| ... --text [--clipboard] [--lang L] [--psm auto|block|line]",
      "grab the screen once (or let the user drag an area or click a window) and write the file by its "
      "extension, serve it on the clipboard or print it; with --running, a running windowed program "
-     "takes the capture instead",
+     "takes the capture instead; with --text, print (or copy) the text recognised in it",
      CaptureCommand,
      [](const std::vector<std::string>& a) {
          return std::any_of(a.begin(), a.end(),
@@ -72,6 +73,10 @@ const CliCommand kCommands[] = {
      RecordCommand},
     {"codecs", "[--width W] [--height H] [--pixel-format 1|4|8|24|32]",
      "list the video compressors that take frames of that size and format", CodecsCommand},
+    {"text", "IN [--lang L] [--psm auto|block|line]",
+     "print the text recognised in a picture (L: installed languages such as eng or deu+eng; "
+     "exit status 1 when nothing legible is found, 2 when a language is not installed)",
+     TextCommand},
 };
 
 const CliCommand* FindCommand(const std::string& verb)
@@ -129,6 +134,13 @@ AreaSelector GetAreaSelector() { return gAreaSelector; }
 void SetImagePrinter(ImagePrinter printer) { gImagePrinter = printer; }
 ImagePrinter GetImagePrinter() { return gImagePrinter; }
 ClipboardServer GetClipboardServer() { return gClipboardServer; }
+
+namespace {
+TextClipboardServer gTextClipboardServer = nullptr;
+} // namespace
+
+void SetTextClipboardServer(TextClipboardServer server) { gTextClipboardServer = server; }
+TextClipboardServer GetTextClipboardServer() { return gTextClipboardServer; }
 
 bool CliNeedsGui(const std::vector<std::string>& args)
 {

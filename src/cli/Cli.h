@@ -95,6 +95,11 @@ ScreenshotPortalFactory GetScreenshotPortal();
 // Otherwise what ChooseCaptureRoute says. Errors of a bad ORVANDEL_BACKEND
 // are thrown.
 CaptureRoute CommandLineCaptureRoute();
+// Serves text on the clipboard after the command ends (capture --text
+// --clipboard); installed by the windowed program's module too.
+using TextClipboardServer = void (*)(const std::string& text);
+void SetTextClipboardServer(TextClipboardServer server);
+TextClipboardServer GetTextClipboardServer();
 
 // The verbs, one per file.
 int ConvertCommand(const std::vector<std::string>& args);
@@ -105,5 +110,6 @@ int SlideshowCommand(const std::vector<std::string>& args);
 int CodecsCommand(const std::vector<std::string>& args);
 int SnapCommand(const std::vector<std::string>& args);
 int RecordCommand(const std::vector<std::string>& args);
+int TextCommand(const std::vector<std::string>& args);
 
 } // namespace orv

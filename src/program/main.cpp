@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ int RunGuiModule(int argc, char** argv)
     std::error_code ec;
     auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
     std::string path = (dir / "orvandel-gui.so").string();
+    // Text recognition's OpenMP threads wait by spinning and made it three
+    // times slower on a busy desktop than one thread. OpenMP reads this once,
+    // when Qt brings it in, so it is set before; a user's own setting wins.
+    setenv("OMP_THREAD_LIMIT", "1", 0);
     // Its calls are bound when first made: a run makes few of them.
     void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {

@@ -67,6 +67,7 @@ const FieldSpec kFields[] = {
     {"General", "CatalogDialogFolder", &S::CatalogDialogFolder, 0, ""},
     {"General", "OpenDialogFolder", &S::OpenDialogFolder, 0, ""},
     {"General", "SlideshowDialogFolder", &S::SlideshowDialogFolder, 0, ""},
+    {"General", "TextLanguages", &S::TextLanguages, 0, ""},
 };
 
 const FieldSpec& Field(std::string_view name)
@@ -186,6 +187,11 @@ const HotKeySpec kHotKeys[] = {
      &S::SnapHotKey},
 };
 
+// No key by default: any key would be taken from some other program.
+const HotKeySpec kTextHotKey = {"TextHotKey", "",
+                                "Invalid copy text hotkey stored in registry.\r\rThe hotkey is left empty.",
+                                &S::TextHotKey};
+
 // A stored text that names no key converts to 0 without complaint; only a
 // failed read (a value of non-text type) falls back with a message.
 void ReadHotKey(SettingsStore& store, CaptureSettings& s, const HotKeySpec& entry, IMessageBoxes& messages)
@@ -280,6 +286,8 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     ReadFields(reads, s, {"NotifyOnCapture"});
     ReadFields(reads, s, {"SyncWrites"});
     ReadFields(reads, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
+    ReadHotKey(store, s, kTextHotKey, services.messages);
+    ReadFields(reads, s, {"TextLanguages"});
     if (!reads.Failed().empty()) {
         std::string names;
         for (const std::string& n : reads.Failed())
@@ -319,6 +327,8 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
     WriteFields(store, s, {"NotifyOnCapture"});
     WriteFields(store, s, {"SyncWrites"});
     WriteFields(store, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
+    store.WriteString("General", kTextHotKey.name, HotKeyToText(s.TextHotKey));
+    WriteFields(store, s, {"TextLanguages"});
     if (!store.Close())
         services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",
                                MsgIcon::Error);

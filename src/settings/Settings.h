@@ -59,6 +59,10 @@ struct CaptureSettings {
     // The folders the file dialogs last used: saving a capture, naming a
     // catalog picture, Open Image and the slideshow's pictures.
     std::string SaveDialogFolder, CatalogDialogFolder, OpenDialogFolder, SlideshowDialogFolder;
+    // Text recognition: the "Copy text from an area" hotkey (none by default)
+    // and the languages ("deu+eng"; empty: the locale's language and English).
+    TShortCut TextHotKey = 0;
+    std::string TextLanguages;
 
     bool operator==(const CaptureSettings&) const = default;
 };

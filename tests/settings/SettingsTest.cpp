@@ -62,6 +62,8 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_FALSE(s.AutoImageName || s.FixedImageName || s.UseTrayIcon);
     EXPECT_TRUE(s.NotifyOnCapture);
     EXPECT_FALSE(s.SyncWrites);
+    EXPECT_EQ(s.TextHotKey, 0) << "no copy-text key unless chosen";
+    EXPECT_EQ(s.TextLanguages, "");
     EXPECT_FALSE(host.timerEnabled);
     // The key is created, but no value is written until a save.
     SettingsStore store(path);
@@ -99,6 +101,8 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     saved.IncludeCursor = true;
     saved.NotifyOnCapture = false; // on by default
     saved.SyncWrites = true;
+    saved.TextHotKey = TextToHotKey("Ctrl+Alt+T");
+    saved.TextLanguages = "deu+eng";
     SettingsHostModel savedHost;
     savedHost.input = {false, false, true, true, false, true};
     ApplyOutputOption(savedHost, 3);
@@ -210,10 +214,10 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
         size_t eq = text.find('=', at);
         std::string name = text.substr(at + 1, eq == std::string::npos ? 0 : eq - at - 1);
         if (!name.empty() && name.find_first_of("[;\n") == std::string::npos && name != "HotKey" &&
-            name != "HideHotKey" && name != "RepeatHotKey" && name != "SnapHotKey")
+            name != "HideHotKey" && name != "RepeatHotKey" && name != "SnapHotKey" && name != "TextHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 48u) << text; // all but the four hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 49u) << text; // all but the five hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;

@@ -6,6 +6,7 @@
 #include "cli/ClipboardServer.h"
 #include "forms/cli/GuiVerbs.h"
 #include "forms/cli/SnapVerb.h"
+#include "forms/cli/TextClipboard.h"
 #include "qt/QtImageFormats.h"
 
 #include "services/SessionRoute.h"
@@ -26,6 +27,9 @@ extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, cha
     if (argc <= 1 || (argc == 2 && std::string(argv[1]) == "--new-instance"))
         return orv::RunGui(argc, argv);
     // A process with Qt's threads is not forked: the owner starts afresh.
+    if (argc == 5 && std::string(argv[1]) == "capture" && std::string(argv[2]) == "--clipboard-text-owner")
+        return orv::RunClipboardTextOwner(std::atoi(argv[3]), std::atoi(argv[4]));
+    orv::SetTextClipboardServer(orv::ServeClipboardText);
     orv::SetClipboardServer(orv::ServeClipboard);
     orv::SetAreaSelector(orv::SelectOnScreen);
     orv::SetImagePrinter(orv::PrintOnePage);

@@ -70,7 +70,8 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
       snapHotKey_(services_.hotKeys, services_.messages),
       pipeline_(settings_, *this, *this, screenCapture_, vorScreenCapture_,
                 {services_.windows, services_.sound, services_.clock, services_.messages, services_.screen,
-                 services_.settingsPath})
+                 services_.settingsPath}),
+      textHotKey_(services_.hotKeys, services_.messages)
 {
     setWindowTitle(product::kTitle);
     setMinimumSize(350, 200);
@@ -178,6 +179,7 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     for (THotKeyComponent* c :
          std::initializer_list<THotKeyComponent*>{&screenCapture_, &formHider_, &formHotKeyHandler_, &snapHotKey_})
         c->OnRefused = nullptr;
+    SetUpTextCopy(refused);
     if (!refused.empty())
         ReportRefusedHotKeys(refused);
     if (!snapRefused.empty()) {

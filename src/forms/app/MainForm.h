@@ -10,6 +10,7 @@
 #include "capture/HKHandler.h"
 #include "capture/SCapture.h"
 #include "capture/SnapHotKey.h"
+#include "capture/TextHotKey.h"
 #include "forms/output/CaptureForm.h"
 #include "output/CaptureHost.h"
 #include "output/CaptureNotice.h"
@@ -17,6 +18,7 @@
 #include "services/SingleInstance.h"
 #include "output/ResidentImages.h"
 #include "record/RecordPlan.h"
+#include "qt/TextCopy.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -74,6 +76,11 @@ public:
     TFormHider& FormHider() override { return formHider_; }
     TFormHotKeyHandler& FormHotKeyHandler() override { return formHotKeyHandler_; }
     TSnapHotKey* SnapHotKey() override { return &snapHotKey_; }
+    TTextHotKey* TextHotKey() override { return &textHotKey_; }
+    // Recognises the picture's text in the chosen languages and copies it,
+    // off the interface thread, with a notification of its first line (Copy
+    // Text, the copy-text hotkey, the snap overlay).
+    void CopyTextOf(const TBitmap& picture);
     CapturePipeline& Pipeline() { return pipeline_; }
     QMdiArea* MdiArea() const { return mdi_; }
     TCaptureForm* ActiveCaptureForm() const;
@@ -170,6 +177,8 @@ public slots:
     void SnapClick(bool repeat = false);
     // Input > Record...: starts a recording, or stops the running one.
     void Record1Click();
+    // Image > Copy Text: the text of the active capture window (or of its selection).
+    void CopyText1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -228,6 +237,9 @@ private:
     // Runs the event loop until `done` or a bounded time has passed.
     static void WaitForWindowManager(const std::function<bool()>& done);
     static constexpr int kWindowManagerWaitMs = 1000;
+    // Text recognition: the hotkey's set-up and its press.
+    void SetUpTextCopy(std::vector<std::string>& refused);
+    void CopyTextFromArea();
 
     AppServices services_;
     CaptureSettings settings_;
@@ -275,6 +287,10 @@ private:
     bool lastWasSnap_ = false;
     bool snapping_ = false;
     std::vector<QPointer<QWidget>> pins_;
+    // Text recognition: the "Copy text from an area" hotkey and the copier
+    // that Copy Text, the hotkey and the snap overlay hand pictures to.
+    TTextHotKey textHotKey_;
+    TextCopier* textCopier_ = nullptr;
 };
 
 } // namespace orv

@@ -150,6 +150,9 @@ void TMainForm::CreateImageActions()
         {nullptr},
         {"Undo1", "&Undo Last Operation", "Ctrl+Z", &TMainForm::Undo1Click},
         {"Resize1", "&Resize", "Shift+S", &TMainForm::Resize1Click, true},
+        {nullptr},
+        {"CopyText1", "Copy Te&xt", "", &TMainForm::CopyText1Click, true,
+         "Copies the text in the image, or in the part selected with the mouse"},
     };
     AddCommands(m, commands);
     undo1_ = Action("Undo1");

@@ -5,6 +5,7 @@
 #include "capture/HKHandler.h"
 #include "capture/SCapture.h"
 #include "capture/SnapHotKey.h"
+#include "capture/TextHotKey.h"
 #include "services/AppServices.h"
 #include "settings/Settings.h"
 
@@ -29,6 +30,8 @@ public:
     virtual TFormHotKeyHandler& FormHotKeyHandler() = 0;
     // The snap overlay's hotkey; none where the owner has no overlay.
     virtual TSnapHotKey* SnapHotKey() { return nullptr; }
+    // The "Copy text from an area" hotkey; none where the owner has no text recognition.
+    virtual TTextHotKey* TextHotKey() { return nullptr; }
     virtual QAction* Action(const QString& objectName) const = 0;
     virtual void SetOutputChecked(OutputKind kind, bool checked) = 0;
     virtual void SetTrayIconVisible(bool visible) = 0;

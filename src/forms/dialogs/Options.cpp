@@ -5,6 +5,9 @@
 #include "forms/dialogs/DialogOwner.h"
 #include "base/ByteSink.h"
 #include "dialogs/DialogRules.h"
+#include "textrec/TextEngine.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -69,6 +73,8 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
         connect(group.list, &QComboBox::currentIndexChanged, this, [this, g] { HotKeyChange(g + 1); });
         hotkeysLayout->addWidget(box);
     }
+    if (owner_.TextHotKey())
+        hotkeysLayout->addWidget(CreateTextHotKeyGroup(keys));
     hotkeysLayout->addStretch();
     pages->addTab(hotkeys, "Hotkeys");
 
@@ -127,6 +133,8 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
     desktopLayout->addStretch();
     pages->addTab(desktop, "Desktop");
     connect(notifyOnCapture_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
+    if (owner_.TextHotKey())
+        pages->addTab(CreateTextPage(), "Text");
 
     for (QCheckBox* c : { alwaysSaveSettings_, writeDateTime_, promptForComment_, hideUnhide_, includeCursor_ })
         connect(c, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
@@ -162,12 +170,13 @@ void TOptionsForm::FormCreate()
     includeCursor_->setChecked(s.IncludeCursor);
     notifyOnCapture_->setChecked(s.NotifyOnCapture);
     syncWrites_->setChecked(s.SyncWrites);
+    LoadTextPage();
     applyBtn_->setEnabled(false);
 }
 
 HotKeyGroup TOptionsForm::Read(int group) const
 {
-    const Group& g = groups_[group - 1];
+    const Group& g = GroupAt(group);
     HotKeyGroup state;
     state.Ctrl = g.box[0]->isChecked();
     state.Shift = g.box[1]->isChecked();
@@ -182,7 +191,7 @@ HotKeyGroup TOptionsForm::Read(int group) const
 
 void TOptionsForm::Write(int group, const HotKeyGroup& state)
 {
-    Group& g = groups_[group - 1];
+    Group& g = GroupAt(group);
     g.box[0]->setChecked(state.Ctrl);
     g.box[1]->setChecked(state.Shift);
     g.box[2]->setChecked(state.Alt);
@@ -251,6 +260,7 @@ void TOptionsForm::ApplyChanges()
     s.NotifyOnCapture = notifyOnCapture_->isChecked();
     s.SyncWrites = syncWrites_->isChecked();
     SetSyncWrites(s.SyncWrites);
+    ApplyTextPage();
     HotKeyTo(1, owner_.ScreenCapture().HotKey());
     owner_.ShowHint();
 }
@@ -267,6 +277,101 @@ TShortCut TOptionsForm::UsableHotKey(int group, TShortCut previous)
     owner_.Services().messages.Show("Hotkey Error", *reason + "\r\rPlease choose another key.", MsgIcon::Warning);
     HotKeyTo(group, previous);
     return previous;
+}
+
+QGroupBox* TOptionsForm::CreateTextHotKeyGroup(const QStringList& keys)
+{
+    auto* box = new QGroupBox("Copy text from an area hotkey");
+    auto* grid = new QGridLayout(box);
+    const char* names[3] = { "CTRL", "SHIFT", "ALT" };
+    for (int m = 0; m < 3; ++m) {
+        textGroup_.label[m] = new QLabel(names[m]);
+        textGroup_.label[m]->setObjectName(QString("Label%1").arg(10 + m));
+        textGroup_.box[m] = new QCheckBox("  +  ");
+        textGroup_.box[m]->setObjectName(QString("%1%2").arg(names[m]).arg(4));
+        grid->addWidget(textGroup_.label[m], 0, m);
+        grid->addWidget(textGroup_.box[m], 1, m);
+        connect(textGroup_.box[m], &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
+    }
+    textGroup_.list = new QComboBox;
+    textGroup_.list->setObjectName("HotKey4");
+    textGroup_.list->addItems(keys);
+    textGroup_.list->setCurrentIndex(-1);
+    grid->addWidget(textGroup_.list, 1, 3);
+    grid->setColumnStretch(3, 1);
+    connect(textGroup_.list, &QComboBox::currentIndexChanged, this, [this] { HotKeyChange(4); });
+    return box;
+}
+
+QWidget* TOptionsForm::CreateTextPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+
+    auto* languages = new QGroupBox("Recognition languages");
+    auto* languagesLayout = new QVBoxLayout(languages);
+    textLanguages_ = new QListWidget;
+    textLanguages_->setObjectName("TextLanguages");
+    for (const std::string& name : InstalledTextLanguages(TessdataFolder())) {
+        auto* item = new QListWidgetItem(QString::fromStdString(name), textLanguages_);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        item->setCheckState(Qt::Unchecked);
+    }
+    languagesLayout->addWidget(textLanguages_);
+    auto* note = new QLabel(textLanguages_->count()
+                                ? "More languages come as packages named tesseract-ocr- and the language "
+                                  "(tesseract-ocr-fra, ...)."
+                                : "No language data is installed: install tesseract-ocr-eng.");
+    note->setWordWrap(true);
+    note->setStyleSheet("color: grey");
+    languagesLayout->addWidget(note);
+    layout->addWidget(languages, 1);
+    connect(textLanguages_, &QListWidget::itemChanged, this, &TOptionsForm::OptionsChanged);
+    return page;
+}
+
+void TOptionsForm::LoadTextPage()
+{
+    if (!textLanguages_)
+        return;
+    const CaptureSettings& s = owner_.Settings();
+    HotKeyTo(4, s.TextHotKey);
+    HotKeyChange(4);
+    std::vector<std::string> installed;
+    for (int i = 0; i < textLanguages_->count(); ++i)
+        installed.push_back(textLanguages_->item(i)->text().toStdString());
+    const QStringList chosen =
+        QString::fromStdString(s.TextLanguages.empty() ? DefaultTextLanguages(EnvironmentLocale(), installed)
+                                                       : s.TextLanguages)
+            .split('+');
+    const QSignalBlocker quiet(textLanguages_);
+    for (int i = 0; i < textLanguages_->count(); ++i) {
+        QListWidgetItem* item = textLanguages_->item(i);
+        item->setCheckState(chosen.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TOptionsForm::ApplyTextPage()
+{
+    TTextHotKey* hotKey = owner_.TextHotKey();
+    if (!hotKey || !textLanguages_)
+        return;
+    CaptureSettings& s = owner_.Settings();
+    s.TextHotKey = UsableHotKey(4, s.TextHotKey);
+    hotKey->SetHotKey(s.TextHotKey);
+    QStringList chosen;
+    for (int i = 0; i < textLanguages_->count(); ++i)
+        if (textLanguages_->item(i)->checkState() == Qt::Checked)
+            chosen << textLanguages_->item(i)->text();
+    // None checked, or just the default's: the default, which follows the locale.
+    std::vector<std::string> installed;
+    for (int i = 0; i < textLanguages_->count(); ++i)
+        installed.push_back(textLanguages_->item(i)->text().toStdString());
+    const QStringList defaults =
+        QString::fromStdString(DefaultTextLanguages(EnvironmentLocale(), installed)).split('+');
+    const bool isDefault = chosen.size() == defaults.size() &&
+                           std::all_of(defaults.begin(), defaults.end(), [&](const QString& l) { return chosen.contains(l); });
+    s.TextLanguages = isDefault ? std::string() : chosen.join('+').toStdString();
 }
 
 void TOptionsForm::ApplyBtnClick()

@@ -7,7 +7,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 namespace orv {
@@ -44,6 +46,13 @@ private:
     HotKeyGroup Read(int group) const;
     void Write(int group, const HotKeyGroup& state);
     void FormCreate();
+    // Group 4 is the text recognition's hotkey; its languages have a page of their own.
+    Group& GroupAt(int group) { return group == 4 ? textGroup_ : groups_[group - 1]; }
+    const Group& GroupAt(int group) const { return group == 4 ? textGroup_ : groups_[group - 1]; }
+    QGroupBox* CreateTextHotKeyGroup(const QStringList& keys);
+    QWidget* CreateTextPage();
+    void LoadTextPage();
+    void ApplyTextPage();
 
     IDialogOwner& owner_;
     static constexpr int kHotKeyGroups = 4;
@@ -61,6 +70,8 @@ private:
     QCheckBox* notifyOnCapture_;
     QCheckBox* syncWrites_;
     QPushButton* applyBtn_;
+    Group textGroup_{};
+    QListWidget* textLanguages_ = nullptr;
 };
 
 } // namespace orv

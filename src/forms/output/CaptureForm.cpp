@@ -10,8 +10,10 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv {
@@ -145,11 +147,54 @@ protected:
         QPainter painter(this);
         const double scale = 1 / devicePixelRatioF();
         painter.drawImage(QRectF(0, 0, image.Width() * scale, image.Height() * scale), shown);
+        if (const std::optional<TRect>& r = form_.Selection()) {
+            // Dashes in black over white show on any picture.
+            const QRectF box(r->Left * scale, r->Top * scale, r->Width() * scale - 1, r->Height() * scale - 1);
+            painter.setPen(QPen(Qt::white, 1));
+            painter.drawRect(box);
+            painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+            painter.drawRect(box);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(event);
+        dragFrom_ = ImagePoint(event->position());
+        form_.SetSelection(std::nullopt);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton) || !dragFrom_)
+            return QWidget::mouseMoveEvent(event);
+        const QPoint to = ImagePoint(event->position());
+        const TRect r{std::min(dragFrom_->x(), to.x()), std::min(dragFrom_->y(), to.y()),
+                      std::max(dragFrom_->x(), to.x()), std::max(dragFrom_->y(), to.y())};
+        // A click that wobbles is no selection.
+        form_.SetSelection(r.Width() > 2 && r.Height() > 2 ? std::optional<TRect>(r) : std::nullopt);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            dragFrom_.reset();
+        QWidget::mouseReleaseEvent(event);
     }
 
 private:
+    // A widget position as image pixels, within the image.
+    QPoint ImagePoint(QPointF at) const
+    {
+        const double ratio = devicePixelRatioF();
+        return {std::clamp(int(std::lround(at.x() * ratio)), 0, width_),
+                std::clamp(int(std::lround(at.y() * ratio)), 0, height_)};
+    }
+
     TCaptureForm& form_;
     int width_ = 0, height_ = 0;
+    std::optional<QPoint> dragFrom_;
 };
 
 TCaptureForm::TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessageBoxes& messages,
@@ -235,6 +280,29 @@ void TCaptureForm::ImageChanged()
 }
 
 QPoint TCaptureForm::ImagePosition() const { return view_->pos(); }
+
+void TCaptureForm::SetSelection(std::optional<TRect> selection)
+{
+    selection_ = selection;
+    view_->update();
+}
+
+TBitmap TCaptureForm::SelectedImage()
+{
+    const TBitmap& image = ShownImage();
+    if (!selection_)
+        return image;
+    // The image may have changed size since the selection was made.
+    const TRect r{std::max(0, selection_->Left), std::max(0, selection_->Top),
+                  std::min(image.Width(), selection_->Right), std::min(image.Height(), selection_->Bottom)};
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return image;
+    const TBitmap whole = image.Converted(PixelFormat::pf24bit);
+    TBitmap part(r.Width(), r.Height());
+    for (int y = 0; y < r.Height(); ++y)
+        std::copy_n(whole.Scanline(r.Top + y) + 3 * r.Left, 3 * r.Width(), part.Scanline(y));
+    return part;
+}
 
 void TCaptureForm::SyncTitle() { setWindowTitle(QString::fromStdString(doc_.Title)); }
 

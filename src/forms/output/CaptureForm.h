@@ -10,6 +10,7 @@
 #include <QScrollArea>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -98,6 +99,13 @@ public:
     QAction* CopyFilePathAction() const { return copyFilePath_; }
     QAction* ShowInFolderAction() const { return showInFolder_; }
 
+    // A rectangle dragged over the image with the left mouse button, in image
+    // pixels (a click clears it); Copy Text reads only what it holds.
+    const std::optional<TRect>& Selection() const { return selection_; }
+    void SetSelection(std::optional<TRect> selection);
+    // The selected part of the image, or the whole image without a selection.
+    TBitmap SelectedImage();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -125,6 +133,7 @@ private:
     QAction* pinToScreen_;
     bool inWindowMenu_ = false;
     bool closeAgreed_ = false;
+    std::optional<TRect> selection_;
 };
 
 } // namespace orv

@@ -5,6 +5,8 @@
 
 #include "DialogFixture.h"
 
+#include <QListWidget>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -173,6 +175,37 @@ TEST_F(OptionsTest, TrayIconSwitchesAtOnceAndSurvivesCancel)
     Child<QPushButton>(form, "CancelBtn")->click();
     EXPECT_TRUE(main->TrayIconWanted());
     EXPECT_FALSE(settings.UseTrayIcon);
+}
+
+TEST_F(OptionsTest, TextPageSetsTheCopyTextHotKeyAndTheLanguages)
+{
+    auto* pages = Child<QTabWidget>(form, "PageControl1");
+    EXPECT_EQ(pages->tabText(3), "Text");
+    // No key by default.
+    EXPECT_EQ(List(4)->currentIndex(), -1);
+    EXPECT_EQ(main->TextHotKey()->HotKey(), 0);
+    auto* languages = Child<QListWidget>(form, "TextLanguages");
+    Box("CTRL4")->setChecked(true);
+    Box("SHIFT4")->setChecked(false);
+    List(4)->setCurrentIndex(List(4)->findText("F9"));
+    for (int i = 0; i < languages->count(); ++i)
+        languages->item(i)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(apply->isEnabled());
+    Child<QPushButton>(form, "OKBtn")->click();
+    EXPECT_EQ(settings.TextHotKey, TextToHotKey("Ctrl+F9"));
+    EXPECT_EQ(main->TextHotKey()->HotKey(), TextToHotKey("Ctrl+F9"));
+    EXPECT_TRUE(messages.shown.empty());
+    // Every installed language, in the list's order; one alone is the default.
+    QStringList all;
+    for (int i = 0; i < languages->count(); ++i)
+        all << languages->item(i)->text();
+    if (all.size() > 1) {
+        EXPECT_EQ(settings.TextLanguages, all.join('+').toStdString());
+    }
+    // Shown again as stored.
+    TOptionsForm again(*main);
+    EXPECT_EQ(Child<QComboBox>(again, "HotKey4")->currentText(), "F9");
+    EXPECT_TRUE(Child<QCheckBox>(again, "CTRL4")->isChecked());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTest>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -317,6 +318,32 @@ TEST_F(CaptureFormTest, ASavedCaptureGivesUpItsPixelsAndShowsTheSameImageAgain)
     EXPECT_FALSE(first->Document().PixelsDropped);
     EXPECT_TRUE(first->Image().SameImage(original));
     EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(CaptureFormTest, ADragSelectsPartOfTheImageAndAClickClearsIt)
+{
+    const TBitmap image = test::Gradient(60, 40);
+    TCaptureForm* form = Open(image);
+    QWidget* view = form->widget();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(form->SelectedImage().SameImage(image));
+    // From (50, 30) up and left to (10, 5), then beyond the image's corner: held to the image.
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(50, 30));
+    QTest::mouseMove(view, QPoint(10, 5));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(10, 5));
+    ASSERT_TRUE(form->Selection());
+    EXPECT_EQ(*form->Selection(), (TRect{10, 5, 50, 30}));
+    const TBitmap part = form->SelectedImage();
+    ASSERT_EQ(part.Width(), 40);
+    ASSERT_EQ(part.Height(), 25);
+    EXPECT_EQ(part.Pixel(0, 0), image.Pixel(10, 5));
+    EXPECT_EQ(part.Pixel(39, 24), image.Pixel(49, 29));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(view, QPoint(500, 500));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(500, 500));
+    EXPECT_EQ(*form->Selection(), (TRect{5, 5, 60, 40}));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(form->Selection());
 }
 
 } // namespace
