@@ -47,10 +47,10 @@ const CliCommand kCommands[] = {
      "takes the capture instead; with --text, print (or copy) the text recognised in it",
      CaptureCommand,
      [](const std::vector<std::string>& a) {
-         return std::any_of(a.begin(), a.end(),
-                            [](const std::string& s) {
-                                return s == "--area" || s == "--object" || s == "--print";
-                            }) ||
+         auto has = [&a](const char* option) { return std::find(a.begin(), a.end(), option) != a.end(); };
+         // Text on the clipboard is served through Qt's clipboard, unlike pictures.
+         return has("--area") || has("--object") || has("--print") || (has("--text") && has("--clipboard")) ||
+                has("--clipboard-text-owner") ||
                 CaptureGoesThroughPortal(a);
      }},
     {"snap", "[-o FILE | --clipboard] [--delay MS] [--format F] [--png-level N] [--running]",

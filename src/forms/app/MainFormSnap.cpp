@@ -46,7 +46,7 @@ void TMainForm::SnapClick(bool repeat)
             }
         } showAgain{*this, wasShown};
         TSnapForm overlay(services_.screen, {SnapAction::Clipboard, SnapAction::Save, SnapAction::SaveAs,
-                                             SnapAction::Pin, SnapAction::Open});
+                                             SnapAction::Pin, SnapAction::Open, SnapAction::CopyText});
         if (repeat && lastSnapSelection_.Width() > 0)
             overlay.SetInitialSelection(lastSnapSelection_);
         SnapResult result = overlay.Run();
@@ -78,6 +78,7 @@ void TMainForm::DeliverSnapResult(SnapResult& result)
         ShowUnminimized();
         activateWindow();
         break;
+    case SnapAction::CopyText: CopyTextOf(result.image); break;
     case SnapAction::Cancel: break;
     }
 }

@@ -2,7 +2,9 @@
 #include "forms/cli/SnapVerb.h"
 
 #include "capture/PortalScreen.h"
+#include "cli/Cli.h"
 #include "cli/ClipboardServer.h"
+#include "cli/TextOptions.h"
 #include "forms/cli/GuiVerbs.h"
 #include "forms/snap/PinForm.h"
 #include "forms/snap/SnapOverlay.h"
@@ -117,6 +119,13 @@ void DeliverFromCommandLine(const SnapTarget& target, SnapResult& result)
         QApplication::exec();
         return;
     }
+    case SnapAction::CopyText: {
+        const std::string text = TextOptions{}.Recognise(result.image);
+        if (!GetTextClipboardServer())
+            throw Error("The clipboard needs the graphical environment");
+        GetTextClipboardServer()(text);
+        return;
+    }
     case SnapAction::Open: return; // not offered here
     }
 }
@@ -127,7 +136,7 @@ void RunSnapVerb(const SnapTarget& target)
 {
     EnsureApplication();
     const std::vector<SnapAction> allowed{SnapAction::Clipboard, SnapAction::Save, SnapAction::SaveAs,
-                                          SnapAction::Pin};
+                                          SnapAction::Pin, SnapAction::CopyText};
     SnapResult result;
     if (ChooseCaptureRoute() == CaptureRoute::Portal) {
         // The frozen screen is the portal's screenshot, as for the area.

@@ -286,20 +286,20 @@ QGroupBox* TOptionsForm::CreateTextHotKeyGroup(const QStringList& keys)
     const char* names[3] = { "CTRL", "SHIFT", "ALT" };
     for (int m = 0; m < 3; ++m) {
         textGroup_.label[m] = new QLabel(names[m]);
-        textGroup_.label[m]->setObjectName(QString("Label%1").arg(10 + m));
+        textGroup_.label[m]->setObjectName(QString("Label%1").arg(kHotKeyGroups * 3 + m + 1));
         textGroup_.box[m] = new QCheckBox("  +  ");
-        textGroup_.box[m]->setObjectName(QString("%1%2").arg(names[m]).arg(4));
+        textGroup_.box[m]->setObjectName(QString("%1%2").arg(names[m]).arg(kTextGroup));
         grid->addWidget(textGroup_.label[m], 0, m);
         grid->addWidget(textGroup_.box[m], 1, m);
         connect(textGroup_.box[m], &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
     }
     textGroup_.list = new QComboBox;
-    textGroup_.list->setObjectName("HotKey4");
+    textGroup_.list->setObjectName(QString("HotKey%1").arg(kTextGroup));
     textGroup_.list->addItems(keys);
     textGroup_.list->setCurrentIndex(-1);
     grid->addWidget(textGroup_.list, 1, 3);
     grid->setColumnStretch(3, 1);
-    connect(textGroup_.list, &QComboBox::currentIndexChanged, this, [this] { HotKeyChange(4); });
+    connect(textGroup_.list, &QComboBox::currentIndexChanged, this, [this] { HotKeyChange(kTextGroup); });
     return box;
 }
 
@@ -335,8 +335,8 @@ void TOptionsForm::LoadTextPage()
     if (!textLanguages_)
         return;
     const CaptureSettings& s = owner_.Settings();
-    HotKeyTo(4, s.TextHotKey);
-    HotKeyChange(4);
+    HotKeyTo(kTextGroup, s.TextHotKey);
+    HotKeyChange(kTextGroup);
     std::vector<std::string> installed;
     for (int i = 0; i < textLanguages_->count(); ++i)
         installed.push_back(textLanguages_->item(i)->text().toStdString());
@@ -357,7 +357,7 @@ void TOptionsForm::ApplyTextPage()
     if (!hotKey || !textLanguages_)
         return;
     CaptureSettings& s = owner_.Settings();
-    s.TextHotKey = UsableHotKey(4, s.TextHotKey);
+    s.TextHotKey = UsableHotKey(kTextGroup, s.TextHotKey);
     hotKey->SetHotKey(s.TextHotKey);
     QStringList chosen;
     for (int i = 0; i < textLanguages_->count(); ++i)

@@ -23,7 +23,7 @@ class TOptionsForm final : public QDialog {
 public:
     explicit TOptionsForm(IDialogOwner& owner);
 
-    // Sets hotkey group `group` (1 to 4) from a code.
+    // Sets hotkey group `group` (1 to 5, the last the text hotkey) from a code.
     void HotKeyTo(int group, TShortCut code);
     void ApplyChanges();
     // The group's hotkey, or `previous` (put back in the group) after saying
@@ -46,9 +46,10 @@ private:
     HotKeyGroup Read(int group) const;
     void Write(int group, const HotKeyGroup& state);
     void FormCreate();
-    // Group 4 is the text recognition's hotkey; its languages have a page of their own.
-    Group& GroupAt(int group) { return group == 4 ? textGroup_ : groups_[group - 1]; }
-    const Group& GroupAt(int group) const { return group == 4 ? textGroup_ : groups_[group - 1]; }
+    // The group after the others is the text recognition's hotkey; its languages
+    // have a page of their own.
+    Group& GroupAt(int group) { return group == kTextGroup ? textGroup_ : groups_[group - 1]; }
+    const Group& GroupAt(int group) const { return group == kTextGroup ? textGroup_ : groups_[group - 1]; }
     QGroupBox* CreateTextHotKeyGroup(const QStringList& keys);
     QWidget* CreateTextPage();
     void LoadTextPage();
@@ -59,6 +60,7 @@ private:
     // The snap group's list ends with one key more.
     static constexpr int kSnapGroup = 4;
     static constexpr const char* kSnapExtraKey = "Print";
+    static constexpr int kTextGroup = kHotKeyGroups + 1;
     Group groups_[kHotKeyGroups];
     QCheckBox* alwaysSaveSettings_;
     QCheckBox* useTrayIcon_;

@@ -77,6 +77,7 @@ const DeliveryKey kDeliveryKeys[] = {
     {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, SnapAction::SaveAs},
     {Qt::Key_P, Qt::ControlModifier, SnapAction::Pin},
     {Qt::Key_O, Qt::ControlModifier, SnapAction::Open},
+    {Qt::Key_T, Qt::ControlModifier, SnapAction::CopyText},
     {Qt::Key_Escape, Qt::NoModifier, SnapAction::Cancel},
 };
 
@@ -91,6 +92,7 @@ constexpr ActionInfo kActions[] = {
     {SnapAction::SaveAs, "Save As", "Save as (Ctrl+Shift+S)"},
     {SnapAction::Pin, "Pin", "Pin to the screen (Ctrl+P)"},
     {SnapAction::Open, "Open", "Open as a capture window (Ctrl+O)"},
+    {SnapAction::CopyText, "Text", "Copy the text in the selection (Ctrl+T)"},
     {SnapAction::Cancel, "Close", "Close without delivering (Esc)"},
 };
 

@@ -17,7 +17,7 @@ namespace orv {
 
 // What the user asked the snap overlay for. Accept is Enter: the clipboard,
 // unless the caller named another target.
-enum class SnapAction { Cancel, Accept, Clipboard, Save, SaveAs, Pin, Open };
+enum class SnapAction { Cancel, Accept, Clipboard, Save, SaveAs, Pin, Open, CopyText };
 
 struct SnapResult {
     SnapAction action = SnapAction::Cancel;

@@ -182,12 +182,12 @@ TEST_F(OptionsTest, TextPageSetsTheCopyTextHotKeyAndTheLanguages)
     auto* pages = Child<QTabWidget>(form, "PageControl1");
     EXPECT_EQ(pages->tabText(3), "Text");
     // No key by default.
-    EXPECT_EQ(List(4)->currentIndex(), -1);
+    EXPECT_EQ(List(5)->currentIndex(), -1);
     EXPECT_EQ(main->TextHotKey()->HotKey(), 0);
     auto* languages = Child<QListWidget>(form, "TextLanguages");
-    Box("CTRL4")->setChecked(true);
-    Box("SHIFT4")->setChecked(false);
-    List(4)->setCurrentIndex(List(4)->findText("F9"));
+    Box("CTRL5")->setChecked(true);
+    Box("SHIFT5")->setChecked(false);
+    List(5)->setCurrentIndex(List(5)->findText("F9"));
     for (int i = 0; i < languages->count(); ++i)
         languages->item(i)->setCheckState(Qt::Checked);
     EXPECT_TRUE(apply->isEnabled());
@@ -204,8 +204,8 @@ TEST_F(OptionsTest, TextPageSetsTheCopyTextHotKeyAndTheLanguages)
     }
     // Shown again as stored.
     TOptionsForm again(*main);
-    EXPECT_EQ(Child<QComboBox>(again, "HotKey4")->currentText(), "F9");
-    EXPECT_TRUE(Child<QCheckBox>(again, "CTRL4")->isChecked());
+    EXPECT_EQ(Child<QComboBox>(again, "HotKey5")->currentText(), "F9");
+    EXPECT_TRUE(Child<QCheckBox>(again, "CTRL5")->isChecked());
 }
 
 } // namespace

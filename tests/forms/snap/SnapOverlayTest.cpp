@@ -125,5 +125,19 @@ TEST_F(SnapOverlayTest, KeysForDeliveriesTheCallerCannotCarryOutDoNothing)
     EXPECT_EQ(form.Result().action, SnapAction::Cancel);
 }
 
+TEST(SnapOverlayText, CtrlTDeliversTheSelectionForItsTextWhilePlainTPicksTheTextTool)
+{
+    ScriptedScreen screen{Gradient(640, 480)};
+    TSnapForm form{screen, {SnapAction::Clipboard, SnapAction::CopyText}};
+    form.SetInitialSelection({100, 100, 300, 200});
+    QTest::keyClick(&form, Qt::Key_T);
+    EXPECT_EQ(form.Tool(), SnapTool::Text);
+    QTest::keyClick(&form, Qt::Key_S);
+    QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.Result().action, SnapAction::CopyText);
+    EXPECT_EQ(form.Result().image.Width(), 200);
+}
+
 } // namespace
 } // namespace orv
