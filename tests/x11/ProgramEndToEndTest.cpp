@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The real program on a private X server, driven by XTest key and pointer
 // events as a person would drive it.
+#include "ScreenText.h"
 #include "formats/Picture.h"
 #include "image/Canvas.h"
 #include "support/TestSupport.h"
+#include "textrec/TextEngine.h"
 #include "x11/X11Support.h"
 
 #include <gtest/gtest.h>
@@ -654,6 +656,32 @@ TEST_F(SnapCommandTest, AnnotatedSelectionGoesToTheFileAndTheClipboardEscDeliver
     const std::string none = dir / "none.png";
     EXPECT_EQ(Snap({"-o", none}, true, "Escape"), 1);
     EXPECT_FALSE(fs::exists(none));
+}
+
+// Ctrl+T puts the text of the selection on the clipboard instead of the picture.
+TEST_F(SnapCommandTest, CtrlTCopiesTheTextOfTheSelection)
+{
+    if (InstalledTextLanguages(TessdataFolder()).empty() || !test::HaveProgram("xclip"))
+        GTEST_SKIP() << "needs text recognition data and xclip";
+    const std::string text = "Unable to connect to the server";
+    ScreenTextStyle style{"DejaVu Sans", 10, QColor(20, 20, 20), QColor(250, 250, 250), TextRendering::Subpixel};
+    RenderScreenText(text, style).save(QString::fromStdString(dir / "shown.png"));
+    const TBitmap shown = LoadPicture(dir / "shown.png");
+    test::TestWindow textWindow(client_, TRect{220, 170, 220 + shown.Width(), 170 + shown.Height()}, shown);
+    ASSERT_TRUE(textWindow.ShowAndDraw());
+
+    RunningProgram snap(server.Name(), settings, scale_, {"snap", "--clipboard"});
+    ASSERT_TRUE(WaitFor([&] { return Visible("Snap and Annotate"); }));
+    std::this_thread::sleep_for(300ms);
+    Xdo("mousemove 205 160 mousedown 1 mousemove 300 170 mousemove " + std::to_string(235 + shown.Width()) + " " +
+        std::to_string(180 + shown.Height()) + " mouseup 1");
+    Xdo("key ctrl+t");
+    ASSERT_EQ(snap.Ended(30s), 0);
+    const std::string pasted = dir / "pasted.txt";
+    ASSERT_EQ(test::RunShell("DISPLAY=" + server.Name() + " timeout 10 xclip -selection clipboard -o > " + pasted), 0);
+    std::ifstream in(pasted);
+    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, text);
 }
 
 class ScaledSnapCommandTest : public SnapCommandTest {
