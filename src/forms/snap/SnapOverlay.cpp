@@ -243,9 +243,14 @@ void TSnapForm::BuildToolBar()
     toolBar_->setAutoFillBackground(true);
     toolBar_->setCursor(Qt::ArrowCursor);
     toolBar_->setStyleSheet("#SnapToolBar { background: palette(window); border: 1px solid palette(mid); }");
-    auto* row = new QHBoxLayout(toolBar_);
-    row->setContentsMargins(3, 3, 3, 3);
+    // Tools and deliveries are two halves of one row, stacked where the row is
+    // wider than the monitor (a small screen, a large scale).
+    auto* halves = new QBoxLayout(QBoxLayout::LeftToRight, toolBar_);
+    halves->setContentsMargins(3, 3, 3, 3);
+    halves->setSpacing(6);
+    auto* row = new QHBoxLayout;
     row->setSpacing(1);
+    halves->addLayout(row);
     auto button = [&](const QString& text, const QString& name) {
         auto* b = new QToolButton(toolBar_);
         b->setText(text);
@@ -285,7 +290,10 @@ void TSnapForm::BuildToolBar()
         connect(b, &QToolButton::clicked, this, [this, w] { SetWidth(w); });
         widthButtons_.push_back({w, b});
     }
-    row->addSpacing(6);
+    row->addStretch();
+    row = new QHBoxLayout;
+    row->setSpacing(1);
+    halves->addLayout(row);
     QToolButton* undo = button("Undo", "Undo (Ctrl+Z)");
     connect(undo, &QToolButton::clicked, this, [this] {
         FinishTyping();
@@ -305,6 +313,7 @@ void TSnapForm::BuildToolBar()
         QToolButton* b = button(a.label, a.name);
         connect(b, &QToolButton::clicked, this, [this, action = a.action] { Deliver(action); });
     }
+    row->addStretch();
     SetColor(color_);
     SetWidth(width_);
     SetTool(SnapTool::Select);
@@ -442,7 +451,14 @@ void TSnapForm::PlaceToolBar()
         const TRect m = monitors_[MonitorAt(monitors_, {(sel.Left + sel.Right) / 2, (sel.Top + sel.Bottom) / 2})].rect;
         room = QRectF(m.Left / ratio, m.Top / ratio, m.Width() / ratio, m.Height() / ratio);
     }
-    toolBar_->adjustSize();
+    auto* halves = static_cast<QBoxLayout*>(toolBar_->layout());
+    for (auto direction : {QBoxLayout::LeftToRight, QBoxLayout::TopToBottom}) {
+        halves->setDirection(direction);
+        halves->activate();
+        toolBar_->adjustSize();
+        if (toolBar_->width() <= room.width())
+            break;
+    }
     const QSizeF t = toolBar_->size();
     const double gap = 6;
     auto clampX = [&](double x) { return std::clamp(x, room.left(), std::max(room.left(), room.right() - t.width())); };

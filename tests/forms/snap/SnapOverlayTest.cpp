@@ -139,5 +139,20 @@ TEST(SnapOverlayText, CtrlTDeliversTheSelectionForItsTextWhilePlainTPicksTheText
     EXPECT_EQ(form.Result().image.Width(), 200);
 }
 
+TEST(SnapOverlayToolBar, StacksItsHalvesWhereOneRowIsWiderThanTheScreen)
+{
+    for (int width : {1600, 760}) {
+        ScriptedScreen screen{Gradient(width, 300)};
+        TSnapForm form{screen, {SnapAction::Clipboard, SnapAction::Save, SnapAction::SaveAs, SnapAction::Pin,
+                                SnapAction::CopyText}};
+        form.SetInitialSelection({10, 10, 200, 100});
+        const QRect bar = form.ToolBar()->geometry();
+        EXPECT_TRUE(form.rect().contains(bar)) << width << ": " << bar.x() << "," << bar.y() << " " << bar.width()
+                                               << "x" << bar.height() << " in " << form.width();
+        EXPECT_EQ(bar.height() > 2 * form.ToolBar()->findChildren<QWidget*>().first()->height(), width < 1000)
+            << width << ": one row where it fits, two where it does not";
+    }
+}
+
 } // namespace
 } // namespace orv
