@@ -33,7 +33,7 @@ SoundCapture::SoundCapture(RecordAudio which)
         devices.push_back(nullptr); // the default input
     if (which == RecordAudio::Desktop || which == RecordAudio::Both)
         devices.push_back("@DEFAULT_MONITOR@");
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, uint32_t(kSoundRate), uint8_t(kChannels)};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, uint32_t(kSoundRate), uint8_t(kChannels)};
     // Small fragments: the moment of each block is known within a few milliseconds.
     pa_buffer_attr attr{};
     attr.maxlength = uint32_t(-1);
@@ -41,7 +41,7 @@ SoundCapture::SoundCapture(RecordAudio which)
     for (const char* device : devices) {
         int err = 0;
         auto stream = std::make_unique<Stream>();
-        stream->simple = pa_simple_new(nullptr, "Orvandel", PA_STREAM_RECORD, device, "screen recording", &spec,
+        stream->simple = pa_simple_new(nullptr, "Orvandel", PA_STREAM_RECORD, device, "screen recording", &format,
                                        nullptr, &attr, &err);
         if (!stream->simple)
             throw Error(std::string("Cannot record sound from ") + (device ? "the desktop" : "the microphone") + ": " +

@@ -330,9 +330,9 @@ TEST_F(RecordCommandTest, DISABLED_SoundKeepsItsPlaceAgainstThePictures)
     // The player gets silence until the marker shows, then a tone, so the
     // tone's place in the file can be compared with the marker's. A small
     // playback buffer keeps the tone within a few milliseconds of its moment.
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, 48000, 1};
     pa_buffer_attr attr{uint32_t(-1), 960, uint32_t(-1), 480, uint32_t(-1)};
-    pa_simple* player = pa_simple_new(nullptr, "orv-test", PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr, &attr,
+    pa_simple* player = pa_simple_new(nullptr, "orv-test", PA_STREAM_PLAYBACK, nullptr, "tone", &format, nullptr, &attr,
                                       nullptr);
     ASSERT_NE(player, nullptr);
     std::atomic<bool> tone{false}, done{false};

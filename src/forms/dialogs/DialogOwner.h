@@ -4,8 +4,7 @@
 #include "capture/FormHider.h"
 #include "capture/HKHandler.h"
 #include "capture/SCapture.h"
-#include "capture/SnapHotKey.h"
-#include "capture/TextHotKey.h"
+#include "capture/ActionHotKey.h"
 #include "services/AppServices.h"
 #include "settings/Settings.h"
 
