@@ -34,6 +34,41 @@ int RunClipboardOwner(int dataFd, int readyFd)
     return kExitFailed;
 }
 
+pid_t StartClipboardOwner(const char* option, int dataFd, int readyFd)
+{
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw Error("Cannot start the clipboard owner");
+    if (pid != 0)
+        return pid;
+    // A new program image, which loads only what serving needs. Only the two
+    // descriptors pass on: one inherited from the shell ("5>&1 | cat") would
+    // keep the caller's reader waiting until the clipboard is taken.
+    fcntl(dataFd, F_SETFD, 0);
+    fcntl(readyFd, F_SETFD, 0);
+    const std::string in = std::to_string(dataFd), out = std::to_string(readyFd);
+    const unsigned a = unsigned(std::min(dataFd, readyFd)), b = unsigned(std::max(dataFd, readyFd));
+    if (a > 3)
+        close_range(3, a - 1, 0);
+    if (b > a + 1)
+        close_range(a + 1, b - 1, 0);
+    close_range(b + 1, ~0U, 0);
+    execl("/proc/self/exe", "orvandel", "capture", option, in.c_str(), out.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+void AwaitClipboardOwner(pid_t pid, int readyFd, const char* what)
+{
+    char ok = 0;
+    const ssize_t n = read(readyFd, &ok, 1);
+    close(readyFd);
+    if (n != 1) {
+        waitpid(pid, nullptr, 0);
+        throw Error(std::string("Cannot put ") + what + " on the clipboard: the clipboard owner did not start");
+    }
+}
+
 void ServeClipboard(const TBitmap& image)
 {
     // The picture goes in shared memory, whole before the owner starts: a
@@ -56,38 +91,12 @@ void ServeClipboard(const TBitmap& image)
         }
     }
     int ready[2];
-    if (pipe(ready) != 0)
+    if (pipe2(ready, O_CLOEXEC) != 0)
         throw Error("Cannot start the clipboard owner");
-    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-    pid_t pid = fork();
-    if (pid < 0)
-        throw Error("Cannot start the clipboard owner");
-    if (pid == 0) {
-        // A new program image, which loads only what serving needs.
-        fcntl(data.get(), F_SETFD, 0);
-        std::string in = std::to_string(data.get()), out = std::to_string(ready[1]);
-        // Only these two pass on: a descriptor inherited from the shell
-        // ("5>&1 | cat") would keep the caller's reader waiting until the
-        // clipboard is taken.
-        const unsigned a = unsigned(std::min(data.get(), ready[1])), b = unsigned(std::max(data.get(), ready[1]));
-        if (a > 3)
-            close_range(3, a - 1, 0);
-        if (b > a + 1)
-            close_range(a + 1, b - 1, 0);
-        close_range(b + 1, ~0U, 0);
-        execl("/proc/self/exe", "orvandel", "capture", "--clipboard-owner", in.c_str(), out.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t pid = StartClipboardOwner("--clipboard-owner", data.get(), ready[1]);
     data.reset(-1);
     close(ready[1]);
-    char ok = 0;
-    ssize_t n = read(ready[0], &ok, 1);
-    close(ready[0]);
-    if (n != 1) {
-        waitpid(pid, nullptr, 0);
-        throw Error("Cannot put the image on the clipboard: the clipboard owner did not start");
-    }
+    AwaitClipboardOwner(pid, ready[0], "the image");
 }
 
 void ServeClipboardForked(const TBitmap& image)
@@ -118,13 +127,7 @@ void ServeClipboardForked(const TBitmap& image)
         _exit(status);
     }
     close(ready[1]);
-    char ok = 0;
-    ssize_t n = read(ready[0], &ok, 1);
-    close(ready[0]);
-    if (n != 1) {
-        waitpid(pid, nullptr, 0);
-        throw Error("Cannot put the image on the clipboard: the clipboard owner did not start");
-    }
+    AwaitClipboardOwner(pid, ready[0], "the image");
 }
 
 } // namespace orv

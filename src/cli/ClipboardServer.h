@@ -3,6 +3,8 @@
 
 #include "image/Bitmap.h"
 
+#include <sys/types.h>
+
 namespace orv {
 
 // Hands the image to a fresh process of ours, "orvandel capture
@@ -15,6 +17,13 @@ void ServeClipboard(const TBitmap& image);
 // orvandel-x11.so (Xlib, no toolkit), says so on the other and serves until
 // the clipboard is taken.
 int RunClipboardOwner(int dataFd, int readyFd);
+
+// Starts "orvandel capture OPTION DATA READY" with only those two descriptors
+// (and standard input, output and error) passed on; returns its pid.
+pid_t StartClipboardOwner(const char* option, int dataFd, int readyFd);
+// Waits for the owner's byte on `readyFd` (closing it); throws, naming
+// `what`, when the owner ended without taking the clipboard.
+void AwaitClipboardOwner(pid_t pid, int readyFd, const char* what);
 
 // The same from a forked copy of this process, which has the image already:
 // for the command line, which has no threads nor toolkit that a fork could

@@ -2,6 +2,7 @@
 #include "forms/cli/TextClipboard.h"
 
 #include "base/Error.h"
+#include "cli/ClipboardServer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,10 +10,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 
 namespace orv {
 
@@ -51,27 +50,9 @@ int RunClipboardTextOwner(int dataFd, int readyFd)
 void ServeClipboardText(const std::string& text)
 {
     int data[2], ready[2];
-    if (pipe(data) != 0 || pipe(ready) != 0)
+    if (pipe2(data, O_CLOEXEC) != 0 || pipe2(ready, O_CLOEXEC) != 0)
         throw Error("Cannot start the clipboard owner");
-    fcntl(data[1], F_SETFD, FD_CLOEXEC);
-    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-    pid_t pid = fork();
-    if (pid < 0)
-        throw Error("Cannot start the clipboard owner");
-    if (pid == 0) {
-        // A new program image: a forked copy of a process that has loaded Qt
-        // is no place to start Qt. Only the two pipes pass on.
-        std::string in = std::to_string(data[0]), out = std::to_string(ready[1]);
-        const unsigned a = unsigned(std::min(data[0], ready[1])), b = unsigned(std::max(data[0], ready[1]));
-        if (a > 3)
-            close_range(3, a - 1, 0);
-        if (b > a + 1)
-            close_range(a + 1, b - 1, 0);
-        close_range(b + 1, ~0U, 0);
-        execl("/proc/self/exe", "orvandel", "capture", "--clipboard-text-owner", in.c_str(), out.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t pid = StartClipboardOwner("--clipboard-text-owner", data[0], ready[1]);
     close(data[0]);
     close(ready[1]);
     signal(SIGPIPE, SIG_IGN);
@@ -82,13 +63,7 @@ void ServeClipboardText(const std::string& text)
         done += size_t(n);
     }
     close(data[1]);
-    char ok = 0;
-    ssize_t n = read(ready[0], &ok, 1);
-    close(ready[0]);
-    if (n != 1) {
-        waitpid(pid, nullptr, 0);
-        throw Error("Cannot put the text on the clipboard: the clipboard owner did not start");
-    }
+    AwaitClipboardOwner(pid, ready[0], "the text");
 }
 
 } // namespace orv
