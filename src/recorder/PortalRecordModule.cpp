@@ -44,7 +44,9 @@ extern "C" __attribute__((visibility("default"))) int orv_record_portal(orv::Rec
         orv::PipeWireScreen screen(grant.pipewireFd, grant.stream.node, grant.stream.position.value_or(orv::TPoint{}),
                                    request->stop);
         request->rect = orv::CastRecordRect(*request, screen.WindowRect(screen.DesktopWindow()));
-        // The compositor drew the pointer already, where the portal could.
+        // The compositor draws the pointer in, where the portal lets it.
+        if (request->cursor && !grant.cursorEmbedded && request->report)
+            request->report("the desktop does not draw the pointer into screen casts; it is not recorded");
         request->cursor = false;
         *result = orv::RecordScreen(screen, *request);
         const std::string ended = screen.EndedBecause();
