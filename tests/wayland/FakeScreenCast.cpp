@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // A stand-in for the desktop's ScreenCast portal on the session bus, with a
 // PipeWire video source of its own: a 320 x 240 picture in #2040c0 with a
-// white bar that moves every 50 ms. It answers the portal's requests as the
-// specification says, hands out a restore token per start and prints each
-// request's options on stdout, so that a test can check what the recorder
-// asked for. With ORV_FAKE_CAST_REFUSE set, the user cancels every start.
+// frame counter in its top left corner that counts every 50 ms. It answers
+// the portal's requests as the specification says, hands out a restore token
+// per start and prints each request's options on stdout, so that a test can
+// check what the recorder asked for. With ORV_FAKE_CAST_REFUSE set, the user
+// cancels every start.
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
 #include <pipewire/pipewire.h>
@@ -190,11 +191,11 @@ void OnProcess(void*)
     if (d.data) {
         auto* p = static_cast<uint8_t*>(d.data);
         const int stride = kWidth * 4;
-        const int bar = (fake.frame * 8) % kWidth;
+        // The frame's number in white and blue blocks, 8 pixels a bit.
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 uint8_t* px = p + y * stride + x * 4;
-                const bool white = y < 40 && x >= bar && x < bar + 8;
+                const bool white = y < 40 && x < 128 && ((fake.frame >> (x / 8)) & 1);
                 px[0] = white ? 255 : 192; // B G R X
                 px[1] = white ? 255 : 64;
                 px[2] = white ? 255 : 32;
