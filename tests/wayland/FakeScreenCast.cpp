@@ -2,7 +2,7 @@
 // A stand-in for the desktop's ScreenCast portal on the session bus, with a
 // PipeWire video source of its own: a 320 x 240 picture in #2040c0 with a
 // frame counter in its top left corner that counts every 50 ms. It answers
-// the portal's requests as the specification says, hands out a restore token
+// the portal's requests as its documentation describes, hands out a restore token
 // per start and prints each request's options on stdout, so that a test can
 // check what the recorder asked for. With ORV_FAKE_CAST_REFUSE set, the user
 // cancels every start.
