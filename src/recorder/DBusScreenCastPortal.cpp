@@ -144,9 +144,10 @@ public:
     {
         if (session.empty())
             return;
+        // A portal that went away took the session with it; closing must not start a new one.
         VariantPtr reply(g_dbus_connection_call_sync(bus_, kPortalName, session.c_str(),
                                                      "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
-                                                     G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr));
+                                                     G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, nullptr));
     }
 
 private:
@@ -200,7 +201,7 @@ private:
         while (!wait.response) {
             if (stop_ && *stop_) {
                 g_dbus_connection_call_sync(bus_, kPortalName, path.c_str(), "org.freedesktop.portal.Request",
-                                            "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr,
+                                            "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr,
                                             nullptr);
                 g_dbus_connection_signal_unsubscribe(bus_, subscription);
                 throw Error("Stopped before the desktop allowed the screen recording");

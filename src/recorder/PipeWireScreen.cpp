@@ -23,8 +23,11 @@ struct PipeWireScreen::Stream {
     pw_context* context = nullptr;
     pw_core* core = nullptr;
     pw_stream* stream = nullptr;
+    pw_registry* registry = nullptr;
     spa_hook streamListener{};
     spa_hook coreListener{};
+    spa_hook registryListener{};
+    uint32_t node = 0;
     std::atomic<bool>* stop = nullptr;
 
     mutable std::mutex mutex;
@@ -43,6 +46,10 @@ struct PipeWireScreen::Stream {
                 spa_hook_remove(&streamListener);
                 pw_stream_disconnect(stream);
                 pw_stream_destroy(stream);
+            }
+            if (registry) {
+                spa_hook_remove(&registryListener);
+                pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
             }
             if (core) {
                 spa_hook_remove(&coreListener);
@@ -161,6 +168,22 @@ void OnCoreError(void* data, uint32_t id, int, int res, const char* message)
                                         (message ? message : std::strerror(-res)));
 }
 
+// A stream whose source goes away only pauses; the source's node leaving
+// the graph is what tells that the desktop ended the cast.
+void OnGlobalRemove(void* data, uint32_t id)
+{
+    auto* s = static_cast<Stream*>(data);
+    if (id == s->node)
+        s->End("The desktop ended the screen cast");
+}
+
+const pw_registry_events kRegistryEvents = [] {
+    pw_registry_events e{};
+    e.version = PW_VERSION_REGISTRY_EVENTS;
+    e.global_remove = OnGlobalRemove;
+    return e;
+}();
+
 const pw_stream_events kStreamEvents = [] {
     pw_stream_events e{};
     e.version = PW_VERSION_STREAM_EVENTS;
@@ -214,6 +237,7 @@ PipeWireScreen::PipeWireScreen(int remoteFd, uint32_t node, TPoint origin, std::
 {
     Stream& s = *stream_;
     s.stop = stop;
+    s.node = node;
     pw_init(nullptr, nullptr);
     s.loop = pw_thread_loop_new("orvandel-cast", nullptr);
     s.context = s.loop ? pw_context_new(pw_thread_loop_get_loop(s.loop), nullptr, 0) : nullptr;
@@ -226,6 +250,9 @@ PipeWireScreen::PipeWireScreen(int remoteFd, uint32_t node, TPoint origin, std::
     s.core = pw_context_connect_fd(s.context, remoteFd, nullptr, 0);
     if (s.core) {
         pw_core_add_listener(s.core, &s.coreListener, &kCoreEvents, &s);
+        s.registry = pw_core_get_registry(s.core, PW_VERSION_REGISTRY, 0);
+        if (s.registry)
+            pw_registry_add_listener(s.registry, &s.registryListener, &kRegistryEvents, &s);
         s.stream = pw_stream_new(s.core, "Orvandel recording",
                                  pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
                                                    PW_KEY_MEDIA_ROLE, "Screen", nullptr));

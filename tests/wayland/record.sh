@@ -67,8 +67,30 @@ if [ "${1:-}" = --stand-in ]; then
   grep -q "persist_mode=2 restore_token=fake-token-1$" "$work/fake.log" || fail "the kept token was not offered"
   [ "$(token_of)" = fake-token-2 ] || fail "the new token did not replace the spent one"
   [ "$(grep -c '^Close ' "$work/fake.log")" = 2 ] || fail "the portal sessions were not closed"
-  log "a cancelled request"
+  log "SIGTERM finishes the file and closes the session"
+  timeout 30 "$o" record --desktop --fps 10 --quality lossless -o "$work/term.mkv" 2>"$work/record.err" &
+  rec=$!
+  sleep 2
+  kill -TERM $rec
+  status=0
+  wait $rec || status=$?
+  [ $status = 0 ] || { cat "$work/record.err"; fail "SIGTERM gave exit status $status"; }
+  [ "$(ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$work/term.mkv")" -ge 3 ] ||
+    fail "the file stopped by SIGTERM holds no frames"
+  [ "$(grep -c '^Close ' "$work/fake.log")" = 3 ] || fail "the session was not closed after SIGTERM"
+  log "the desktop ending the cast finishes the file"
+  timeout -s KILL 30 "$o" record --desktop --fps 10 --quality lossless -o "$work/ended.mkv" 2>"$work/record.err" &
+  rec=$!
+  sleep 2
   kill $fake; wait $fake 2>/dev/null || true
+  status=0
+  wait $rec || status=$?
+  [ $status = 0 ] || { cat "$work/record.err"; fail "the ended cast gave exit status $status"; }
+  cat "$work/record.err"
+  grep -q "ended the screen cast\|stream failed" "$work/record.err" || fail "no message says the cast ended"
+  [ "$(ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$work/ended.mkv")" -ge 3 ] ||
+    fail "the file of the ended cast holds no frames"
+  log "a cancelled request"
   ORV_FAKE_CAST_REFUSE=1 "$ORV_BIN/orv_fake_screencast" >"$work/fake.log" 2>&1 &
   fake=$!
   portal_up
