@@ -57,7 +57,17 @@ ScreenCastGrant OpenScreenCast(IScreenCastPortal& portal, const ScreenCastWish& 
     if (grant.session.empty())
         throw Error("The desktop's screen-cast portal gave no session");
     try {
-        Granted(portal.SelectSources(grant.session, options), "choosing what to record");
+        PortalResponse selected;
+        try {
+            selected = portal.SelectSources(grant.session, options);
+        } catch (const Error&) {
+            // A damaged or foreign token is refused outright; the user is asked again instead.
+            if (options.restoreToken.empty())
+                throw;
+            options.restoreToken.clear();
+            selected = portal.SelectSources(grant.session, options);
+        }
+        Granted(selected, "choosing what to record");
         PortalResponse started = Granted(portal.Start(grant.session), "starting");
         if (started.streams.empty())
             throw Error("The desktop's screen-cast portal started no stream");

@@ -33,6 +33,15 @@ TEST(ScreenCast, AsksOnceAndKeepsTheChoiceBehindTheNewToken)
     EXPECT_EQ(OpenScreenCast(portal, {false, true, "token-2"}).restoreToken, "");
 }
 
+TEST(ScreenCast, ADamagedTokenIsDroppedAndTheUserAskedAgain)
+{
+    FakeScreenCastPortal portal;
+    const ScreenCastGrant grant = OpenScreenCast(portal, {false, false, "damaged"});
+    EXPECT_EQ(portal.selected.restoreToken, "");
+    EXPECT_EQ(portal.selected.persistMode, kPersistUntilRevoked);
+    EXPECT_EQ(grant.restoreToken, "token-2");
+}
+
 TEST(ScreenCast, SendsOnlyWhatThePortalVersionKnows)
 {
     struct Case {

@@ -34,6 +34,9 @@ public:
     PortalResponse SelectSources(const std::string& session, const CastSourceOptions& options) override
     {
         calls.push_back("SelectSources " + session);
+        // xdg-desktop-portal refuses a token that is no UUID.
+        if (options.restoreToken == "damaged")
+            throw Error("Restore token is not a valid UUID string");
         selected = options;
         return selectAnswer;
     }
