@@ -3,7 +3,10 @@
 #include "cli/Cli.h"
 #include "record/FramePacer.h"
 #include "record/RecordPlan.h"
+#include "services/SessionRoute.h"
 #include "services/SingleInstance.h"
+#include "settings/ScreenCastToken.h"
+#include "settings/SettingsStore.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -124,6 +127,26 @@ void PrintLine(const char* line)
     std::fprintf(stderr, "orvandel record: %s\n", line);
 }
 
+// A Wayland session records through the desktop's ScreenCast portal, which
+// asks the user once and keeps the choice behind a restore token after that.
+int RecordThroughPortal(RecordRequest& request, RecordResult& result, char* why, size_t size)
+{
+    using Entry = int (*)(RecordRequest*, RecordResult*, char*, size_t, char*, size_t);
+    auto record = ProgramModuleFunction<Entry>("orvandel-record.so", "orv_record_portal");
+    const std::string store = DefaultSettingsPath();
+    char token[512];
+    std::snprintf(token, sizeof token, "%s", LoadScreenCastToken(store).c_str());
+    const std::string before = token;
+    int status = 0;
+    {
+        QuitKey quitKey;
+        status = record(&request, &result, token, sizeof token, why, size);
+    }
+    if (token != before && !SaveScreenCastToken(store, token))
+        PrintLine("could not keep the desktop's permission in the settings file; it will ask again next time");
+    return status;
+}
+
 } // namespace
 
 int RecordCommand(const std::vector<std::string>& args)
@@ -227,12 +250,17 @@ int RecordCommand(const std::vector<std::string>& args)
         ~PidFileRemover() { unlink(path.c_str()); }
     } remover{pidFile};
 
-    using Entry = int (*)(RecordRequest*, RecordResult*, char*, size_t);
-    auto record = ProgramModuleFunction<Entry>("orvandel-record.so", "orv_record");
     RecordResult result;
     char why[1024] = "";
     int status = 0;
-    {
+    const CaptureRoute route = ChooseCaptureRoute();
+    if (route == CaptureRoute::None)
+        throw Error(NoCaptureRouteText());
+    if (route != CaptureRoute::X11) {
+        status = RecordThroughPortal(request, result, why, sizeof why);
+    } else {
+        using Entry = int (*)(RecordRequest*, RecordResult*, char*, size_t);
+        auto record = ProgramModuleFunction<Entry>("orvandel-record.so", "orv_record");
         QuitKey quitKey;
         status = record(&request, &result, why, sizeof why);
     }
