@@ -89,6 +89,17 @@ else
 fi
 if command -v zsh >/dev/null; then
   zsh -n "$src/data/completions/_orvandel" || fail "zsh -n"
+  # Its function with compadd and _files stood in for: the words it adds and
+  # the files its pattern finds here.
+  zsh_complete() {
+    zsh -fc 'compadd() { print -rl -- ${(P)2}; }
+             _files() { setopt localoptions extendedglob nullglob; print -rl -- ${~2}; }
+             eval "_o() { $(<$0) }"; words=(orvandel "$@"); CURRENT=$#words; _o' \
+      "$src/data/completions/_orvandel" "$@" | sort
+  }
+  zsh_complete effect tw | grep -qx twist || fail "zsh: orvandel effect tw<TAB> offers no twist"
+  expect "zsh: orvandel convert <TAB>" "$(zsh_complete convert '')" "$(printf 'a.png\nb.JPG')"
+  expect "zsh: orvandel slideshow -o <TAB>" "$(zsh_complete slideshow -o '')" d.avi
 else
   echo "zsh is not installed: its completion is not checked"
 fi
