@@ -8,8 +8,8 @@
 #include "formats/QtFormatList.h"
 #include "textrec/TextEngine.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace orv {
 
@@ -56,19 +56,15 @@ VerbGrammar ReadUsage(const char* usage)
         if (IsOption(t)) {
             const bool valued = i + 1 < tokens.size() && !IsOption(tokens[i + 1]) && tokens[i + 1] != "|" &&
                                 tokens[i + 1] != "...";
-            bool known = false;
-            for (const auto& option : grammar.options)
-                known = known || option.first == t;
+            const bool known = std::any_of(grammar.options.begin(), grammar.options.end(),
+                                           [&t](const auto& option) { return option.first == t; });
             if (!known)
                 grammar.options.emplace_back(t, valued ? tokens[i + 1] : "");
             i += valued;
-        } else if (grammar.positionals.empty() || grammar.positionals.back() != t) {
-            // The second alternative of `effect` repeats NAME, IN and OUT.
-            bool known = false;
-            for (const std::string& p : grammar.positionals)
-                known = known || p == t;
-            if (!known)
-                grammar.positionals.push_back(t);
+        } else if (std::find(grammar.positionals.begin(), grammar.positionals.end(), t) ==
+                   grammar.positionals.end()) {
+            // The second form of `effect` repeats NAME, IN and OUT.
+            grammar.positionals.push_back(t);
         }
     }
     return grammar;
