@@ -114,6 +114,8 @@ void TakeSyncOption(std::vector<std::string>& args)
 
 } // namespace
 
+std::span<const CliCommand> CliCommands() { return kCommands; }
+
 namespace {
 ClipboardServer gClipboardServer = ServeClipboardForked;
 AreaSelector gAreaSelector = nullptr;
@@ -144,6 +146,8 @@ TextClipboardServer GetTextClipboardServer() { return gTextClipboardServer; }
 
 bool CliNeedsGui(const std::vector<std::string>& args)
 {
+    if (!args.empty() && args[0] == "--complete")
+        return false;
     // Pictures that only Qt's readers know are read in the module.
     for (const std::string& a : args)
         if (IsQtImageExtension(ExtensionOf(a)))
@@ -161,6 +165,8 @@ int RunCli(const std::vector<std::string>& args)
         PrintHelp();
         return kExitOk;
     }
+    if (args[0] == "--complete") // asked by the shell completions; not in --help
+        return CompleteCommand({args.begin() + 1, args.end()});
     if (args[0] == "--version") {
         std::fputs("Orvandel Version 2.0\n", stdout);
         return kExitOk;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct CliCommand {
     // Whether these arguments need Qt (null: never); such calls run in the GUI module.
     bool (*needsGui)(const std::vector<std::string>& args) = nullptr;
 };
+
+// Every verb, in the order --help shows them.
+std::span<const CliCommand> CliCommands();
+// The shells' completions: prints the candidates for one word (hidden --complete).
+int CompleteCommand(const std::vector<std::string>& args);
 
 // True when the verb asked for needs Qt loaded.
 bool CliNeedsGui(const std::vector<std::string>& args);

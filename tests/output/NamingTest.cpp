@@ -158,8 +158,8 @@ TEST(Naming, CapturesGoToTheUsersPicturesFolder)
 TEST(Naming, TheManualIsFoundBesideTheProgramOrInTheDocumentationFolder)
 {
     test::TempDir dir;
-    const std::string program = dir / "lib/orvandel";
-    const std::string doc = dir / "share/doc/orvandel";
+    const std::string program = dir / ORV_PROGRAM_DIR;
+    const std::string doc = dir / ORV_DOC_DIR;
     std::filesystem::create_directories(program);
     std::filesystem::create_directories(doc);
     EXPECT_EQ(HelpFilePath(program, "Orvandel.pdf"), program + "/Orvandel.pdf") << "neither: where a build puts it";

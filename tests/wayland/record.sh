@@ -125,7 +125,7 @@ fi
 kill $counter 2>/dev/null || true
 rm -f "$ORVANDEL_CONFIG"
 if ! command -v wireplumber >/dev/null; then
-  echo "SKIPPED: wireplumber is not installed; scripts/deps-wayland installs the Wayland test packages"
+  echo "SKIPPED: wireplumber is not installed; scripts/deps installs it"
   exit 77
 fi
 dbus-run-session -- bash "$0" --stand-in
