@@ -32,6 +32,7 @@ class NoLauncher final : public orv::IDesktopLauncher {
 public:
     void OpenFile(const std::string&) override {}
     void ShowInFolder(const std::string&) override {}
+    bool OpensType(const std::string&) override { return false; }
 };
 
 orv::TBitmap Screen()

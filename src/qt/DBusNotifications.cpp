@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QProcess>
 #include <QVariantMap>
 
 #include <filesystem>
@@ -129,6 +130,20 @@ void QtDesktopLauncher::OpenFile(const std::string& path)
             onFailure("Open", "No program to open \"" + path + "\" was found.\r\rInstall one, or open the file with a "
                               "program you have.");
     });
+}
+
+bool QtDesktopLauncher::OpensType(const std::string& mimeType)
+{
+    // Asked once per Help Contents: a short wait is fine, a hung helper is not.
+    QProcess query;
+    query.start("xdg-mime", {"query", "default", QString::fromStdString(mimeType)});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 void QtDesktopLauncher::OpenFolder(const std::string& folder)

@@ -50,6 +50,8 @@ public:
     explicit QtDesktopLauncher(QDBusConnection bus = QDBusConnection::sessionBus()) : bus_(bus) {}
     void OpenFile(const std::string& path) override;
     void ShowInFolder(const std::string& path) override;
+    // Asks xdg-mime for the type's default program.
+    bool OpensType(const std::string& mimeType) override;
 
     // Told, with a caption and a text for the user, when nothing opened the
     // file or folder.

@@ -44,6 +44,13 @@ public:
     virtual void OpenFile(const std::string& path) = 0;
     // The file manager with the file selected; its folder where no file manager offers that.
     virtual void ShowInFolder(const std::string& path) = 0;
+    // Whether the desktop names a default program for a MIME type ("application/pdf").
+    virtual bool OpensType(const std::string& mimeType) = 0;
 };
+
+// The manual Help Contents opens: the PDF where the desktop has a viewer for
+// it, else the HTML (any browser shows it), else the PDF all the same (its
+// opener then says what is missing); empty when neither file exists.
+std::string ChooseManual(const std::string& pdf, const std::string& html, IDesktopLauncher* desktop);
 
 } // namespace orv

@@ -4,6 +4,7 @@
 #include "output/PrintLayout.h"
 #include "base/UserFolders.h"
 #include "base/Error.h"
+#include "support/Fakes.h"
 #include "support/TestSupport.h"
 
 #include <unistd.h>
@@ -167,6 +168,39 @@ TEST(Naming, TheManualIsFoundBesideTheProgramOrInTheDocumentationFolder)
     EXPECT_EQ(HelpFilePath(program, "Orvandel.pdf"), doc + "/Orvandel.pdf") << "installed";
     std::ofstream(program + "/Orvandel.pdf") << "%PDF";
     EXPECT_EQ(HelpFilePath(program, "Orvandel.pdf"), program + "/Orvandel.pdf") << "a build tree";
+}
+
+// Help Contents: the PDF where a viewer takes it, else the HTML in the browser.
+TEST(Naming, TheManualOpensAsPdfWithAViewerElseAsHtml)
+{
+    test::TempDir dir;
+    const std::string pdf = dir / "Orvandel.pdf", html = dir / "Orvandel.html";
+    struct Row {
+        bool pdfThere, htmlThere, viewer;
+        std::string expected;
+    } rows[] = {
+        {true, true, true, pdf},
+        {true, true, false, html},
+        {false, true, true, html},
+        {true, false, false, pdf}, // xdg-open may still find one; if not, it says so
+        {false, false, true, ""},
+    };
+    for (const Row& r : rows) {
+        std::filesystem::remove(pdf);
+        std::filesystem::remove(html);
+        if (r.pdfThere)
+            std::ofstream(pdf) << "%PDF";
+        if (r.htmlThere)
+            std::ofstream(html) << "<html>";
+        test::RecordingLauncher desktop;
+        if (r.viewer)
+            desktop.types = {"application/pdf"};
+        EXPECT_EQ(ChooseManual(pdf, html, &desktop), r.expected)
+            << "pdf " << r.pdfThere << " html " << r.htmlThere << " viewer " << r.viewer;
+    }
+    std::ofstream(pdf) << "%PDF";
+    std::ofstream(html) << "<html>";
+    EXPECT_EQ(ChooseManual(pdf, html, nullptr), html) << "no desktop services: no viewer known";
 }
 
 TEST(PrintLayoutTest, FillsThePageKeepingProportions)

@@ -238,6 +238,33 @@ TEST(QtDesktopLauncherTest, NoFileManagerAndNoFolderOpenerSaysSo)
     EXPECT_NE(told[0].find(dir.path().string()), std::string::npos) << "names the folder";
 }
 
+// Whether a PDF viewer is there is xdg-mime's answer: a program named, none, or no xdg-mime at all.
+TEST(QtDesktopLauncherTest, AsksXdgMimeForTheDefaultProgram)
+{
+    test::TempDir dir;
+    const std::string oldPath = getenv("PATH");
+    setenv("PATH", dir.path().c_str(), 1);
+    QtDesktopLauncher launcher(QDBusConnection(QString("no such connection")));
+    struct Row {
+        const char* script; // empty: no xdg-mime
+        bool opens;
+    } rows[] = {
+        {"[ \"$*\" = \"query default application/pdf\" ] && echo org.gnome.Evince.desktop\n", true},
+        {"echo\n", false},
+        {"echo viewer.desktop; exit 4\n", false},
+        {"", false},
+    };
+    for (const Row& r : rows) {
+        std::filesystem::remove(dir / "xdg-mime");
+        if (*r.script) {
+            std::ofstream(dir / "xdg-mime") << "#!/bin/sh\n" << r.script;
+            std::filesystem::permissions(dir / "xdg-mime", std::filesystem::perms::owner_all);
+        }
+        EXPECT_EQ(launcher.OpensType("application/pdf"), r.opens) << r.script;
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
 } // namespace
 } // namespace orv
 

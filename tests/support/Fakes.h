@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,7 +194,9 @@ class RecordingLauncher final : public IDesktopLauncher {
 public:
     void OpenFile(const std::string& path) override { opened.push_back(path); }
     void ShowInFolder(const std::string& path) override { shown.push_back(path); }
+    bool OpensType(const std::string& mimeType) override { return types.count(mimeType) > 0; }
     std::vector<std::string> opened, shown;
+    std::set<std::string> types; // the MIME types the desktop has a program for
 };
 
 } // namespace orv::test

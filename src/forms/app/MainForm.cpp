@@ -38,6 +38,7 @@ public:
     void Notify(const Notification&, std::function<void(const std::string&)>) override {}
     void OpenFile(const std::string&) override {}
     void ShowInFolder(const std::string&) override {}
+    bool OpensType(const std::string&) override { return false; }
 };
 NoDesktop noDesktop;
 

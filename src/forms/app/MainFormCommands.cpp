@@ -171,17 +171,18 @@ void TMainForm::Resize1Click()
 void TMainForm::HelpContents1Click()
 {
     std::error_code ec;
-    auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    const std::string path = HelpFilePath(dir.string(), product::kHelpFile);
-    if (!std::filesystem::exists(path, ec)) {
-        services_.messages.Show("Help Contents", "The manual \"" + path + "\" is missing.", MsgIcon::Error);
+    const std::string dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+    const std::string pdf = HelpFilePath(dir, product::kHelpFile);
+    const std::string path = ChooseManual(pdf, HelpFilePath(dir, product::kHelpHtmlFile), services_.launcher);
+    if (path.empty()) {
+        services_.messages.Show("Help Contents", "The manual \"" + pdf + "\" is missing.", MsgIcon::Error);
         return;
     }
-    // xdg-open reports through its exit status when no program opens PDF files.
+    // xdg-open reports through its exit status when no program opens the file.
     OpenWithDesktop(path, this, [this, path] {
         services_.messages.Show("Help Contents",
-                                "No program to open PDF files was found.\r\rThe manual is the file\r" + path
-                                    + "\r\rInstall a PDF viewer, or open the file with one you have.",
+                                "No program to open the manual was found.\r\rThe manual is the file\r" + path
+                                    + "\r\rInstall a PDF viewer or a web browser, or open the file with one you have.",
                                 MsgIcon::Information);
     });
 }

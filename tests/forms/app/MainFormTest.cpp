@@ -89,7 +89,7 @@ TEST_F(MainFormTest, FreshStartOffersTheCaptureHotKey)
     EXPECT_EQ(form->StatusPanel(1), "Hotkey is not active. You cannot capture the desktop area");
 }
 
-TEST_F(MainFormTest, HelpContentsWithoutAPdfViewerSaysWhereTheManualIs)
+TEST_F(MainFormTest, HelpContentsWithoutAnOpenerSaysWhereTheManualIs)
 {
     // An xdg-open that finds no program, as on a desktop without a PDF viewer.
     const std::string oldPath = PutFailingOpenerOnPath();
@@ -102,8 +102,8 @@ TEST_F(MainFormTest, HelpContentsWithoutAPdfViewerSaysWhereTheManualIs)
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "Help Contents");
-    EXPECT_NE(messages.shown[0].text.find("No program to open PDF files"), std::string::npos);
-    EXPECT_NE(messages.shown[0].text.find("Orvandel.pdf"), std::string::npos) << "names the manual's file";
+    EXPECT_NE(messages.shown[0].text.find("No program to open the manual"), std::string::npos);
+    EXPECT_NE(messages.shown[0].text.find("Orvandel."), std::string::npos) << "names the manual's file";
 }
 
 TEST_F(MainFormTest, CaptureNowOnlyWhereHotKeysCannotWork)
