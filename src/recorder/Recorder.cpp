@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -132,8 +133,13 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         soundThread = std::thread([&] {
             std::vector<float> block;
             std::vector<std::pair<std::vector<float>, int64_t>> early;
-            std::optional<int64_t> soundOrigin;
-            int64_t soundCount = 0;
+            // The sample the file expects next; -1 before the first block.
+            int64_t next = -1;
+            // Each block's moment jitters by a few milliseconds: within this the
+            // samples just follow on, past it (a pause of the server, the sound
+            // card's clock drifting) the sound is put back in its place, a gap
+            // filled with silence and an overlap dropped.
+            constexpr int64_t kSlack = SoundCapture::kSoundRate / 50;
             while (!soundDone) {
                 int64_t at = 0;
                 if (!sound->Read(block, at)) {
@@ -142,19 +148,20 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
                 }
                 if (!started)
                     continue;
-                // The first block fixes the sound's place; after it the samples are
-                // counted, as each block's own moment jitters with the server's bursts.
-                if (!soundOrigin)
-                    soundOrigin = (at - start) * SoundCapture::kSoundRate / 1'000'000'000;
-                int64_t first = *soundOrigin + soundCount;
-                soundCount += int64_t(block.size() / SoundCapture::kChannels);
+                int64_t first = (at - start) * SoundCapture::kSoundRate / 1'000'000'000;
+                if (next >= 0 && std::abs(first - next) <= kSlack)
+                    first = next;
                 std::vector<float> samples = block;
-                if (first < 0) {
-                    // Taken before the first picture: cut to the start.
-                    const size_t cut = std::min(samples.size(), size_t(-first) * SoundCapture::kChannels);
+                // Taken before the first picture, or already in the file: cut.
+                const int64_t from = std::max<int64_t>(0, next);
+                if (first < from) {
+                    const size_t cut = std::min(samples.size(), size_t(from - first) * SoundCapture::kChannels);
                     samples.erase(samples.begin(), samples.begin() + ptrdiff_t(cut));
-                    first = 0;
+                    first = from;
                 }
+                if (samples.empty())
+                    continue;
+                next = first + int64_t(samples.size() / SoundCapture::kChannels);
                 VideoFile* f = ready;
                 if (!f) {
                     early.emplace_back(std::move(samples), first);

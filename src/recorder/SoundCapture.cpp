@@ -14,6 +14,14 @@ namespace orv {
 namespace {
 
 constexpr int kBlockFrames = SoundCapture::kSoundRate / 50;
+// Long enough to hold a read that did not wait, short enough to follow the
+// sound card's clock drifting from ours.
+constexpr int64_t kBoundWindowNs = 3'000'000'000;
+
+int64_t SamplesNs(int64_t samples)
+{
+    return samples * 1'000'000'000 / SoundCapture::kSoundRate;
+}
 
 } // namespace
 
@@ -58,9 +66,20 @@ bool SoundCapture::Read(std::vector<float>& block, int64_t& firstSampleNs)
     int err = 0;
     if (pa_simple_read(streams_[0]->simple, block.data(), block.size() * sizeof(float), &err) < 0)
         return false;
-    const pa_usec_t latency = pa_simple_get_latency(streams_[0]->simple, &err);
-    // The block's last sample was taken `latency` ago.
-    firstSampleNs = MonotonicNs() - int64_t(latency) * 1000 - int64_t(kBlockFrames) * 1'000'000'000 / kSoundRate;
+    // Samples cannot arrive before they are taken, so each read bounds the
+    // moment of the stream's first sample from above; the lowest bound of the
+    // last seconds is the read that waited least. The server's own latency
+    // figure is no help here: it is off by hundreds of milliseconds while a
+    // stream starts.
+    const int64_t now = MonotonicNs();
+    read_ += kBlockFrames;
+    bounds_.emplace_back(now, now - SamplesNs(read_));
+    while (now - bounds_.front().first > kBoundWindowNs)
+        bounds_.pop_front();
+    int64_t origin = INT64_MAX;
+    for (const auto& b : bounds_)
+        origin = std::min(origin, b.second);
+    firstSampleNs = origin + SamplesNs(read_ - kBlockFrames);
     // Both: the second stream runs on the same clock, block for block.
     for (size_t i = 1; i < streams_.size(); ++i) {
         other_.resize(block.size());
