@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "recorder/Recorder.h"
 
+#include "base/ProgramModule.h"
 #include "capture/CursorBlend.h"
 #include "record/FramePacer.h"
 #include "record/FrameQueue.h"
+#include "record/Yuv420.h"
 #include "recorder/SoundCapture.h"
 #include "recorder/VideoFile.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -81,20 +84,29 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     }
     std::atomic<VideoFile*> ready{nullptr};
     const size_t stride = size_t(geometry.width) * 4;
-    BufferPool pool(stride * size_t(geometry.height));
-    // A few frames of slack: enough for the encoder's start and hiccups, little memory.
-    FrameQueue<Frame> queue(8);
+    // The grab thread converts to what H.264 and VP9 take: a queued frame is
+    // then less than half the size, and the encoder's thread has less to do.
+    const bool yuv = codec.pixelFormat == "yuv420p";
+    const size_t frameBytes = yuv ? Yuv420Bytes(geometry.width, geometry.height) : stride * size_t(geometry.height);
+    BufferPool pool(frameBytes);
+    // Slack for the encoder's start (its libraries load as the first frames
+    // are grabbed) and its hiccups, in a bounded amount of memory.
+    constexpr size_t kQueueBytes = 64u << 20;
+    FrameQueue<Frame> queue(std::clamp<size_t>(kQueueBytes / frameBytes, 8, 120));
     std::atomic<bool> failed{false};
     std::string failure;
     bool diskFull = false;
     int64_t written = 0;
 
     std::atomic<bool> openFailed{false};
-    // The encoder starts (x264 and libvpx take a while) as the first frames are grabbed.
+    const Encoders* encoders = nullptr;
+    // The encoder loads and starts (FFmpeg's libraries, x264 and libvpx take a
+    // while) as the first frames are grabbed.
     std::thread encoder([&] {
         try {
-            file = std::make_unique<VideoFile>(temp, container, codec, geometry.width, geometry.height, request.fps,
-                                               geometry.Note(width, height));
+            encoders = ProgramModuleFunction<const Encoders* (*)()>("orvandel-encode.so", "orv_encoders")();
+            file = encoders->open(temp, container, codec, geometry.width, geometry.height, request.fps,
+                                  geometry.Note(width, height));
             if (sound)
                 file->AddSound(soundEncoder, SoundCapture::kSoundRate, SoundCapture::kChannels);
             file->Start();
@@ -107,7 +119,10 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         while (std::optional<Frame> frame = queue.Pop()) {
             if (!failed) {
                 try {
-                    file->Write(frame->pixels.data(), ptrdiff_t(stride), frame->pts);
+                    if (yuv)
+                        file->WriteYuv420(frame->pixels.data(), frame->pts);
+                    else
+                        file->Write(frame->pixels.data(), ptrdiff_t(stride), frame->pts);
                     ++written;
                 } catch (const DiskFullError& e) {
                     failure = e.what();
@@ -192,21 +207,28 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     int64_t skippedTotal = 0;
     double jitterMax = 0, jitterSum = 0;
     int64_t grabs = 0;
-    auto enqueue = [&](const uint8_t* rows, int64_t pts) {
+    // `rows` are the recorded rectangle's, `rowStride` apart; the cursor is
+    // drawn into them.
+    auto enqueue = [&](uint8_t* rows, ptrdiff_t rowStride, int64_t pts) {
         Frame f{pool.Take(), pts};
         uint8_t* out = f.pixels.data();
-        for (int y = 0; y < height; ++y)
-            std::memcpy(out + size_t(y) * stride, rows + size_t(y) * grab.Stride(), size_t(width) * 4);
         if (request.cursor)
             if (std::optional<CursorImage> cursor = screen.Cursor())
-                BlendCursor(PixelRows{out, ptrdiff_t(stride), 4}, rect, *cursor);
-        // The padding repeats the edge: black there would bleed into the
-        // edge's colours through the shared chroma samples.
-        if (geometry.padRight)
+                BlendCursor(PixelRows{rows, rowStride, 4}, rect, *cursor);
+        if (yuv) {
+            BgrxToYuv420(rows, rowStride, width, height, geometry.width, geometry.height, out);
+        } else {
             for (int y = 0; y < height; ++y)
-                std::memcpy(out + size_t(y) * stride + size_t(width) * 4, out + size_t(y) * stride + size_t(width - 1) * 4, 4);
-        if (geometry.padBottom)
-            std::memcpy(out + size_t(height) * stride, out + size_t(height - 1) * stride, stride);
+                std::memcpy(out + size_t(y) * stride, rows + size_t(y) * size_t(rowStride), size_t(width) * 4);
+            // The padding repeats the edge: black there would bleed into the
+            // edge's colours through the shared chroma samples.
+            if (geometry.padRight)
+                for (int y = 0; y < height; ++y)
+                    std::memcpy(out + size_t(y) * stride + size_t(width) * 4,
+                                out + size_t(y) * stride + size_t(width - 1) * 4, 4);
+            if (geometry.padBottom)
+                std::memcpy(out + size_t(height) * stride, out + size_t(height - 1) * stride, stride);
+        }
         if (!queue.Push(std::move(f)))
             return false;
         queued = pts;
@@ -242,13 +264,13 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         std::memcpy(previous.data(), grab.Bits(), previous.size());
         previousCursor = cursorAt;
         havePrevious = true;
-        enqueue(grab.Bits(), slot);
+        enqueue(grab.Bits(), ptrdiff_t(grab.Stride()), slot);
     }
     // The last picture stands until the end: a still ending keeps its length.
     if (havePrevious && !failed && slot > 0 && queued < std::min(slot, lastSlot) && queued >= 0) {
         const int64_t end = std::min(slot, lastSlot);
         if (end > queued)
-            enqueue(previous.data(), end);
+            enqueue(previous.data(), ptrdiff_t(grab.Stride()), end);
     }
     queue.Close();
     encoder.join();
@@ -281,7 +303,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     if (container == RecordContainer::Mp4 && !result.diskFull) {
         const std::string plain = temp + ".faststart.mp4";
         try {
-            RemuxFaststart(temp, plain);
+            encoders->remuxFaststart(temp, plain);
             std::filesystem::rename(plain, request.output);
             std::filesystem::remove(temp, ec);
             return result;
@@ -295,7 +317,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         Report(request, "making the GIF");
         const std::string gifTemp = temp + ".gif";
         try {
-            MakeGif(temp, gifTemp, request.quality);
+            encoders->makeGif(temp, gifTemp, request.quality);
             std::filesystem::rename(gifTemp, request.output);
             std::filesystem::remove(temp, ec);
             return result;
