@@ -5,46 +5,34 @@ namespace orv {
 
 namespace {
 
-inline uint8_t Luma(int r, int g, int b)
+// Pixels as 32-bit words: blue in the low byte, then green, then red. Plain
+// loops over words, one plane at a time, with sums that fit 16 bits (SSE2
+// multiplies no wider lanes), are what the compiler vectorises.
+inline uint16_t Red(uint32_t p) { return uint16_t((p >> 16) & 0xFF); }
+inline uint16_t Green(uint32_t p) { return uint16_t((p >> 8) & 0xFF); }
+inline uint16_t Blue(uint32_t p) { return uint16_t(p & 0xFF); }
+
+void LumaRow(const uint32_t* from, int width, uint8_t* y)
 {
-    return uint8_t(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+    for (int i = 0; i < width; ++i) {
+        const uint32_t p = from[i];
+        // At most 220 x 255 + 128: within 16 bits.
+        const uint16_t sum = uint16_t(66 * Red(p) + 129 * Green(p) + 25 * Blue(p) + 128);
+        y[i] = uint8_t((sum >> 8) + 16);
+    }
 }
 
-// From the sums of four pixels' components.
-inline uint8_t ChromaU(int r4, int g4, int b4)
-{
-    return uint8_t(((-38 * r4 - 74 * g4 + 112 * b4 + 512) >> 10) + 128);
-}
-
-inline uint8_t ChromaV(int r4, int g4, int b4)
-{
-    return uint8_t(((112 * r4 - 94 * g4 - 18 * b4 + 512) >> 10) + 128);
-}
-
-// One pair of output rows from two source rows; `pairs` whole column pairs,
-// then the odd last column paired with itself.
-void RowPair(const uint8_t* top, const uint8_t* bottom, int pairs, bool oddColumn, uint8_t* y0, uint8_t* y1,
-             uint8_t* u, uint8_t* v)
+// Chroma of `pairs` 2 x 2 blocks from two rows, from the block's mean
+// colour; offset by 128 << 8 so that the sums stay positive and in 16 bits.
+void ChromaRow(const uint32_t* top, const uint32_t* bottom, int pairs, uint8_t* u, uint8_t* v)
 {
     for (int i = 0; i < pairs; ++i) {
-        const uint8_t* a = top + 8 * i;
-        const uint8_t* b = bottom + 8 * i;
-        y0[2 * i] = Luma(a[2], a[1], a[0]);
-        y0[2 * i + 1] = Luma(a[6], a[5], a[4]);
-        y1[2 * i] = Luma(b[2], b[1], b[0]);
-        y1[2 * i + 1] = Luma(b[6], b[5], b[4]);
-        const int r = a[2] + a[6] + b[2] + b[6], g = a[1] + a[5] + b[1] + b[5], bl = a[0] + a[4] + b[0] + b[4];
-        u[i] = ChromaU(r, g, bl);
-        v[i] = ChromaV(r, g, bl);
-    }
-    if (oddColumn) {
-        const uint8_t* a = top + 8 * pairs;
-        const uint8_t* b = bottom + 8 * pairs;
-        y0[2 * pairs] = y0[2 * pairs + 1] = Luma(a[2], a[1], a[0]);
-        y1[2 * pairs] = y1[2 * pairs + 1] = Luma(b[2], b[1], b[0]);
-        const int r = 2 * (a[2] + b[2]), g = 2 * (a[1] + b[1]), bl = 2 * (a[0] + b[0]);
-        u[pairs] = ChromaU(r, g, bl);
-        v[pairs] = ChromaV(r, g, bl);
+        const uint32_t a = top[2 * i], b = top[2 * i + 1], c = bottom[2 * i], d = bottom[2 * i + 1];
+        const uint16_t r = uint16_t((Red(a) + Red(b) + Red(c) + Red(d) + 2) >> 2);
+        const uint16_t g = uint16_t((Green(a) + Green(b) + Green(c) + Green(d) + 2) >> 2);
+        const uint16_t bl = uint16_t((Blue(a) + Blue(b) + Blue(c) + Blue(d) + 2) >> 2);
+        u[i] = uint8_t(uint16_t(112 * bl + (128 << 8) + 128 - 38 * r - 74 * g) >> 8);
+        v[i] = uint8_t(uint16_t(112 * r + (128 << 8) + 128 - 94 * g - 18 * bl) >> 8);
     }
 }
 
@@ -58,12 +46,26 @@ void BgrxToYuv420(const uint8_t* pixels, ptrdiff_t stride, int width, int height
     uint8_t* v = u + size_t(outWidth / 2) * size_t(outHeight / 2);
     const int pairs = width / 2;
     const bool oddColumn = outWidth > 2 * pairs;
-    for (int row = 0; row < outHeight / 2; ++row) {
-        const int r0 = 2 * row < height ? 2 * row : height - 1;
-        const int r1 = 2 * row + 1 < height ? 2 * row + 1 : height - 1;
-        RowPair(pixels + r0 * stride, pixels + r1 * stride, pairs, oddColumn, y + size_t(2 * row) * size_t(outWidth),
-                y + size_t(2 * row + 1) * size_t(outWidth), u + size_t(row) * size_t(outWidth / 2),
-                v + size_t(row) * size_t(outWidth / 2));
+    auto row = [&](int r) {
+        return reinterpret_cast<const uint32_t*>(pixels + ptrdiff_t(r < height ? r : height - 1) * stride);
+    };
+    for (int r = 0; r < outHeight; ++r) {
+        uint8_t* out = y + size_t(r) * size_t(outWidth);
+        LumaRow(row(r), width, out);
+        if (outWidth > width)
+            out[width] = out[width - 1];
+    }
+    for (int r = 0; r < outHeight / 2; ++r) {
+        const uint32_t* top = row(2 * r);
+        const uint32_t* bottom = row(2 * r + 1);
+        uint8_t* uo = u + size_t(r) * size_t(outWidth / 2);
+        uint8_t* vo = v + size_t(r) * size_t(outWidth / 2);
+        ChromaRow(top, bottom, pairs, uo, vo);
+        if (oddColumn) {
+            // The last column paired with its own copy.
+            const uint32_t edge[4] = {top[width - 1], top[width - 1], bottom[width - 1], bottom[width - 1]};
+            ChromaRow(edge, edge + 2, 1, uo + pairs, vo + pairs);
+        }
     }
 }
 

@@ -80,7 +80,8 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     if (request.audio != RecordAudio::None) {
         if (soundEncoder.empty())
             throw Error("A GIF has no sound; record to .mp4, .webm or .mkv for sound");
-        sound = std::make_unique<SoundCapture>(request.audio);
+        using OpenSound = SoundCapture* (*)(RecordAudio);
+        sound.reset(ProgramModuleFunction<OpenSound>("orvandel-sound.so", "orv_open_sound")(request.audio));
     }
     std::atomic<VideoFile*> ready{nullptr};
     const size_t stride = size_t(geometry.width) * 4;

@@ -8,6 +8,8 @@
 #include <pulse/simple.h>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 
 namespace orv {
 
@@ -23,9 +25,21 @@ int64_t SamplesNs(int64_t samples)
     return samples * 1'000'000'000 / SoundCapture::kSoundRate;
 }
 
-} // namespace
+class PulseSoundCapture final : public SoundCapture {
+public:
+    explicit PulseSoundCapture(RecordAudio which);
+    bool Read(std::vector<float>& block, int64_t& firstSampleNs) override;
 
-struct SoundCapture::Stream {
+private:
+    struct Stream;
+    std::vector<std::unique_ptr<Stream>> streams_;
+    std::vector<float> other_;
+    int64_t read_ = 0; // samples read so far
+    // (read moment, latest possible moment of the first sample) of recent reads
+    std::deque<std::pair<int64_t, int64_t>> bounds_;
+};
+
+struct PulseSoundCapture::Stream {
     pa_simple* simple = nullptr;
     ~Stream()
     {
@@ -34,7 +48,7 @@ struct SoundCapture::Stream {
     }
 };
 
-SoundCapture::SoundCapture(RecordAudio which)
+PulseSoundCapture::PulseSoundCapture(RecordAudio which)
 {
     std::vector<const char*> devices;
     if (which == RecordAudio::Mic || which == RecordAudio::Both)
@@ -58,9 +72,7 @@ SoundCapture::SoundCapture(RecordAudio which)
     }
 }
 
-SoundCapture::~SoundCapture() = default;
-
-bool SoundCapture::Read(std::vector<float>& block, int64_t& firstSampleNs)
+bool PulseSoundCapture::Read(std::vector<float>& block, int64_t& firstSampleNs)
 {
     block.resize(size_t(kBlockFrames * kChannels));
     int err = 0;
@@ -89,6 +101,13 @@ bool SoundCapture::Read(std::vector<float>& block, int64_t& firstSampleNs)
             block[k] = std::clamp(block[k] + other_[k], -1.0f, 1.0f);
     }
     return true;
+}
+
+} // namespace
+
+std::unique_ptr<SoundCapture> OpenSoundCapture(RecordAudio which)
+{
+    return std::make_unique<PulseSoundCapture>(which);
 }
 
 } // namespace orv

@@ -4,7 +4,6 @@
 #include "record/RecordPlan.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,22 +21,15 @@ public:
     static constexpr int kSoundRate = 48000;
     static constexpr int kChannels = 2;
 
-    // Connects now, so that a missing server is an error before recording starts.
-    explicit SoundCapture(RecordAudio which);
-    ~SoundCapture();
-    SoundCapture(const SoundCapture&) = delete;
-    SoundCapture& operator=(const SoundCapture&) = delete;
-
+    virtual ~SoundCapture() = default;
     // Reads one block (20 ms); false when the server went away.
-    bool Read(std::vector<float>& block, int64_t& firstSampleNs);
-
-private:
-    struct Stream;
-    std::vector<std::unique_ptr<Stream>> streams_;
-    std::vector<float> other_;
-    int64_t read_ = 0; // samples read so far
-    // (read moment, latest possible moment of the first sample) of recent reads
-    std::deque<std::pair<int64_t, int64_t>> bounds_;
+    virtual bool Read(std::vector<float>& block, int64_t& firstSampleNs) = 0;
 };
+
+// Connects now, so that a missing server is an error before recording
+// starts. The module orvandel-sound.so hands it out: the sound server's
+// library and what it pulls in take a while to load, so a recording without
+// sound does not.
+std::unique_ptr<SoundCapture> OpenSoundCapture(RecordAudio which);
 
 } // namespace orv
