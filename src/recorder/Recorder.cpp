@@ -101,43 +101,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
 
     std::atomic<bool> openFailed{false};
     const Encoders* encoders = nullptr;
-    // The encoder loads and starts (FFmpeg's libraries, x264 and libvpx take a
-    // while) as the first frames are grabbed.
-    std::thread encoder([&] {
-        try {
-            encoders = ProgramModuleFunction<const Encoders* (*)()>("orvandel-encode.so", "orv_encoders")();
-            file = encoders->open(temp, container, codec, geometry.width, geometry.height, request.fps,
-                                  geometry.Note(width, height));
-            if (sound)
-                file->AddSound(soundEncoder, SoundCapture::kSoundRate, SoundCapture::kChannels);
-            file->Start();
-            ready = file.get();
-        } catch (const std::exception& e) {
-            failure = e.what();
-            openFailed = true;
-            failed = true;
-        }
-        while (std::optional<Frame> frame = queue.Pop()) {
-            if (!failed) {
-                try {
-                    if (yuv)
-                        file->WriteYuv420(frame->pixels.data(), frame->pts);
-                    else
-                        file->Write(frame->pixels.data(), ptrdiff_t(stride), frame->pts);
-                    ++written;
-                } catch (const DiskFullError& e) {
-                    failure = e.what();
-                    diskFull = true;
-                    failed = true;
-                } catch (const std::exception& e) {
-                    failure = e.what();
-                    failed = true;
-                }
-            }
-            pool.Give(std::move(frame->pixels));
-        }
-    });
-
+    std::thread encoder;
     std::atomic<bool> soundDone{false};
     std::string soundProblem;
     int64_t start = 0;
@@ -202,6 +166,44 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     bool havePrevious = false;
     start = MonotonicNs();
     started = true;
+    // The encoder loads and starts (FFmpeg's libraries, x264 and libvpx take a
+    // while) as the first frames are grabbed; only now, as loading keeps a
+    // core busy that the grab's own preparation needs on a busy machine.
+    encoder = std::thread([&] {
+        try {
+            encoders = ProgramModuleFunction<const Encoders* (*)()>("orvandel-encode.so", "orv_encoders")();
+            file = encoders->open(temp, container, codec, geometry.width, geometry.height, request.fps,
+                                  geometry.Note(width, height));
+            if (sound)
+                file->AddSound(soundEncoder, SoundCapture::kSoundRate, SoundCapture::kChannels);
+            file->Start();
+            ready = file.get();
+        } catch (const std::exception& e) {
+            failure = e.what();
+            openFailed = true;
+            failed = true;
+        }
+        while (std::optional<Frame> frame = queue.Pop()) {
+            if (!failed) {
+                try {
+                    if (yuv)
+                        file->WriteYuv420(frame->pixels.data(), frame->pts);
+                    else
+                        file->Write(frame->pixels.data(), ptrdiff_t(stride), frame->pts);
+                    ++written;
+                } catch (const DiskFullError& e) {
+                    failure = e.what();
+                    diskFull = true;
+                    failed = true;
+                } catch (const std::exception& e) {
+                    failure = e.what();
+                    failed = true;
+                }
+            }
+            pool.Give(std::move(frame->pixels));
+        }
+    });
+
     FramePacer pacer(request.fps, start);
     const int64_t lastSlot = request.duration > 0 ? int64_t(request.duration * request.fps + 0.5) - 1 : INT64_MAX;
     int64_t slot = -1, skipped = 0, queued = -1;
