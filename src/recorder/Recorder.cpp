@@ -247,7 +247,9 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         jitterMax = std::max(jitterMax, late);
         jitterSum += late;
         ++grabs;
-        if (slot == 0)
+        // The first grab, whichever slot it is for: on a busy machine the first
+        // slots may already have passed.
+        if (grabs == 1)
             result.firstFrameMs = double(MonotonicNs() - (request.startedNs ? request.startedNs : start)) / 1e6;
         screen.CopyRect(rect.Left, rect.Top, grab);
         std::optional<TPoint> cursorAt;
@@ -320,9 +322,17 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         Report(request, "making the GIF");
         const std::string gifTemp = temp + ".gif";
         try {
+            const int64_t making = MonotonicNs();
             encoders->makeGif(temp, gifTemp, request.quality);
             std::filesystem::rename(gifTemp, request.output);
-            std::filesystem::remove(temp, ec);
+            char line[64];
+            std::snprintf(line, sizeof line, "made the GIF in %.2f s", double(MonotonicNs() - making) / 1e9);
+            Report(request, line);
+            // The benchmark compares the GIF with the frames it was made from.
+            if (std::getenv("ORV_KEEP_GIF_FRAMES"))
+                std::filesystem::rename(temp, request.output + ".frames.mkv", ec);
+            else
+                std::filesystem::remove(temp, ec);
             return result;
         } catch (const std::exception& e) {
             std::filesystem::remove(gifTemp, ec);
