@@ -4,7 +4,7 @@
 #   (dropped frames, CPU user+sys and peak memory from /usr/bin/time, and our
 #   grab lateness against the 30 Hz grid and first-frame latency), then a
 #   640x480 GIF, 10 s at 15 fps, against ffmpeg's two-pass palettegen and
-#   paletteuse recipe (size and time).
+#   paletteuse recipe run on the same frames (size, SSIM and time).
 # Usage: bench/record/compare.sh BUILD-BIN-DIR [SECONDS]   (default 60)
 set -euo pipefail
 bin=${1:?usage: compare.sh BUILD-BIN-DIR [SECONDS]}
@@ -54,16 +54,20 @@ echo "cpu ratio orvandel/ffmpeg: $(bc -l <<<"scale=3; ($ou+$os)/($fu+$fs)")"
 echo "orvandel: first frame ${first} ms after the command; grabs late by ${jmean} ms on average, ${jmax} ms at most"
 
 echo "== GIF 640x480, 15 fps, 10 s"
-read -r gu gs gm gw < <(timed gif "$bin/orvandel" record --region 0,0,640,480 --fps 15 --duration 10 -o "$work/ours.gif")
-t0=$(date +%s.%N)
-ffmpeg -v error -y -nostdin -f x11grab -framerate 15 -video_size 640x480 -i "$display+0,0" -t 10 -c:v ffv1 "$work/src.mkv"
+# Both GIFs are made from the same frames: the lossless ones our recording
+# made its GIF from (kept for the comparison), which ffmpeg's two-pass recipe
+# then turns into a GIF of its own. Size, SSIM against those frames, and the
+# time after the recording (ours as the recorder reports it).
+read -r gu gs gm gw < <(ORV_KEEP_GIF_FRAMES=1 timed gif "$bin/orvandel" record --region 0,0,640,480 --fps 15 --duration 10 -o "$work/ours.gif")
+making=$(sed -nE 's/.*made the GIF in ([0-9.]+) s.*/\1/p' "$work/gif.err")
+src="$work/ours.gif.frames.mkv"
 t1=$(date +%s.%N)
-ffmpeg -v error -y -nostdin -i "$work/src.mkv" -vf palettegen "$work/palette.png"
-ffmpeg -v error -y -nostdin -i "$work/src.mkv" -i "$work/palette.png" -lavfi paletteuse "$work/ffmpeg.gif"
+ffmpeg -v error -y -nostdin -i "$src" -vf palettegen "$work/palette.png"
+ffmpeg -v error -y -nostdin -i "$src" -i "$work/palette.png" -lavfi paletteuse "$work/ffmpeg.gif"
 t2=$(date +%s.%N)
-ssim=$(ffmpeg -nostdin -i "$work/ffmpeg.gif" -i "$work/src.mkv" -lavfi "[0][1]ssim" -f null - 2>&1 | grep -o 'All:[0-9.]*' | tail -1)
-printf '%-10s %10s %14s\n' tool "size kB" "wall s"
-printf '%-10s %10s %14s\n' orvandel "$(( $(stat -c %s "$work/ours.gif") / 1024 ))" "$gw (recording 10 s + making)"
-printf '%-10s %10s %14s\n' ffmpeg "$(( $(stat -c %s "$work/ffmpeg.gif") / 1024 ))" "$(bc <<<"$t2-$t0") (recording $(bc <<<"$t1-$t0") + two passes $(bc <<<"$t2-$t1"))"
-echo "ffmpeg GIF against its lossless source: SSIM $ssim"
+ssim() { ffmpeg -nostdin -i "$1" -i "$src" -lavfi "[0][1]ssim" -f null - 2>&1 | grep -o 'All:[0-9.]*' | tail -1 | cut -d: -f2; }
+printf '%-10s %10s %8s %14s\n' tool "size kB" SSIM "making s"
+printf '%-10s %10s %8s %14s\n' orvandel "$(( $(stat -c %s "$work/ours.gif") / 1024 ))" "$(ssim "$work/ours.gif")" "$making"
+printf '%-10s %10s %8s %14s\n' ffmpeg "$(( $(stat -c %s "$work/ffmpeg.gif") / 1024 ))" "$(ssim "$work/ffmpeg.gif")" "$(bc <<<"$t2-$t1")"
+echo "frames: $(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$src") lossless, orvandel GIF $(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/ours.gif"), ffmpeg GIF $(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/ffmpeg.gif")"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

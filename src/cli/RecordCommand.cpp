@@ -19,8 +19,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 namespace orv {
@@ -122,6 +124,31 @@ private:
     std::thread watcher_;
 };
 
+// When this process started, on CLOCK_MONOTONIC: the first frame is counted
+// from there, the program's own loading included. The kernel keeps the start
+// in clock ticks, so this is early by up to a tick, never late.
+int64_t ProcessStartNs()
+{
+    const int64_t now = MonotonicNs();
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t name = stat.rfind(')');
+    timespec boot{};
+    if (name == std::string::npos || clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+        return now;
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    // The start is the 22nd field; the 3rd follows the name.
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    const long hz = sysconf(_SC_CLK_TCK);
+    if (!fields || hz <= 0)
+        return now;
+    const int64_t startedAfterBoot = std::stoll(field) * (1'000'000'000 / hz);
+    const int64_t age = int64_t(boot.tv_sec) * 1'000'000'000 + boot.tv_nsec - startedAfterBoot;
+    return age > 0 ? now - age : now;
+}
+
 void PrintLine(const char* line)
 {
     std::fprintf(stderr, "orvandel record: %s\n", line);
@@ -132,7 +159,7 @@ void PrintLine(const char* line)
 int RecordThroughPortal(RecordRequest& request, RecordResult& result, char* why, size_t size)
 {
     using Entry = int (*)(RecordRequest*, RecordResult*, char*, size_t, char*, size_t);
-    auto record = ProgramModuleFunction<Entry>("orvandel-record.so", "orv_record_portal");
+    auto record = ProgramModuleFunction<Entry>("orvandel-cast.so", "orv_record_portal");
     const std::string store = DefaultSettingsPath();
     char token[512];
     std::snprintf(token, sizeof token, "%s", LoadScreenCastToken(store).c_str());
@@ -152,7 +179,7 @@ int RecordThroughPortal(RecordRequest& request, RecordResult& result, char* why,
 int RecordCommand(const std::vector<std::string>& args)
 {
     RecordRequest request;
-    request.startedNs = MonotonicNs();
+    request.startedNs = ProcessStartNs();
     request.cursor = false;
     std::optional<RecordSource> source;
     bool stop = false;

@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The recorder's entry for a Wayland session: the desktop's ScreenCast portal
+// The entry point of orvandel-cast.so, the recorder in a Wayland session: the desktop's ScreenCast portal
 // starts a PipeWire stream, which feeds the same grab loop and encoder as X11.
 #include "base/Error.h"
 #include "record/ScreenCast.h"
 #include "recorder/DBusScreenCastPortal.h"
 #include "recorder/PipeWireScreen.h"
 #include "recorder/Recorder.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 #include <cstdio>
 #include <exception>
@@ -33,7 +29,6 @@ extern "C" __attribute__((visibility("default"))) int orv_record_portal(orv::Rec
                                                                          size_t tokenSize, char* why, size_t size)
 {
     try {
-        av_log_set_level(AV_LOG_ERROR);
         std::unique_ptr<orv::IScreenCastPortal> portal = orv::OpenDBusScreenCastPortal(request->stop);
         orv::ScreenCastGrant grant = orv::OpenScreenCast(*portal, orv::WishFor(*request, token));
         CastSession session{*portal, grant.session};

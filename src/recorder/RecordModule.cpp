@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The entry point of orvandel-record.so: the FFmpeg libraries cost every
-// other verb and the windowed program's start, so only a recording loads them.
+// The entry point of orvandel-record.so: the grab loop and the sound, which
+// only a recording loads; it loads the encoders (orvandel-encode.so) itself.
 #include "base/Error.h"
 #include "record/RecordPlan.h"
 #include "recorder/Recorder.h"
 #include "x11/X11Session.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 #include <algorithm>
 #include <cstdio>
@@ -65,8 +61,6 @@ extern "C" __attribute__((visibility("default"))) int orv_record(orv::RecordRequ
 {
     // Errors go back as text: the program has its own copy of the error type.
     try {
-        // FFmpeg's chatter is not for the user; its errors come back as ours.
-        av_log_set_level(AV_LOG_ERROR);
         std::unique_ptr<orv::X11Session> session = orv::OpenX11Session();
         request->rect = orv::RecordedRect(session->Screen(), *request);
         *result = orv::RecordScreen(session->Screen(), *request);

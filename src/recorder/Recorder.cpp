@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "recorder/Recorder.h"
 
+#include "base/ProgramModule.h"
 #include "capture/CursorBlend.h"
 #include "record/FramePacer.h"
 #include "record/FrameQueue.h"
+#include "record/Yuv420.h"
 #include "recorder/SoundCapture.h"
 #include "recorder/VideoFile.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -76,51 +80,28 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     if (request.audio != RecordAudio::None) {
         if (soundEncoder.empty())
             throw Error("A GIF has no sound; record to .mp4, .webm or .mkv for sound");
-        sound = std::make_unique<SoundCapture>(request.audio);
+        using OpenSound = SoundCapture* (*)(RecordAudio);
+        sound.reset(ProgramModuleFunction<OpenSound>("orvandel-sound.so", "orv_open_sound")(request.audio));
     }
     std::atomic<VideoFile*> ready{nullptr};
     const size_t stride = size_t(geometry.width) * 4;
-    BufferPool pool(stride * size_t(geometry.height));
-    // A few frames of slack: enough for the encoder's start and hiccups, little memory.
-    FrameQueue<Frame> queue(8);
+    // The grab thread converts to what H.264 and VP9 take: a queued frame is
+    // then less than half the size, and the encoder's thread has less to do.
+    const bool yuv = codec.pixelFormat == "yuv420p";
+    const size_t frameBytes = yuv ? Yuv420Bytes(geometry.width, geometry.height) : stride * size_t(geometry.height);
+    BufferPool pool(frameBytes);
+    // Slack for the encoder's start (its libraries load as the first frames
+    // are grabbed) and its hiccups, in a bounded amount of memory.
+    constexpr size_t kQueueBytes = 64u << 20;
+    FrameQueue<Frame> queue(std::clamp<size_t>(kQueueBytes / frameBytes, 8, 120));
     std::atomic<bool> failed{false};
     std::string failure;
     bool diskFull = false;
     int64_t written = 0;
 
     std::atomic<bool> openFailed{false};
-    // The encoder starts (x264 and libvpx take a while) as the first frames are grabbed.
-    std::thread encoder([&] {
-        try {
-            file = std::make_unique<VideoFile>(temp, container, codec, geometry.width, geometry.height, request.fps,
-                                               geometry.Note(width, height));
-            if (sound)
-                file->AddSound(soundEncoder, SoundCapture::kSoundRate, SoundCapture::kChannels);
-            file->Start();
-            ready = file.get();
-        } catch (const std::exception& e) {
-            failure = e.what();
-            openFailed = true;
-            failed = true;
-        }
-        while (std::optional<Frame> frame = queue.Pop()) {
-            if (!failed) {
-                try {
-                    file->Write(frame->pixels.data(), ptrdiff_t(stride), frame->pts);
-                    ++written;
-                } catch (const DiskFullError& e) {
-                    failure = e.what();
-                    diskFull = true;
-                    failed = true;
-                } catch (const std::exception& e) {
-                    failure = e.what();
-                    failed = true;
-                }
-            }
-            pool.Give(std::move(frame->pixels));
-        }
-    });
-
+    const Encoders* encoders = nullptr;
+    std::thread encoder;
     std::atomic<bool> soundDone{false};
     std::string soundProblem;
     int64_t start = 0;
@@ -132,8 +113,13 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         soundThread = std::thread([&] {
             std::vector<float> block;
             std::vector<std::pair<std::vector<float>, int64_t>> early;
-            std::optional<int64_t> soundOrigin;
-            int64_t soundCount = 0;
+            // The sample the file expects next; -1 before the first block.
+            int64_t next = -1;
+            // Each block's moment jitters by a few milliseconds: within this the
+            // samples just follow on, past it (a pause of the server, the sound
+            // card's clock drifting) the sound is put back in its place, a gap
+            // filled with silence and an overlap dropped.
+            constexpr int64_t kSlack = SoundCapture::kSoundRate / 50;
             while (!soundDone) {
                 int64_t at = 0;
                 if (!sound->Read(block, at)) {
@@ -142,19 +128,20 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
                 }
                 if (!started)
                     continue;
-                // The first block fixes the sound's place; after it the samples are
-                // counted, as each block's own moment jitters with the server's bursts.
-                if (!soundOrigin)
-                    soundOrigin = (at - start) * SoundCapture::kSoundRate / 1'000'000'000;
-                int64_t first = *soundOrigin + soundCount;
-                soundCount += int64_t(block.size() / SoundCapture::kChannels);
+                int64_t first = (at - start) * SoundCapture::kSoundRate / 1'000'000'000;
+                if (next >= 0 && std::abs(first - next) <= kSlack)
+                    first = next;
                 std::vector<float> samples = block;
-                if (first < 0) {
-                    // Taken before the first picture: cut to the start.
-                    const size_t cut = std::min(samples.size(), size_t(-first) * SoundCapture::kChannels);
+                // Taken before the first picture, or already in the file: cut.
+                const int64_t from = std::max<int64_t>(0, next);
+                if (first < from) {
+                    const size_t cut = std::min(samples.size(), size_t(from - first) * SoundCapture::kChannels);
                     samples.erase(samples.begin(), samples.begin() + ptrdiff_t(cut));
-                    first = 0;
+                    first = from;
                 }
+                if (samples.empty())
+                    continue;
+                next = first + int64_t(samples.size() / SoundCapture::kChannels);
                 VideoFile* f = ready;
                 if (!f) {
                     early.emplace_back(std::move(samples), first);
@@ -179,27 +166,72 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     bool havePrevious = false;
     start = MonotonicNs();
     started = true;
+    // The encoder loads and starts (FFmpeg's libraries, x264 and libvpx take a
+    // while) as the first frames are grabbed; only now, as loading keeps a
+    // core busy that the grab's own preparation needs on a busy machine.
+    encoder = std::thread([&] {
+        try {
+            encoders = ProgramModuleFunction<const Encoders* (*)()>("orvandel-encode.so", "orv_encoders")();
+            file = encoders->open(temp, container, codec, geometry.width, geometry.height, request.fps,
+                                  geometry.Note(width, height));
+            if (sound)
+                file->AddSound(soundEncoder, SoundCapture::kSoundRate, SoundCapture::kChannels);
+            file->Start();
+            ready = file.get();
+        } catch (const std::exception& e) {
+            failure = e.what();
+            openFailed = true;
+            failed = true;
+        }
+        while (std::optional<Frame> frame = queue.Pop()) {
+            if (!failed) {
+                try {
+                    if (yuv)
+                        file->WriteYuv420(frame->pixels.data(), frame->pts);
+                    else
+                        file->Write(frame->pixels.data(), ptrdiff_t(stride), frame->pts);
+                    ++written;
+                } catch (const DiskFullError& e) {
+                    failure = e.what();
+                    diskFull = true;
+                    failed = true;
+                } catch (const std::exception& e) {
+                    failure = e.what();
+                    failed = true;
+                }
+            }
+            pool.Give(std::move(frame->pixels));
+        }
+    });
+
     FramePacer pacer(request.fps, start);
     const int64_t lastSlot = request.duration > 0 ? int64_t(request.duration * request.fps + 0.5) - 1 : INT64_MAX;
     int64_t slot = -1, skipped = 0, queued = -1;
     int64_t skippedTotal = 0;
     double jitterMax = 0, jitterSum = 0;
     int64_t grabs = 0;
-    auto enqueue = [&](const uint8_t* rows, int64_t pts) {
+    // `rows` are the recorded rectangle's, `rowStride` apart; the cursor is
+    // drawn into them.
+    auto enqueue = [&](uint8_t* rows, ptrdiff_t rowStride, int64_t pts) {
         Frame f{pool.Take(), pts};
         uint8_t* out = f.pixels.data();
-        for (int y = 0; y < height; ++y)
-            std::memcpy(out + size_t(y) * stride, rows + size_t(y) * grab.Stride(), size_t(width) * 4);
         if (request.cursor)
             if (std::optional<CursorImage> cursor = screen.Cursor())
-                BlendCursor(PixelRows{out, ptrdiff_t(stride), 4}, rect, *cursor);
-        // The padding repeats the edge: black there would bleed into the
-        // edge's colours through the shared chroma samples.
-        if (geometry.padRight)
+                BlendCursor(PixelRows{rows, rowStride, 4}, rect, *cursor);
+        if (yuv) {
+            BgrxToYuv420(rows, rowStride, width, height, geometry.width, geometry.height, out);
+        } else {
             for (int y = 0; y < height; ++y)
-                std::memcpy(out + size_t(y) * stride + size_t(width) * 4, out + size_t(y) * stride + size_t(width - 1) * 4, 4);
-        if (geometry.padBottom)
-            std::memcpy(out + size_t(height) * stride, out + size_t(height - 1) * stride, stride);
+                std::memcpy(out + size_t(y) * stride, rows + size_t(y) * size_t(rowStride), size_t(width) * 4);
+            // The padding repeats the edge: black there would bleed into the
+            // edge's colours through the shared chroma samples.
+            if (geometry.padRight)
+                for (int y = 0; y < height; ++y)
+                    std::memcpy(out + size_t(y) * stride + size_t(width) * 4,
+                                out + size_t(y) * stride + size_t(width - 1) * 4, 4);
+            if (geometry.padBottom)
+                std::memcpy(out + size_t(height) * stride, out + size_t(height - 1) * stride, stride);
+        }
         if (!queue.Push(std::move(f)))
             return false;
         queued = pts;
@@ -215,7 +247,9 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         jitterMax = std::max(jitterMax, late);
         jitterSum += late;
         ++grabs;
-        if (slot == 0)
+        // The first grab, whichever slot it is for: on a busy machine the first
+        // slots may already have passed.
+        if (grabs == 1)
             result.firstFrameMs = double(MonotonicNs() - (request.startedNs ? request.startedNs : start)) / 1e6;
         screen.CopyRect(rect.Left, rect.Top, grab);
         std::optional<TPoint> cursorAt;
@@ -235,13 +269,13 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         std::memcpy(previous.data(), grab.Bits(), previous.size());
         previousCursor = cursorAt;
         havePrevious = true;
-        enqueue(grab.Bits(), slot);
+        enqueue(grab.Bits(), ptrdiff_t(grab.Stride()), slot);
     }
     // The last picture stands until the end: a still ending keeps its length.
     if (havePrevious && !failed && slot > 0 && queued < std::min(slot, lastSlot) && queued >= 0) {
         const int64_t end = std::min(slot, lastSlot);
         if (end > queued)
-            enqueue(previous.data(), end);
+            enqueue(previous.data(), ptrdiff_t(grab.Stride()), end);
     }
     queue.Close();
     encoder.join();
@@ -274,7 +308,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     if (container == RecordContainer::Mp4 && !result.diskFull) {
         const std::string plain = temp + ".faststart.mp4";
         try {
-            RemuxFaststart(temp, plain);
+            encoders->remuxFaststart(temp, plain);
             std::filesystem::rename(plain, request.output);
             std::filesystem::remove(temp, ec);
             return result;
@@ -288,9 +322,17 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         Report(request, "making the GIF");
         const std::string gifTemp = temp + ".gif";
         try {
-            MakeGif(temp, gifTemp, request.quality);
+            const int64_t making = MonotonicNs();
+            encoders->makeGif(temp, gifTemp, request.quality);
             std::filesystem::rename(gifTemp, request.output);
-            std::filesystem::remove(temp, ec);
+            char line[64];
+            std::snprintf(line, sizeof line, "made the GIF in %.2f s", double(MonotonicNs() - making) / 1e9);
+            Report(request, line);
+            // The benchmark compares the GIF with the frames it was made from.
+            if (std::getenv("ORV_KEEP_GIF_FRAMES"))
+                std::filesystem::rename(temp, request.output + ".frames.mkv", ec);
+            else
+                std::filesystem::remove(temp, ec);
             return result;
         } catch (const std::exception& e) {
             std::filesystem::remove(gifTemp, ec);

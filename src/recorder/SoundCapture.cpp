@@ -8,16 +8,38 @@
 #include <pulse/simple.h>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 
 namespace orv {
 
 namespace {
 
 constexpr int kBlockFrames = SoundCapture::kSoundRate / 50;
+// Long enough to hold a read that did not wait, short enough to follow the
+// sound card's clock drifting from ours.
+constexpr int64_t kBoundWindowNs = 3'000'000'000;
 
-} // namespace
+int64_t SamplesNs(int64_t samples)
+{
+    return samples * 1'000'000'000 / SoundCapture::kSoundRate;
+}
 
-struct SoundCapture::Stream {
+class PulseSoundCapture final : public SoundCapture {
+public:
+    explicit PulseSoundCapture(RecordAudio which);
+    bool Read(std::vector<float>& block, int64_t& firstSampleNs) override;
+
+private:
+    struct Stream;
+    std::vector<std::unique_ptr<Stream>> streams_;
+    std::vector<float> other_;
+    int64_t read_ = 0; // samples read so far
+    // (read moment, latest possible moment of the first sample) of recent reads
+    std::deque<std::pair<int64_t, int64_t>> bounds_;
+};
+
+struct PulseSoundCapture::Stream {
     pa_simple* simple = nullptr;
     ~Stream()
     {
@@ -26,7 +48,7 @@ struct SoundCapture::Stream {
     }
 };
 
-SoundCapture::SoundCapture(RecordAudio which)
+PulseSoundCapture::PulseSoundCapture(RecordAudio which)
 {
     std::vector<const char*> devices;
     if (which == RecordAudio::Mic || which == RecordAudio::Both)
@@ -50,17 +72,26 @@ SoundCapture::SoundCapture(RecordAudio which)
     }
 }
 
-SoundCapture::~SoundCapture() = default;
-
-bool SoundCapture::Read(std::vector<float>& block, int64_t& firstSampleNs)
+bool PulseSoundCapture::Read(std::vector<float>& block, int64_t& firstSampleNs)
 {
     block.resize(size_t(kBlockFrames * kChannels));
     int err = 0;
     if (pa_simple_read(streams_[0]->simple, block.data(), block.size() * sizeof(float), &err) < 0)
         return false;
-    const pa_usec_t latency = pa_simple_get_latency(streams_[0]->simple, &err);
-    // The block's last sample was taken `latency` ago.
-    firstSampleNs = MonotonicNs() - int64_t(latency) * 1000 - int64_t(kBlockFrames) * 1'000'000'000 / kSoundRate;
+    // Samples cannot arrive before they are taken, so each read bounds the
+    // moment of the stream's first sample from above; the lowest bound of the
+    // last seconds is the read that waited least. The server's own latency
+    // figure is no help here: it is off by hundreds of milliseconds while a
+    // stream starts.
+    const int64_t now = MonotonicNs();
+    read_ += kBlockFrames;
+    bounds_.emplace_back(now, now - SamplesNs(read_));
+    while (now - bounds_.front().first > kBoundWindowNs)
+        bounds_.pop_front();
+    int64_t origin = INT64_MAX;
+    for (const auto& b : bounds_)
+        origin = std::min(origin, b.second);
+    firstSampleNs = origin + SamplesNs(read_ - kBlockFrames);
     // Both: the second stream runs on the same clock, block for block.
     for (size_t i = 1; i < streams_.size(); ++i) {
         other_.resize(block.size());
@@ -70,6 +101,13 @@ bool SoundCapture::Read(std::vector<float>& block, int64_t& firstSampleNs)
             block[k] = std::clamp(block[k] + other_[k], -1.0f, 1.0f);
     }
     return true;
+}
+
+} // namespace
+
+std::unique_ptr<SoundCapture> OpenSoundCapture(RecordAudio which)
+{
+    return std::make_unique<PulseSoundCapture>(which);
 }
 
 } // namespace orv

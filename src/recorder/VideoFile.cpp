@@ -88,7 +88,7 @@ const char* MuxerName(RecordContainer c)
 
 } // namespace
 
-struct VideoFile::State {
+struct VideoState {
     std::string path;
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecCloser> codec;
@@ -110,7 +110,7 @@ struct VideoFile::State {
     int64_t pendingStart = -1;  // sample number of pending[0]
     int channels = 0;
 
-    ~State() { sws_freeContext(sws); }
+    ~VideoState() { sws_freeContext(sws); }
 
     void Drain(AVCodecContext* c, AVStream* st, AVPacket* p)
     {
@@ -150,9 +150,27 @@ struct VideoFile::State {
     }
 };
 
-VideoFile::VideoFile(const std::string& path, RecordContainer container, const VideoCodecChoice& choice, int width,
+class AvVideoFile final : public VideoFile {
+public:
+    AvVideoFile(const std::string& path, RecordContainer container, const VideoCodecChoice& codec, int width,
+                int height, int fps, const std::string& comment);
+    void Start() override;
+    void AddSound(const std::string& encoder, int sampleRate, int channels) override;
+    void Write(const uint8_t* bgr0, ptrdiff_t stride, int64_t pts) override;
+    void WriteYuv420(const uint8_t* planes, int64_t pts) override;
+    void WriteSound(const float* interleaved, int frames, int64_t firstSample) override;
+    void Finish() override;
+
+private:
+    void Encode(int64_t pts);
+
+    std::unique_ptr<VideoState> s_;
+    bool mp4_ = false;
+};
+
+AvVideoFile::AvVideoFile(const std::string& path, RecordContainer container, const VideoCodecChoice& choice, int width,
                      int height, int fps, const std::string& comment)
-    : s_(std::make_unique<State>())
+    : s_(std::make_unique<VideoState>())
 {
     s_->path = path;
     AVFormatContext* f = nullptr;
@@ -205,9 +223,7 @@ VideoFile::VideoFile(const std::string& path, RecordContainer container, const V
     }
 }
 
-VideoFile::~VideoFile() = default;
-
-void VideoFile::AddSound(const std::string& encoderName, int sampleRate, int channels)
+void AvVideoFile::AddSound(const std::string& encoderName, int sampleRate, int channels)
 {
     const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName.c_str());
     if (!encoder)
@@ -237,7 +253,7 @@ void VideoFile::AddSound(const std::string& encoderName, int sampleRate, int cha
     Check(av_frame_get_buffer(frame, 0), "Out of memory");
 }
 
-void VideoFile::Start()
+void AvVideoFile::Start()
 {
     if (s_->headerWritten)
         return;
@@ -254,9 +270,9 @@ void VideoFile::Start()
     s_->headerWritten = true;
 }
 
-void VideoFile::WriteSound(const float* interleaved, int frames, int64_t firstSample)
+void AvVideoFile::WriteSound(const float* interleaved, int frames, int64_t firstSample)
 {
-    State& s = *s_;
+    VideoState& s = *s_;
     if (!s.sound || frames <= 0)
         return;
     const int step = s.soundFrame->nb_samples;
@@ -278,7 +294,7 @@ void VideoFile::WriteSound(const float* interleaved, int frames, int64_t firstSa
     s.pending.erase(s.pending.begin(), s.pending.begin() + ptrdiff_t(used));
 }
 
-void VideoFile::Write(const uint8_t* bgr0, ptrdiff_t stride, int64_t pts)
+void AvVideoFile::Write(const uint8_t* bgr0, ptrdiff_t stride, int64_t pts)
 {
     AVFrame* frame = s_->frame.get();
     Check(av_frame_make_writable(frame), "Out of memory");
@@ -290,6 +306,27 @@ void VideoFile::Write(const uint8_t* bgr0, ptrdiff_t stride, int64_t pts)
         for (int y = 0; y < frame->height; ++y)
             std::memcpy(frame->data[0] + ptrdiff_t(y) * frame->linesize[0], bgr0 + y * stride, size_t(frame->width) * 4);
     }
+    Encode(pts);
+}
+
+void AvVideoFile::WriteYuv420(const uint8_t* planes, int64_t pts)
+{
+    AVFrame* frame = s_->frame.get();
+    if (frame->format != AV_PIX_FMT_YUV420P)
+        throw Error("The encoder does not take yuv420p");
+    Check(av_frame_make_writable(frame), "Out of memory");
+    const uint8_t* from = planes;
+    for (int p = 0; p < 3; ++p) {
+        const int w = p ? frame->width / 2 : frame->width, h = p ? frame->height / 2 : frame->height;
+        for (int y = 0; y < h; ++y, from += w)
+            std::memcpy(frame->data[p] + ptrdiff_t(y) * frame->linesize[p], from, size_t(w));
+    }
+    Encode(pts);
+}
+
+void AvVideoFile::Encode(int64_t pts)
+{
+    AVFrame* frame = s_->frame.get();
     frame->pts = pts;
     // A key frame at least every two seconds of the clip (not of frames: a
     // still screen sends few), which is what a killed recording loses at most.
@@ -301,7 +338,7 @@ void VideoFile::Write(const uint8_t* bgr0, ptrdiff_t stride, int64_t pts)
     s_->Drain();
 }
 
-void VideoFile::Finish()
+void AvVideoFile::Finish()
 {
     if (s_->finished)
         return;
@@ -314,6 +351,13 @@ void VideoFile::Finish()
     }
     CheckWrite(av_write_trailer(s_->format.get()), s_->path);
     CheckWrite(avio_closep(&s_->format->pb), s_->path);
+}
+
+std::unique_ptr<VideoFile> OpenVideoFile(const std::string& path, RecordContainer container,
+                                         const VideoCodecChoice& codec, int width, int height, int fps,
+                                         const std::string& comment)
+{
+    return std::make_unique<AvVideoFile>(path, container, codec, width, height, fps, comment);
 }
 
 void RemuxFaststart(const std::string& from, const std::string& to)

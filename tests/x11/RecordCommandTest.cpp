@@ -7,6 +7,7 @@
 #include "x11/pattern/Pattern.h"
 
 #include <gtest/gtest.h>
+#include <X11/Xlib.h>
 #include <pulse/simple.h>
 
 #include <signal.h>
@@ -316,33 +317,35 @@ private:
     bool ok_ = false;
 };
 
-// Off for now: on PulseAudio's null sink the tone lands up to 130 ms early in
-// about one run of three (the monitor delivers in bursts of 100 ms, and the
-// first block's moment is taken from the server's latency figure), so the
-// 50 ms goal is not met yet. Run it with --gtest_also_run_disabled_tests.
-TEST_F(RecordCommandTest, DISABLED_SoundKeepsItsPlaceAgainstThePictures)
+TEST_F(RecordCommandTest, SoundKeepsItsPlaceAgainstThePictures)
 {
     if (!test::HaveProgram("pulseaudio") || !test::HaveProgram("pactl"))
         GTEST_SKIP() << "needs pulseaudio and pactl";
     PrivateSoundServer server;
     if (!server.Ok())
         GTEST_SKIP() << "the test's PulseAudio did not start";
-    // The player gets silence until the marker shows, then a tone, so the
-    // tone's place in the file can be compared with the marker's. A small
-    // playback buffer keeps the tone within a few milliseconds of its moment.
+    // The player sends silence, then a tone; the marker shows the moment the
+    // tone's first block has been played (the server's buffers hold written
+    // sound for a while, longer on a loaded machine), so the tone's place in
+    // the file can be compared with the marker's.
     const pa_sample_spec format{PA_SAMPLE_S16LE, 48000, 1};
     pa_buffer_attr attr{uint32_t(-1), 960, uint32_t(-1), 480, uint32_t(-1)};
     pa_simple* player = pa_simple_new(nullptr, "orv-test", PA_STREAM_PLAYBACK, nullptr, "tone", &format, nullptr, &attr,
                                       nullptr);
     ASSERT_NE(player, nullptr);
-    std::atomic<bool> tone{false}, done{false};
+    std::atomic<bool> tone{false}, played{false}, done{false};
     std::thread feeder([&] {
         std::vector<int16_t> block(240);
         for (unsigned n = 0; !done; ++n) {
+            const bool on = tone;
             for (size_t i = 0; i < block.size(); ++i)
-                block[i] = tone ? int16_t(12000 * std::sin(2 * M_PI * 1000 * double(n * 240 + i) / 48000)) : 0;
+                block[i] = on ? int16_t(12000 * std::sin(2 * M_PI * 1000 * double(n * 240 + i) / 48000)) : 0;
             // Blocks until the server wants more: paced by the sound clock.
             pa_simple_write(player, block.data(), block.size() * 2, nullptr);
+            if (on && !played) {
+                pa_simple_drain(player, nullptr);
+                played = true;
+            }
         }
     });
     const std::string file = dir / "sound.mkv", log = dir / "log";
@@ -350,11 +353,20 @@ TEST_F(RecordCommandTest, DISABLED_SoundKeepsItsPlaceAgainstThePictures)
                       file + "' 2> '" + log + "' < /dev/null");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     test::Client client;
-    TBitmap white(40, 40);
-    std::memset(white.Bits(), 0xFF, white.ImageSize());
-    test::TestWindow marker(client, TRect{400, 100, 440, 140}, white);
-    marker.ShowAndDraw();
+    // Black until the tone plays, then white: a fill is on the screen within
+    // a millisecond, where mapping a window takes a round of its own.
+    TBitmap black(40, 40);
+    test::TestWindow marker(client, TRect{400, 100, 440, 140}, black);
+    EXPECT_TRUE(marker.ShowAndDraw());
+    Display* d = client.Get();
+    GC gc = XCreateGC(d, marker.Id(), 0, nullptr);
+    XSetForeground(d, gc, WhitePixel(d, DefaultScreen(d)));
     tone = true;
+    while (!played)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    XFillRectangle(d, marker.Id(), gc, 0, 0, 40, 40);
+    XSync(d, False);
+    XFreeGC(d, gc);
     EXPECT_EQ(WaitExit(pid), 0) << ReadText(log);
     done = true;
     feeder.join();
