@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -158,6 +159,20 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
                 }
             }
         });
+
+    // An error while grabbing ends both threads before they go out of scope,
+    // rather than the process.
+    struct Joiner {
+        std::function<void()> end;
+        ~Joiner() { end(); }
+    } joiner{[&] {
+        queue.Close();
+        soundDone = true;
+        if (encoder.joinable())
+            encoder.join();
+        if (soundThread.joinable())
+            soundThread.join();
+    }};
 
     TBitmap grab(width, height, PixelFormat::pf32bit);
     screen.PrepareGrab(grab);
