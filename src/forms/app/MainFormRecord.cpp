@@ -277,10 +277,12 @@ void TMainForm::Record1Click()
 
 std::optional<TRect> TMainForm::PickRecordArea()
 {
-    // Our own window stays out of the frozen screen and out of the recording.
+    // Our own window stays out of the frozen screen and out of the recording;
+    // minimized, not hidden, or the overlay's closing would end the program
+    // as its last window.
     const bool wasShown = isVisible() && !isMinimized();
     if (wasShown) {
-        hide();
+        showMinimized();
         WaitForWindowManager([this] { return WindowOffScreen(*this); });
     }
     SnapResult result;
@@ -290,7 +292,7 @@ std::optional<TRect> TMainForm::PickRecordArea()
     }
     if (result.action == SnapAction::Cancel) {
         if (wasShown)
-            show();
+            ShowUnminimized();
         return std::nullopt;
     }
     restoreAfterRecording_ = wasShown;
