@@ -36,4 +36,10 @@ public:
     TTextHotKey(IHotKeys& hotKeys, IMessageBoxes& messages) : TActionHotKey(hotKeys, messages, "copy text") {}
 };
 
+// Starts a recording with the last choices, and stops it the next time.
+class TRecordHotKey final : public TActionHotKey {
+public:
+    TRecordHotKey(IHotKeys& hotKeys, IMessageBoxes& messages) : TActionHotKey(hotKeys, messages, "recording") {}
+};
+
 } // namespace orv

@@ -68,9 +68,13 @@ const CliCommand kCommands[] = {
      "write the images as an AVI slideshow, one image per frame", SlideshowCommand},
     {"record",
      "(--desktop | --monitor N | --region X,Y,W,H | --area | --active-window) [--fps N] [--duration S] "
-     "[--audio mic|desktop|both] [--cursor] [--quality small|balanced|lossless] -o FILE.{mp4,webm,mkv,gif} | --stop",
-     "record the screen as a video or an animated GIF until --duration, Ctrl+C, q or `orvandel record --stop`",
-     RecordCommand},
+     "[--audio mic|desktop|both] [--cursor] [--clicks] [--quality small|balanced|lossless] "
+     "-o FILE.{mp4,webm,mkv,gif} | --stop",
+     "record the screen as a video or an animated GIF until --duration, Ctrl+C, q or `orvandel record --stop`; "
+     "--area lets the user drag the area on the snap overlay first",
+     RecordCommand,
+     // The overlay is Qt's.
+     [](const std::vector<std::string>& a) { return std::find(a.begin(), a.end(), "--area") != a.end(); }},
     {"codecs", "[--width W] [--height H] [--pixel-format 1|4|8|24|32]",
      "list the video compressors that take frames of that size and format", CodecsCommand},
     {"text", "IN [--lang L] [--psm auto|block|line]",
@@ -122,7 +126,11 @@ AreaSelector gAreaSelector = nullptr;
 ImagePrinter gImagePrinter = nullptr;
 ScreenshotPortalFactory gScreenshotPortal = nullptr;
 SnapRunner gSnapRunner = nullptr;
+RecordAreaPicker gRecordAreaPicker = nullptr;
 } // namespace
+
+void SetRecordAreaPicker(RecordAreaPicker picker) { gRecordAreaPicker = picker; }
+RecordAreaPicker GetRecordAreaPicker() { return gRecordAreaPicker; }
 
 void SetSnapRunner(SnapRunner runner) { gSnapRunner = runner; }
 SnapRunner GetSnapRunner() { return gSnapRunner; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "image/Bitmap.h"
+#include "image/Canvas.h"
 #include "base/Error.h"
 #include "formats/Picture.h"
 #include "services/ScreenshotPortal.h"
@@ -88,6 +89,12 @@ struct SnapTarget {
 using SnapRunner = void (*)(const SnapTarget& target);
 void SetSnapRunner(SnapRunner runner);
 SnapRunner GetSnapRunner();
+
+// The area a recording shows, dragged on the snap overlay; none when the
+// user cancelled. Installed by the module.
+using RecordAreaPicker = std::optional<TRect> (*)();
+void SetRecordAreaPicker(RecordAreaPicker picker);
+RecordAreaPicker GetRecordAreaPicker();
 
 // The desktop's screenshot portal, for captures in a Wayland session; it
 // talks D-Bus through Qt, so the module installs it.

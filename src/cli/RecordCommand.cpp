@@ -223,6 +223,8 @@ int RecordCommand(const std::vector<std::string>& args)
                 request.audio = AudioFromText(value());
             } else if (a == "--cursor") {
                 request.cursor = true;
+            } else if (a == "--clicks") {
+                request.clicks = true;
             } else if (a == "--quality") {
                 request.quality = QualityFromText(value());
             } else if (a == "-o" || a == "--output") {
@@ -252,11 +254,19 @@ int RecordCommand(const std::vector<std::string>& args)
     } catch (const Error& e) {
         throw UsageError(e.what());
     }
-    if (*source == RecordSource::Area)
-        throw Error("--area is not available on the command line yet; give --region X,Y,W,H");
     if (request.audio != RecordAudio::None && ContainerForPath(request.output) == RecordContainer::Gif)
         throw UsageError("a GIF has no sound: --audio goes with .mp4, .webm and .mkv");
     request.source = *source;
+    if (*source == RecordSource::Area) {
+        if (!GetRecordAreaPicker())
+            throw Error("--area needs the graphical environment");
+        std::optional<TRect> area = GetRecordAreaPicker()();
+        if (!area)
+            throw Error("cancelled");
+        request.rect = *area;
+        // The recording starts when the area is chosen, not when it was asked for.
+        request.startedNs = MonotonicNs();
+    }
 
     // A signal asks the recorder to finish the file; a second one is not needed.
     struct sigaction action{};

@@ -63,6 +63,30 @@ Notification CaptureNotice(const DeliveryOutcome& outcome, const TBitmap* image,
     return n;
 }
 
+Notification RecordingNotice(const std::string& path, const TBitmap* frame, bool withActions, bool failed,
+                             const std::string& note)
+{
+    Notification n;
+    if (failed) {
+        n.summary = "Recording failed";
+        n.body = note;
+        return n;
+    }
+    n.summary = "Recording saved";
+    n.body = "Saved to " + path + (note.empty() ? "" : "\n" + note);
+    if (frame)
+        MakeThumbnail(*frame, kThumbnailSide, n);
+    if (withActions && !path.empty())
+        n.actions = {{"default", "Open"}, {"open", "Open"}, {"show", "Show in folder"}};
+    return n;
+}
+
+void CaptureNotifier::Recorded(const std::string& path, const TBitmap& frame, bool failed, const std::string& note)
+{
+    const bool picture = notifications_.OffersImages() && !frame.Empty();
+    Show(RecordingNotice(path, picture ? &frame : nullptr, notifications_.OffersActions(), failed, note), path);
+}
+
 void CaptureNotifier::Delivered(const DeliveryOutcome& outcome, const TBitmap& image, bool timerRunning, bool enabled)
 {
     if (!outcome.delivered)
@@ -97,7 +121,11 @@ void CaptureNotifier::Send(const DeliveryOutcome& outcome, const Notification& p
     n.imageWidth = picture.imageWidth;
     n.imageHeight = picture.imageHeight;
     n.imageRgb = picture.imageRgb;
-    const std::string path = outcome.path;
+    Show(n, outcome.path);
+}
+
+void CaptureNotifier::Show(const Notification& n, const std::string& path)
+{
     IDesktopLauncher& launcher = launcher_;
     notifications_.Notify(n, [&launcher, path](const std::string& key) {
         if (key == "open" || key == "default")

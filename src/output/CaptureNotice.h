@@ -20,6 +20,13 @@ void MakeThumbnail(const TBitmap& image, int maxSide, Notification& into);
 // offers actions. `count` above 1 sums up a timer run that ended with this one.
 Notification CaptureNotice(const DeliveryOutcome& outcome, const TBitmap* image, bool withActions, int count = 1);
 
+// The notification for a finished recording: the file, a frame of it where
+// the service shows pictures, "Open" and "Show in folder" where it offers
+// actions; `note` (a full disk, say) follows the file's name. A failed
+// recording says why and offers nothing.
+Notification RecordingNotice(const std::string& path, const TBitmap* frame, bool withActions, bool failed,
+                             const std::string& note);
+
 // Tells the desktop about deliveries: each one at once, or, while the capture
 // timer runs, the whole run once it has ended.
 class CaptureNotifier {
@@ -31,11 +38,14 @@ public:
     void Delivered(const DeliveryOutcome& outcome, const TBitmap& image, bool timerRunning, bool enabled);
     // The capture timer stopped: one notification for the run, if it delivered anything.
     void TimerRunEnded(bool enabled);
+    // A recording has ended; `frame` is one of its pictures (may be empty).
+    void Recorded(const std::string& path, const TBitmap& frame, bool failed, const std::string& note);
     // A capture is about to grab the screen: the last notification goes.
     void Withdraw() { notifications_.CloseShown(); }
 
 private:
     void Send(const DeliveryOutcome& outcome, const Notification& picture, int count);
+    void Show(const Notification& n, const std::string& path);
 
     INotifications& notifications_;
     IDesktopLauncher& launcher_;

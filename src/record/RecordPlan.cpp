@@ -154,6 +154,8 @@ std::vector<std::string> RecordArguments(const RecordRequest& r)
         a.insert(a.end(), {"--audio", audio[int(r.audio)]});
     if (r.cursor)
         a.push_back("--cursor");
+    if (r.clicks)
+        a.push_back("--clicks");
     const char* quality[] = {"small", "balanced", "lossless"};
     a.insert(a.end(), {"--quality", quality[int(r.quality)], "-o", r.output});
     return a;

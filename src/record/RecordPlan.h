@@ -66,6 +66,7 @@ struct RecordRequest {
     double duration = 0; // seconds; 0: until stopped
     RecordAudio audio = RecordAudio::None;
     bool cursor = true;
+    bool clicks = false; // mouse clicks drawn as rings
     RecordQuality quality = RecordQuality::Balanced;
     std::string output;
     // Set by whoever wants the recording to end (signal, key, --stop).

@@ -3,6 +3,7 @@
 
 #include "base/ProgramModule.h"
 #include "capture/CursorBlend.h"
+#include "record/ClickHighlights.h"
 #include "record/FramePacer.h"
 #include "record/FrameQueue.h"
 #include "record/Yuv420.h"
@@ -54,6 +55,15 @@ private:
     std::mutex mutex_;
     std::vector<std::vector<uint8_t>> free_;
 };
+
+// Feeds the buttons of this grab to the click rings; true while one shows.
+bool WatchClicks(IScreen& screen, ClickHighlights& clicks, int64_t ns)
+{
+    TPoint at;
+    const uint32_t buttons = screen.PointerButtons(at);
+    clicks.Observe(ns, at, buttons);
+    return clicks.Visible(ns);
+}
 
 void Report(const RecordRequest& request, const std::string& line)
 {
@@ -225,14 +235,18 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     int64_t skippedTotal = 0;
     double jitterMax = 0, jitterSum = 0;
     int64_t grabs = 0;
-    // `rows` are the recorded rectangle's, `rowStride` apart; the cursor is
-    // drawn into them.
+    ClickHighlights clicks;
+    bool clicksShown = false; // in the last frame queued
+    // `rows` are the recorded rectangle's, `rowStride` apart; the cursor and
+    // the clicks are drawn into them.
     auto enqueue = [&](uint8_t* rows, ptrdiff_t rowStride, int64_t pts) {
         Frame f{pool.Take(), pts};
         uint8_t* out = f.pixels.data();
         if (request.cursor)
             if (std::optional<CursorImage> cursor = screen.Cursor())
                 BlendCursor(PixelRows{rows, rowStride, 4}, rect, *cursor);
+        if (request.clicks)
+            clicks.Draw(rows, rowStride, rect, pacer.Due(pts));
         if (yuv) {
             BgrxToYuv420(rows, rowStride, width, height, geometry.width, geometry.height, out);
         } else {
@@ -270,9 +284,13 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         std::optional<TPoint> cursorAt;
         if (request.cursor)
             cursorAt = screen.CursorPos();
+        // A ring coming, fading or going changes the frame too.
+        const bool ringShown = request.clicks && WatchClicks(screen, clicks, pacer.Due(slot));
+        const bool ringChanged = ringShown || clicksShown;
+        clicksShown = ringShown;
         // An unchanged screen (and pointer) is a duplicate: the previous frame
         // stands in the file until the next change.
-        if (havePrevious && cursorAt == previousCursor &&
+        if (havePrevious && !ringChanged && cursorAt == previousCursor &&
             std::memcmp(previous.data(), grab.Bits(), previous.size()) == 0) {
             // A still screen still gets a frame a second, so that the file
             // grows (MP4 fragments, MKV clusters) and a crash keeps the time.

@@ -63,6 +63,13 @@ public:
     virtual void PrepareGrab(TBitmap& /*target*/) {}
     // The pointer's picture; none where the server does not tell it.
     virtual std::optional<CursorImage> Cursor() { return std::nullopt; }
+    // The mouse buttons held now (1 left, 2 middle, 4 right), with the
+    // pointer's position in `at`; none where the server does not tell.
+    virtual uint32_t PointerButtons(TPoint& at)
+    {
+        at = CursorPos();
+        return 0;
+    }
     // The monitors; the whole screen as one where the server lists none.
     virtual std::vector<MonitorInfo> Monitors()
     {

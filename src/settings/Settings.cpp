@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -68,7 +69,22 @@ const FieldSpec kFields[] = {
     {"General", "OpenDialogFolder", &S::OpenDialogFolder, 0, ""},
     {"General", "SlideshowDialogFolder", &S::SlideshowDialogFolder, 0, ""},
     {"General", "TextLanguages", &S::TextLanguages, 0, ""},
+    {"Record", "RecordInput", &S::RecordInput, 0, ""},
+    {"Record", "RecordMonitor", &S::RecordMonitor, 0, ""},
+    {"Record", "RecordRegion", &S::RecordRegion, 0, ""},
+    {"Record", "RecordFormat", &S::RecordFormat, 0, ""},
+    {"Record", "RecordFps", &S::RecordFps, 30, ""},
+    {"Record", "RecordQuality", &S::RecordQuality, 1, ""},
+    {"Record", "RecordAudio", &S::RecordAudio, 0, ""},
+    {"Record", "RecordCursor", &S::RecordCursor, 1, ""},
+    {"Record", "RecordClicks", &S::RecordClicks, 0, ""},
+    {"Record", "RecordFolder", &S::RecordFolder, 0, ""},
+    {"Record", "RecordLastFile", &S::RecordLastFile, 0, ""},
 };
+
+const std::initializer_list<std::string_view> kRecordFields = {
+    "RecordInput", "RecordMonitor", "RecordRegion", "RecordFormat", "RecordFps", "RecordQuality",
+    "RecordAudio", "RecordCursor", "RecordClicks", "RecordFolder", "RecordLastFile"};
 
 const FieldSpec& Field(std::string_view name)
 {
@@ -191,6 +207,9 @@ const HotKeySpec kHotKeys[] = {
 const HotKeySpec kTextHotKey = {"TextHotKey", "",
                                 "Invalid copy text hotkey stored in registry.\r\rThe hotkey is left empty.",
                                 &S::TextHotKey};
+const HotKeySpec kRecordHotKey = {"RecordHotKey", "",
+                                  "Invalid recording hotkey stored in registry.\r\rThe hotkey is left empty.",
+                                  &S::RecordHotKey};
 
 // A stored text that names no key converts to 0 without complaint; only a
 // failed read (a value of non-text type) falls back with a message.
@@ -288,6 +307,8 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     ReadFields(reads, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
     ReadHotKey(store, s, kTextHotKey, services.messages);
     ReadFields(reads, s, {"TextLanguages"});
+    ReadHotKey(store, s, kRecordHotKey, services.messages);
+    ReadFields(reads, s, kRecordFields);
     if (!reads.Failed().empty()) {
         std::string names;
         for (const std::string& n : reads.Failed())
@@ -329,6 +350,8 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
     WriteFields(store, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
     store.WriteString("General", kTextHotKey.name, HotKeyToText(s.TextHotKey));
     WriteFields(store, s, {"TextLanguages"});
+    store.WriteString("General", kRecordHotKey.name, HotKeyToText(s.RecordHotKey));
+    WriteFields(store, s, kRecordFields);
     if (!store.Close())
         services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",
                                MsgIcon::Error);

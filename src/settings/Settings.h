@@ -63,6 +63,17 @@ struct CaptureSettings {
     // and the languages ("deu+eng"; empty: the locale's language and English).
     TShortCut TextHotKey = 0;
     std::string TextLanguages;
+    // Screen recording: the hotkey that starts a recording with the last
+    // choices and stops it the next time (none by default), and the Record
+    // dialog's choices ("Record" section). RecordInput counts Desktop,
+    // Monitor, Region, ActiveWindow, Area; RecordFormat MP4, WebM, MKV, GIF;
+    // RecordQuality small, balanced, lossless; RecordAudio none, mic,
+    // desktop, both. Numbers out of range are the readers' to refuse.
+    TShortCut RecordHotKey = 0;
+    int32_t RecordInput = 0, RecordMonitor = 0, RecordFormat = 0, RecordFps = 0, RecordQuality = 0, RecordAudio = 0;
+    std::string RecordRegion; // "X,Y,Width,Height"
+    bool RecordCursor = false, RecordClicks = false;
+    std::string RecordFolder, RecordLastFile;
 
     bool operator==(const CaptureSettings&) const = default;
 };

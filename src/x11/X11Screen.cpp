@@ -288,6 +288,16 @@ TPoint X11Screen::CursorPos()
     return {rx, ry};
 }
 
+uint32_t X11Screen::PointerButtons(TPoint& at)
+{
+    Window rootRet = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display_.Get(), display_.Root(), &rootRet, &child, &rx, &ry, &wx, &wy, &mask);
+    at = {rx, ry};
+    return (mask & Button1Mask ? 1u : 0u) | (mask & Button2Mask ? 2u : 0u) | (mask & Button3Mask ? 4u : 0u);
+}
+
 TRect X11Screen::WindowRect(WindowHandle handle)
 {
     Display* d = display_.Get();

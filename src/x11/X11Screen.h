@@ -26,6 +26,7 @@ public:
     WindowHandle ForegroundWindow() override;
     WindowHandle WindowFromPoint(TPoint point) override;
     TPoint CursorPos() override;
+    uint32_t PointerButtons(TPoint& at) override;
     TRect WindowRect(WindowHandle window) override;
     void CopyRect(int x, int y, TBitmap& target) override;
     void PrepareGrab(TBitmap& target) override;

@@ -122,5 +122,38 @@ TEST_F(CaptureNotifierTest, TimerRunIsToldOnceWhenItEnds)
     EXPECT_EQ(notifications.sent.size(), 1u) << "switched off at the end: the run is forgotten";
 }
 
+TEST_F(CaptureNotifierTest, RecordingIsToldWithAFrameAndItsFileActions)
+{
+    const std::string clip = "/home/u/Videos/Recording 2026-12-17 10.00.00.mp4";
+    notifier.Recorded(clip, image, false, "");
+    ASSERT_EQ(notifications.sent.size(), 1u);
+    EXPECT_EQ(notifications.sent[0].summary, "Recording saved");
+    EXPECT_EQ(notifications.sent[0].body, "Saved to " + clip);
+    EXPECT_EQ(notifications.sent[0].imageWidth, 128);
+    notifications.Pick("default");
+    notifications.Pick("show");
+    EXPECT_EQ(launcher.opened, (std::vector<std::string>{clip}));
+    EXPECT_EQ(launcher.shown, (std::vector<std::string>{clip}));
+
+    // Stopped by a full disk: still a file to open, and why it is short.
+    notifier.Recorded(clip, TBitmap(), false, "The disk is full");
+    ASSERT_EQ(notifications.sent.size(), 2u);
+    EXPECT_EQ(notifications.sent[1].body, "Saved to " + clip + "\nThe disk is full");
+    EXPECT_TRUE(notifications.sent[1].imageRgb.empty()) << "no frame was grabbed";
+    EXPECT_FALSE(notifications.sent[1].actions.empty());
+
+    notifier.Recorded(clip, image, true, "Cannot open the display");
+    ASSERT_EQ(notifications.sent.size(), 3u);
+    EXPECT_EQ(notifications.sent[2].summary, "Recording failed");
+    EXPECT_EQ(notifications.sent[2].body, "Cannot open the display");
+    EXPECT_TRUE(notifications.sent[2].actions.empty()) << "nothing to open";
+    EXPECT_TRUE(notifications.sent[2].imageRgb.empty());
+
+    notifications.images = notifications.actions = false;
+    notifier.Recorded(clip, image, false, "");
+    EXPECT_TRUE(notifications.sent[3].imageRgb.empty() && notifications.sent[3].actions.empty())
+        << "what the service cannot show is left out";
+}
+
 } // namespace
 } // namespace orv

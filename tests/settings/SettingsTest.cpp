@@ -64,6 +64,13 @@ TEST_F(SettingsTest, EmptyStoreGivesDefaults)
     EXPECT_FALSE(s.SyncWrites);
     EXPECT_EQ(s.TextHotKey, 0) << "no copy-text key unless chosen";
     EXPECT_EQ(s.TextLanguages, "");
+    EXPECT_EQ(s.RecordHotKey, 0) << "no recording key unless chosen";
+    EXPECT_EQ(s.RecordFps, 30);
+    EXPECT_EQ(s.RecordQuality, 1) << "balanced";
+    EXPECT_TRUE(s.RecordCursor);
+    EXPECT_FALSE(s.RecordClicks);
+    EXPECT_EQ(s.RecordInput, 0);
+    EXPECT_EQ(s.RecordFormat, 0);
     EXPECT_FALSE(host.timerEnabled);
     // The key is created, but no value is written until a save.
     SettingsStore store(path);
@@ -103,6 +110,18 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     saved.SyncWrites = true;
     saved.TextHotKey = TextToHotKey("Ctrl+Alt+T");
     saved.TextLanguages = "deu+eng";
+    saved.RecordHotKey = TextToHotKey("Ctrl+Shift+F9");
+    saved.RecordInput = 2;
+    saved.RecordMonitor = 1;
+    saved.RecordRegion = "10,20,640,480";
+    saved.RecordFormat = 3;
+    saved.RecordFps = 15;
+    saved.RecordQuality = 2;
+    saved.RecordAudio = 3;
+    saved.RecordCursor = false; // on by default
+    saved.RecordClicks = true;
+    saved.RecordFolder = "/home/u/Videos/clips";
+    saved.RecordLastFile = "/home/u/Videos/clips/Recording 1.gif";
     SettingsHostModel savedHost;
     savedHost.input = {false, false, true, true, false, true};
     ApplyOutputOption(savedHost, 3);
@@ -214,10 +233,11 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
         size_t eq = text.find('=', at);
         std::string name = text.substr(at + 1, eq == std::string::npos ? 0 : eq - at - 1);
         if (!name.empty() && name.find_first_of("[;\n") == std::string::npos && name != "HotKey" &&
-            name != "HideHotKey" && name != "RepeatHotKey" && name != "SnapHotKey" && name != "TextHotKey")
+            name != "HideHotKey" && name != "RepeatHotKey" && name != "SnapHotKey" && name != "TextHotKey" &&
+            name != "RecordHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 49u) << text; // all but the five hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 60u) << text; // all but the six hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;

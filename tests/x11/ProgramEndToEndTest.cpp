@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,10 +35,13 @@ using namespace std::chrono_literals;
 class RunningProgram {
 public:
     RunningProgram(const std::string& display, const std::string& settings, const char* scale = nullptr,
-                   std::vector<std::string> args = {}, const std::string& runtimeDir = {})
+                   std::vector<std::string> args = {}, const std::string& runtimeDir = {},
+                   const std::string& errorLog = {})
     {
         pid_ = fork();
         if (pid_ == 0) {
+            if (!errorLog.empty() && !std::freopen(errorLog.c_str(), "w", stderr))
+                _exit(126);
             if (scale)
                 setenv("QT_SCALE_FACTOR", scale, 1);
             if (!runtimeDir.empty())
@@ -728,6 +733,83 @@ TEST_F(ProgramEndToEndTest, SnapComesFromTheLauncherAndTheHotKey)
     ASSERT_TRUE(WaitFor([&] { return Visible("Pinned Capture"); })) << "no pin";
     Xdo("mousemove 50 50 key Escape");
     EXPECT_TRUE(WaitFor([&] { return !Visible("Pinned Capture"); })) << "Esc closes the pin under the pointer";
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// record --area under a window manager: the area dragged on the overlay is
+// what is recorded, and Esc records nothing.
+class RecordAreaTest : public ManagedProgramTest {
+protected:
+    void SetUp() override
+    {
+        ManagedProgramTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (!test::HaveProgram("ffmpeg") || !test::HaveProgram("ffprobe"))
+            GTEST_SKIP() << "needs ffmpeg and ffprobe";
+    }
+    // Drags 150,150 to 350,300 on the overlay and ends with `finish`; the exit status.
+    std::optional<int> RecordArea(const std::string& out, const char* finish)
+    {
+        RunningProgram record(server.Name(), settings, nullptr,
+                              {"record", "--area", "--fps", "10", "--duration", "1", "--quality", "lossless", "-o", out},
+                              {}, log);
+        if (!WaitFor([&] { return Visible("Record an Area"); }))
+            return -1;
+        std::this_thread::sleep_for(300ms);
+        Xdo("mousemove 150 150 mousedown 1 mousemove 250 200 mousemove 350 300 mouseup 1");
+        Xdo(std::string("key ") + finish);
+        return record.Ended(20s);
+    }
+    std::string Log() const
+    {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string log = dir / "record.log";
+};
+
+TEST_F(RecordAreaTest, DraggedAreaIsRecordedAndEscRecordsNothing)
+{
+    const std::string out = dir / "area.mkv";
+    ASSERT_EQ(RecordArea(out, "Return"), 0) << Log();
+    const std::string raw = dir / "area.raw", size = dir / "area.size";
+    ASSERT_EQ(test::RunShell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 '" +
+                             out + "' > '" + size + "'"),
+              0);
+    std::ifstream sizeIn(size);
+    std::string wh;
+    std::getline(sizeIn, wh);
+    EXPECT_EQ(wh, "200,150");
+    ASSERT_EQ(test::RunShell("ffmpeg -v error -y -i '" + out + "' -fps_mode passthrough -f rawvideo -pix_fmt bgr0 '" +
+                             raw + "'"),
+              0);
+    std::ifstream rawIn(raw, std::ios::binary);
+    const std::vector<uint8_t> all((std::istreambuf_iterator<char>(rawIn)), std::istreambuf_iterator<char>());
+    const size_t frame = 200 * 150 * 4;
+    ASSERT_GE(all.size() / frame, 1u) << Log(); // a still screen is stored once, and once at the end
+    // Each frame is the black root window alone: neither the overlay nor its
+    // selection frame got into the recording.
+    for (size_t at = 0; at + frame <= all.size(); at += frame) {
+        const uint8_t* first = &all[at];
+        size_t stray = 0;
+        for (size_t i = 0; i < frame; i += 4)
+            stray += std::memcmp(first, &all[at + i], 3) != 0;
+        EXPECT_EQ(stray, 0u) << "frame " << at / frame << " is not one colour";
+        EXPECT_EQ(first[0] | first[1] | first[2], 0) << "frame " << at / frame << " is not the black screen";
+    }
+
+    const std::string none = dir / "none.mkv";
+    EXPECT_EQ(RecordArea(none, "Escape"), 1);
+    EXPECT_NE(Log().find("cancelled"), std::string::npos) << Log();
+    EXPECT_FALSE(fs::exists(none));
+    EXPECT_FALSE(fs::exists(dir / "none.recording.mkv"));
 }
 
 } // namespace

@@ -175,6 +175,28 @@ TEST_F(RecordCommandTest, LosslessMkvHoldsTheScreenExactlyFrameByFrame)
     }
 }
 
+// A held button shows as a yellow ring around the pointer in the frames.
+TEST_F(RecordCommandTest, ClicksAreDrawnAsRings)
+{
+    if (!test::HaveProgram("xdotool"))
+        GTEST_SKIP() << "needs xdotool";
+    const std::string file = dir / "clicks.mkv", log = dir / "log";
+    pid_t pid = Start(Record("--duration 1.5 --clicks --quality lossless -o '" + file + "'", log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RunShell("xdotool mousemove 160 120 mousedown 1 sleep 0.3 mouseup 1 mousemove 400 400");
+    ASSERT_EQ(WaitExit(pid), 0) << ReadText(log);
+    const auto frames = Frames(file, kWidth, kHeight);
+    int ringed = 0;
+    for (const auto& f : frames) {
+        // On the ring's middle line, 16 pixels right of the click; the fill far away.
+        const uint8_t* ring = &f[(size_t(120) * kWidth + 176) * 4];
+        const uint8_t* fill = &f[(size_t(200) * kWidth + 300) * 4];
+        ringed += ring[2] > 200 && ring[1] > 160 && ring[0] < 60 && std::memcmp(ring, fill, 3) != 0;
+    }
+    EXPECT_GE(ringed, 3) << "of " << frames.size() << " frames; " << ReadText(log);
+    EXPECT_LT(ringed, int(frames.size())) << "the ring went away again";
+}
+
 TEST_F(RecordCommandTest, H264IsCloseToTheScreenAndOddSizesArePadded)
 {
     const std::string file = dir / "clip.mp4", log = dir / "log";

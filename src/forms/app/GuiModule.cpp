@@ -35,6 +35,7 @@ extern "C" __attribute__((visibility("default"))) int orv_gui_main(int argc, cha
     orv::SetImagePrinter(orv::PrintOnePage);
     orv::SetScreenshotPortal(orv::SessionScreenshotPortal);
     orv::SetSnapRunner(orv::RunSnapVerb);
+    orv::SetRecordAreaPicker(orv::PickRecordArea);
     std::vector<std::string> args(argv + 1, argv + argc);
     // snap makes its QApplication itself, and only when it shows the overlay:
     // with --running it usually just hands over.

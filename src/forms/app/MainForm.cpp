@@ -72,7 +72,8 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
       pipeline_(settings_, *this, *this, screenCapture_, vorScreenCapture_,
                 {services_.windows, services_.sound, services_.clock, services_.messages, services_.screen,
                  services_.settingsPath}),
-      textHotKey_(services_.hotKeys, services_.messages)
+      textHotKey_(services_.hotKeys, services_.messages),
+      recordHotKey_(services_.hotKeys, services_.messages)
 {
     setWindowTitle(product::kTitle);
     setMinimumSize(350, 200);
@@ -181,6 +182,7 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
          std::initializer_list<THotKeyComponent*>{&screenCapture_, &formHider_, &formHotKeyHandler_, &snapHotKey_})
         c->OnRefused = nullptr;
     SetUpTextCopy(refused);
+    SetUpRecording(refused);
     if (!refused.empty())
         ReportRefusedHotKeys(refused);
     if (!snapRefused.empty()) {

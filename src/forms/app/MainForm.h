@@ -76,6 +76,7 @@ public:
     TFormHotKeyHandler& FormHotKeyHandler() override { return formHotKeyHandler_; }
     TSnapHotKey* SnapHotKey() override { return &snapHotKey_; }
     TTextHotKey* TextHotKey() override { return &textHotKey_; }
+    TRecordHotKey* RecordHotKey() override { return &recordHotKey_; }
     // Recognises the picture's text in the chosen languages and copies it,
     // off the interface thread, with a notification of its first line (Copy
     // Text, the copy-text hotkey, the snap overlay).
@@ -187,14 +188,27 @@ protected:
 private:
     // The screen recorder (MainFormRecord.cpp).
     bool Recording() const;
+    // The recording hotkey: starts with the last choices, or stops.
+    void RecordHotKeyPressed();
+    void SetUpRecording(std::vector<std::string>& refused);
+    // The request the record settings make, with the rectangle resolved where
+    // the program frames it; none when the user cancelled the area or the
+    // region is not valid.
+    // `fromMenu`: the program's own window is in front and makes way.
+    std::optional<RecordRequest> RecordRequestFromSettings(bool fromMenu);
+    std::optional<TRect> PickRecordArea();
+    TRect ActiveWindowForRecording(bool fromMenu);
+    void StartRecordingFromSettings(bool fromMenu);
     void StartRecording(const RecordRequest& request);
     void StopRecording();
     void RecordingEnded(int exitCode);
     QProcess* recorder_ = nullptr;
-    RecordRequest lastRecord_;
-    int lastRecordInput_ = 0, lastRecordFormat_ = 0;
-    QString lastRecordFolder_, recordingFile_;
+    QString recordingFile_;
     QObject* recordingFrame_ = nullptr;
+    TRect recordingRect_;     // what is recorded, where known; for the thumbnail
+    TBitmap recordingFrameGrab_; // the first frame, for the notification
+    bool restoreAfterRecording_ = false;
+    bool startingRecording_ = false;
 
     void CreateInputActions();
     void CreateOutputActions();
@@ -290,6 +304,7 @@ private:
     // that Copy Text, the hotkey and the snap overlay hand pictures to.
     TTextHotKey textHotKey_;
     TextCopier* textCopier_ = nullptr;
+    TRecordHotKey recordHotKey_;
 };
 
 } // namespace orv

@@ -5,9 +5,13 @@
 
 #include "base/ProgramModule.h"
 #include "base/Product.h"
+#include "forms/snap/SnapOverlay.h"
+#include "record/FramePacer.h"
+#include "qt/X11Services.h"
 #include "qt/Icons.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -36,6 +40,41 @@ namespace orv {
 namespace {
 
 const char* const kFormats[] = {"mp4", "webm", "mkv", "gif"};
+constexpr int kFormatCount = 4;
+
+// The settings' numbers for the input (RecordInput): RecordSource's.
+RecordSource SourceFromSetting(int32_t n)
+{
+    return n >= 0 && n <= int(RecordSource::Area) ? RecordSource(n) : RecordSource::Desktop;
+}
+
+template <typename E> E Clamped(int32_t n, E last, E otherwise)
+{
+    return n >= 0 && n <= int(last) ? E(n) : otherwise;
+}
+
+// "X,Y,Width,Height" as a rectangle; none when it is not one.
+std::optional<TRect> ParseRegion(const QString& text)
+{
+    const QStringList parts = text.split(',');
+    if (parts.size() != 4)
+        return std::nullopt;
+    int v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (v[2] <= 0 || v[3] <= 0)
+        return std::nullopt;
+    return TRect{v[0], v[1], v[0] + v[2], v[1] + v[3]};
+}
+
+TRect Intersect(const TRect& a, const TRect& b)
+{
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+}
 
 // The tray's picture while recording: the program's icon with a red dot.
 QIcon RecordingIcon()
@@ -116,57 +155,78 @@ private:
 
 bool TMainForm::Recording() const { return recorder_ && recorder_->state() != QProcess::NotRunning; }
 
+void TMainForm::SetUpRecording(std::vector<std::string>& refused)
+{
+    recordHotKey_.OnAction = [this] { Guard([this] { RecordHotKeyPressed(); }); };
+    recordHotKey_.SetActive(true);
+    recordHotKey_.OnRefused = [&refused](const std::string& key) { refused.push_back(key); };
+    recordHotKey_.SetHotKey(settings_.RecordHotKey);
+    recordHotKey_.OnRefused = nullptr;
+}
+
+void TMainForm::RecordHotKeyPressed()
+{
+    if (Recording())
+        StopRecording();
+    else
+        StartRecordingFromSettings(false);
+}
+
 void TMainForm::Record1Click()
 {
     if (Recording()) {
         StopRecording();
         return;
     }
+    CaptureSettings& s = settings_;
     QDialog dialog(this);
     dialog.setObjectName("RecordForm");
     dialog.setWindowTitle("Record");
     auto* form = new QFormLayout(&dialog);
     auto* input = new QComboBox(&dialog);
     input->setObjectName("RecordInput");
-    input->addItem("Desktop");
-    input->addItem("Active window");
+    // Each item carries its RecordSource and monitor.
+    auto addInput = [&](const QString& text, RecordSource source, int monitor = 0) {
+        input->addItem(text, QList<QVariant>{int(source), monitor});
+    };
+    addInput("Desktop", RecordSource::Desktop);
+    addInput("Active window", RecordSource::ActiveWindow);
+    addInput("Area (drag it on the screen)", RecordSource::Area);
+    addInput("Region", RecordSource::Region);
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i)
-        input->addItem(QString("Monitor %1 (%2)").arg(i).arg(screens[i]->name()));
-    input->addItem("Region");
-    const int regionIndex = input->count() - 1;
+        addInput(QString("Monitor %1 (%2)").arg(i).arg(screens[i]->name()), RecordSource::Monitor, i);
     auto* region = new QLineEdit(&dialog);
     region->setObjectName("RecordRegion");
     region->setPlaceholderText("X,Y,Width,Height");
-    const TRect& last = lastRecord_.rect;
-    if (last.Width() > 0)
-        region->setText(QString("%1,%2,%3,%4").arg(last.Left).arg(last.Top).arg(last.Width()).arg(last.Height()));
-    else
-        region->setText("0,0,640,480");
+    region->setText(s.RecordRegion.empty() ? "0,0,640,480" : QString::fromStdString(s.RecordRegion));
     auto* fps = new QSpinBox(&dialog);
     fps->setObjectName("RecordFps");
     fps->setRange(kMinRecordFps, kMaxRecordFps);
-    fps->setValue(lastRecord_.fps);
+    fps->setValue(std::clamp(s.RecordFps, kMinRecordFps, kMaxRecordFps));
     fps->setSuffix(" frames a second");
     auto* format = new QComboBox(&dialog);
     format->setObjectName("RecordFormat");
     format->addItems({"MP4 (H.264)", "WebM (VP9)", "MKV (H.264, or FFV1 when lossless)", "Animated GIF"});
-    format->setCurrentIndex(lastRecordFormat_);
+    format->setCurrentIndex(std::clamp(s.RecordFormat, 0, kFormatCount - 1));
     auto* quality = new QComboBox(&dialog);
     quality->setObjectName("RecordQuality");
     quality->addItems({"Small file", "Balanced", "Lossless"});
-    quality->setCurrentIndex(int(lastRecord_.quality));
+    quality->setCurrentIndex(int(Clamped(s.RecordQuality, RecordQuality::Lossless, RecordQuality::Balanced)));
     auto* sound = new QComboBox(&dialog);
     sound->setObjectName("RecordSound");
     sound->addItems({"None", "Microphone", "Desktop sound", "Both"});
-    sound->setCurrentIndex(int(lastRecord_.audio));
+    sound->setCurrentIndex(int(Clamped(s.RecordAudio, RecordAudio::Both, RecordAudio::None)));
     auto* cursor = new QCheckBox("Draw the mouse pointer", &dialog);
     cursor->setObjectName("RecordCursor");
-    cursor->setChecked(lastRecord_.cursor);
+    cursor->setChecked(s.RecordCursor);
+    auto* clicks = new QCheckBox("Highlight mouse clicks", &dialog);
+    clicks->setObjectName("RecordClicks");
+    clicks->setChecked(s.RecordClicks);
     auto* folder = new QLineEdit(&dialog);
     folder->setObjectName("RecordFolder");
-    folder->setText(lastRecordFolder_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)
-                                                : lastRecordFolder_);
+    folder->setText(s.RecordFolder.empty() ? QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)
+                                           : QString::fromStdString(s.RecordFolder));
     form->addRow("&Input:", input);
     form->addRow("Re&gion:", region);
     form->addRow("&Frame rate:", fps);
@@ -174,58 +234,179 @@ void TMainForm::Record1Click()
     form->addRow("&Quality:", quality);
     form->addRow("&Sound:", sound);
     form->addRow("", cursor);
+    form->addRow("", clicks);
     form->addRow("Fol&der:", folder);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText("&Record");
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto chosen = [input] { return input->currentData().toList(); };
     auto update = [=] {
-        region->setEnabled(input->currentIndex() == regionIndex);
+        region->setEnabled(RecordSource(chosen().value(0).toInt()) == RecordSource::Region);
         sound->setEnabled(format->currentIndex() != 3);
     };
     connect(input, &QComboBox::currentIndexChanged, &dialog, update);
     connect(format, &QComboBox::currentIndexChanged, &dialog, update);
-    input->setCurrentIndex(std::min(lastRecordInput_, input->count() - 1));
+    const RecordSource last = SourceFromSetting(s.RecordInput);
+    for (int i = 0; i < input->count(); ++i) {
+        const QList<QVariant> item = input->itemData(i).toList();
+        if (RecordSource(item[0].toInt()) == last && (last != RecordSource::Monitor || item[1].toInt() == s.RecordMonitor))
+            input->setCurrentIndex(i);
+    }
     update();
     if (dialog.exec() != QDialog::Accepted)
         return;
-
-    RecordRequest r;
-    const int in = input->currentIndex();
-    if (in == 0) {
-        r.source = RecordSource::Desktop;
-    } else if (in == 1) {
-        r.source = RecordSource::ActiveWindow;
-    } else if (in == regionIndex) {
-        r.source = RecordSource::Region;
-        const QStringList parts = region->text().split(',');
-        bool ok = parts.size() == 4;
-        int v[4] = {};
-        for (int i = 0; ok && i < 4; ++i)
-            v[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok || v[2] <= 0 || v[3] <= 0) {
-            ShowHint("The region is X,Y,Width,Height, for example 0,0,640,480");
-            return;
-        }
-        r.rect = TRect{v[0], v[1], v[0] + v[2], v[1] + v[3]};
-    } else {
-        r.source = RecordSource::Monitor;
-        r.monitor = in - 2;
+    if (RecordSource(chosen().value(0).toInt()) == RecordSource::Region && !ParseRegion(region->text())) {
+        ShowHint("The region is X,Y,Width,Height, for example 0,0,640,480");
+        return;
     }
-    r.fps = fps->value();
-    r.quality = RecordQuality(quality->currentIndex());
-    r.audio = format->currentIndex() == 3 ? RecordAudio::None : RecordAudio(sound->currentIndex());
-    r.cursor = cursor->isChecked();
-    lastRecordInput_ = in;
-    lastRecordFormat_ = format->currentIndex();
-    lastRecordFolder_ = folder->text();
-    const QString name = "Recording " + QDateTime::currentDateTime().toString("yyyy-MM-dd HH.mm.ss") + "." +
-                         kFormats[lastRecordFormat_];
-    QDir().mkpath(lastRecordFolder_);
-    r.output = QDir(lastRecordFolder_).filePath(name).toStdString();
-    lastRecord_ = r;
-    StartRecording(r);
+    // The choices are the hotkey's next time, and are saved with the settings.
+    s.RecordInput = chosen().value(0).toInt();
+    s.RecordMonitor = chosen().value(1).toInt();
+    s.RecordRegion = region->text().trimmed().toStdString();
+    s.RecordFps = fps->value();
+    s.RecordFormat = format->currentIndex();
+    s.RecordQuality = quality->currentIndex();
+    s.RecordAudio = sound->currentIndex();
+    s.RecordCursor = cursor->isChecked();
+    s.RecordClicks = clicks->isChecked();
+    s.RecordFolder = folder->text().toStdString();
+    StartRecordingFromSettings(true);
+}
+
+std::optional<TRect> TMainForm::PickRecordArea()
+{
+    // Our own window stays out of the frozen screen and out of the recording;
+    // minimized, not hidden, or the overlay's closing would end the program
+    // as its last window.
+    const bool wasShown = isVisible() && !isMinimized();
+    if (wasShown) {
+        showMinimized();
+        WaitForWindowManager([this] { return WindowOffScreen(*this); });
+    }
+    SnapResult result;
+    {
+        TSnapForm overlay(services_.screen, TSnapForm::SelectionOnly{"Record an Area", "Record"});
+        result = overlay.Run();
+    }
+    if (result.action == SnapAction::Cancel) {
+        if (wasShown)
+            ShowUnminimized();
+        return std::nullopt;
+    }
+    restoreAfterRecording_ = wasShown;
+    // The overlay must be off the screen before the first frame.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 150)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return result.selection;
+}
+
+TRect TMainForm::ActiveWindowForRecording(bool fromMenu)
+{
+    IScreen& screen = services_.screen;
+    // From the menu our own window is the active one: it makes way, and the
+    // window the desktop activates next is recorded.
+    if ((fromMenu || screen.ForegroundWindow() == WindowHandle(winId())) && isVisible() && !isMinimized()) {
+        showMinimized();
+        WaitForWindowManager([this] { return WindowOffScreen(*this); });
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < std::max(settings_.RepaintTime, 100))
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        restoreAfterRecording_ = true;
+    }
+    return screen.WindowRect(screen.ForegroundWindow());
+}
+
+std::optional<RecordRequest> TMainForm::RecordRequestFromSettings(bool fromMenu)
+{
+    const CaptureSettings& s = settings_;
+    IScreen& screen = services_.screen;
+    const TRect desk = screen.WindowRect(screen.DesktopWindow());
+    RecordRequest r;
+    r.startedNs = MonotonicNs();
+    r.source = SourceFromSetting(s.RecordInput);
+    switch (r.source) {
+    case RecordSource::Desktop:
+        r.rect = desk;
+        break;
+    case RecordSource::Monitor: {
+        const std::vector<MonitorInfo> monitors = screen.Monitors();
+        r.monitor = s.RecordMonitor;
+        if (r.monitor < 0 || size_t(r.monitor) >= monitors.size()) {
+            ShowHint(QString("There is no monitor %1 now: recording the desktop").arg(r.monitor));
+            r.source = RecordSource::Desktop;
+            r.rect = desk;
+        } else {
+            r.rect = monitors[size_t(r.monitor)].rect;
+        }
+        break;
+    }
+    case RecordSource::Region: {
+        const std::optional<TRect> region = ParseRegion(QString::fromStdString(s.RecordRegion));
+        if (!region) {
+            ShowHint("The region is X,Y,Width,Height, for example 0,0,640,480");
+            return std::nullopt;
+        }
+        r.rect = *region;
+        break;
+    }
+    case RecordSource::ActiveWindow:
+    case RecordSource::Area: {
+        const std::optional<TRect> picked =
+            r.source == RecordSource::Area ? PickRecordArea() : std::optional(ActiveWindowForRecording(fromMenu));
+        if (!picked) {
+            ShowHint("Recording cancelled");
+            return std::nullopt;
+        }
+        // The recorder is given the rectangle found here, so that the frame
+        // and the recording agree even when the window changes meanwhile.
+        r.rect = *picked;
+        r.startedNs = MonotonicNs();
+        break;
+    }
+    }
+    r.rect = Intersect(r.rect, desk);
+    if (r.rect.Width() <= 0 || r.rect.Height() <= 0) {
+        ShowHint(r.source == RecordSource::ActiveWindow ? "There is no active window to record"
+                                                        : "The rectangle to record lies outside the screen");
+        return std::nullopt;
+    }
+    r.fps = std::clamp(s.RecordFps, kMinRecordFps, kMaxRecordFps);
+    r.quality = Clamped(s.RecordQuality, RecordQuality::Lossless, RecordQuality::Balanced);
+    const int format = std::clamp(s.RecordFormat, 0, kFormatCount - 1);
+    r.audio = format == 3 ? RecordAudio::None : Clamped(s.RecordAudio, RecordAudio::Both, RecordAudio::None);
+    r.cursor = s.RecordCursor;
+    r.clicks = s.RecordClicks;
+    const QString folder = s.RecordFolder.empty() ? QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)
+                                                  : QString::fromStdString(s.RecordFolder);
+    const QString name =
+        "Recording " + QDateTime::currentDateTime().toString("yyyy-MM-dd HH.mm.ss") + "." + kFormats[format];
+    if (!QDir().mkpath(folder)) {
+        ShowHint("Cannot make the folder " + folder);
+        return std::nullopt;
+    }
+    r.output = QDir(folder).filePath(name).toStdString();
+    return r;
+}
+
+void TMainForm::StartRecordingFromSettings(bool fromMenu)
+{
+    // A second press while the area is being dragged must not start another.
+    if (startingRecording_ || Recording())
+        return;
+    startingRecording_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{startingRecording_};
+    restoreAfterRecording_ = false;
+    notifier_.Withdraw();
+    if (std::optional<RecordRequest> request = RecordRequestFromSettings(fromMenu))
+        StartRecording(*request);
 }
 
 void TMainForm::StartRecording(const RecordRequest& request)
@@ -235,10 +416,16 @@ void TMainForm::StartRecording(const RecordRequest& request)
         recorder_->setProcessChannelMode(QProcess::SeparateChannels);
         connect(recorder_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus) { RecordingEnded(code); });
     }
+    // Every source goes as the rectangle resolved here: what is framed is recorded.
+    RecordRequest fixed = request;
+    if (fixed.source != RecordSource::Desktop && fixed.source != RecordSource::Monitor)
+        fixed.source = RecordSource::Region;
     QStringList args{"record"};
-    for (const std::string& a : RecordArguments(request))
+    for (const std::string& a : RecordArguments(fixed))
         args << QString::fromStdString(a);
     recordingFile_ = QString::fromStdString(request.output);
+    recordingRect_ = request.rect;
+    recordingFrameGrab_ = TBitmap();
     recorder_->start(QString::fromStdString(ProgramFolder() + "/orvandel"), args);
     if (!recorder_->waitForStarted(5000)) {
         ShowHint("The recorder did not start: " + recorder_->errorString());
@@ -251,22 +438,23 @@ void TMainForm::StartRecording(const RecordRequest& request)
         tray_->setToolTip("Recording - click to stop");
     }
     statusBar()->showMessage("Recording to " + recordingFile_);
-    // The frame needs the rectangle before the recorder has it: the region and
-    // the monitors are known here; the whole desktop has no outside to draw on.
-    TRect frame;
-    if (request.source == RecordSource::Region)
-        frame = request.rect;
-    else if (request.source == RecordSource::Monitor && request.monitor < QGuiApplication::screens().size()) {
-        const QRect g = QGuiApplication::screens()[request.monitor]->geometry();
-        if (QGuiApplication::screens().size() > 1)
-            frame = TRect{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
-    }
-    if (frame.Width() > 0)
-        recordingFrame_ = new RecordingFrame(frame, [this] { StopRecording(); }, this);
+    // The whole desktop has no outside to draw on, nor has the only monitor.
+    const bool framed = request.source != RecordSource::Desktop &&
+                        !(request.source == RecordSource::Monitor && services_.screen.Monitors().size() <= 1);
+    if (framed)
+        recordingFrame_ = new RecordingFrame(request.rect, [this] { StopRecording(); }, this);
     // Out of the picture when the tray icon can stop the recording; without
     // a tray the window stays, as its menu is then the way to stop.
     if (tray_ && tray_->isVisible())
         showMinimized();
+    // The notification's picture: the screen as the first frames show it.
+    QTimer::singleShot(300, this, [this] {
+        if (!Recording() || recordingRect_.Width() <= 0)
+            return;
+        TBitmap grab(recordingRect_.Width(), recordingRect_.Height(), PixelFormat::pf24bit);
+        services_.screen.CopyRect(recordingRect_.Left, recordingRect_.Top, grab);
+        recordingFrameGrab_ = std::move(grab);
+    });
 }
 
 void TMainForm::StopRecording()
@@ -286,19 +474,27 @@ void TMainForm::RecordingEnded(int exitCode)
         tray_->setToolTip(QString::fromUtf8(product::kTitle));
     }
     const QString errors = QString::fromLocal8Bit(recorder_->readAllStandardError()).trimmed();
-    QString message;
+    QString message, note;
     if (exitCode == 0) {
-        message = "Recorded " + recordingFile_;
         // The recorder's own warnings (a full disk) come first.
+        QStringList warnings;
         for (const QString& line : errors.split('\n'))
             if (!line.contains(" wrote ") && !line.isEmpty())
-                message += " - " + line.section(": ", 1);
+                warnings << line.section(": ", 1);
+        note = warnings.join(" - ");
+        message = "Recorded " + recordingFile_ + (note.isEmpty() ? "" : " - " + note);
+        settings_.RecordLastFile = recordingFile_.toStdString();
     } else {
-        message = "The recording failed: " + errors.section(": ", 1);
+        note = errors.section('\n', -1).section(": ", 1);
+        message = "The recording failed: " + note;
     }
     statusBar()->showMessage(message);
-    if (tray_ && tray_->isVisible())
-        tray_->showMessage("Orvandel", message, QSystemTrayIcon::Information, 5000);
+    if (settings_.NotifyOnCapture)
+        notifier_.Recorded(recordingFile_.toStdString(), recordingFrameGrab_, exitCode != 0, note.toStdString());
+    recordingFrameGrab_ = TBitmap();
+    if (restoreAfterRecording_ && !(tray_ && tray_->isVisible()))
+        ShowUnminimized();
+    restoreAfterRecording_ = false;
 }
 
 } // namespace orv

@@ -20,6 +20,7 @@
 #include "x11/X11Screen.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <cstdio>
 #include <memory>
@@ -151,6 +152,30 @@ void RunSnapVerb(const SnapTarget& target)
         result = overlay.Run();
     }
     DeliverFromCommandLine(target, result);
+}
+
+std::optional<TRect> PickRecordArea()
+{
+    EnsureApplication();
+    const TSnapForm::SelectionOnly mode{"Record an Area", "Record"};
+    SnapResult result;
+    if (ChooseCaptureRoute() == CaptureRoute::Portal) {
+        DBusScreenshotPortal portal;
+        PortalScreen screen(portal);
+        result = TSnapForm(screen, mode).Run();
+    } else {
+        X11Display display;
+        X11Screen screen(display);
+        result = TSnapForm(screen, mode).Run();
+    }
+    // The overlay must be off the screen before the first frame is grabbed.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 150)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (result.action == SnapAction::Cancel)
+        return std::nullopt;
+    return result.selection;
 }
 
 } // namespace orv

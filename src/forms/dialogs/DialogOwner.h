@@ -31,6 +31,8 @@ public:
     virtual TSnapHotKey* SnapHotKey() { return nullptr; }
     // The "Copy text from an area" hotkey; none where the owner has no text recognition.
     virtual TTextHotKey* TextHotKey() { return nullptr; }
+    // The recording hotkey; none where the owner does not record.
+    virtual TRecordHotKey* RecordHotKey() { return nullptr; }
     virtual QAction* Action(const QString& objectName) const = 0;
     virtual void SetOutputChecked(OutputKind kind, bool checked) = 0;
     virtual void SetTrayIconVisible(bool visible) = 0;

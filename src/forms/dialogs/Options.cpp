@@ -74,7 +74,10 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
         hotkeysLayout->addWidget(box);
     }
     if (owner_.TextHotKey())
-        hotkeysLayout->addWidget(CreateTextHotKeyGroup(keys));
+        hotkeysLayout->addWidget(CreateActionHotKeyGroup(kTextGroup, "Copy text from an area hotkey", keys));
+    if (owner_.RecordHotKey())
+        hotkeysLayout->addWidget(
+            CreateActionHotKeyGroup(kRecordGroup, "Start/Stop Recording hotkey (the last recording's choices)", keys));
     hotkeysLayout->addStretch();
     pages->addTab(hotkeys, "Hotkeys");
 
@@ -171,6 +174,10 @@ void TOptionsForm::FormCreate()
     notifyOnCapture_->setChecked(s.NotifyOnCapture);
     syncWrites_->setChecked(s.SyncWrites);
     LoadTextPage();
+    if (owner_.RecordHotKey()) {
+        HotKeyTo(kRecordGroup, s.RecordHotKey);
+        HotKeyChange(kRecordGroup);
+    }
     applyBtn_->setEnabled(false);
 }
 
@@ -261,6 +268,10 @@ void TOptionsForm::ApplyChanges()
     s.SyncWrites = syncWrites_->isChecked();
     SetSyncWrites(s.SyncWrites);
     ApplyTextPage();
+    if (TRecordHotKey* record = owner_.RecordHotKey()) {
+        s.RecordHotKey = UsableHotKey(kRecordGroup, s.RecordHotKey);
+        record->SetHotKey(s.RecordHotKey);
+    }
     HotKeyTo(1, owner_.ScreenCapture().HotKey());
     owner_.ShowHint();
 }
@@ -279,27 +290,28 @@ TShortCut TOptionsForm::UsableHotKey(int group, TShortCut previous)
     return previous;
 }
 
-QGroupBox* TOptionsForm::CreateTextHotKeyGroup(const QStringList& keys)
+QGroupBox* TOptionsForm::CreateActionHotKeyGroup(int number, const char* caption, const QStringList& keys)
 {
-    auto* box = new QGroupBox("Copy text from an area hotkey");
+    auto* box = new QGroupBox(caption);
     auto* grid = new QGridLayout(box);
+    Group& group = GroupAt(number);
     const char* names[3] = { "CTRL", "SHIFT", "ALT" };
     for (int m = 0; m < 3; ++m) {
-        textGroup_.label[m] = new QLabel(names[m]);
-        textGroup_.label[m]->setObjectName(QString("Label%1").arg(kHotKeyGroups * 3 + m + 1));
-        textGroup_.box[m] = new QCheckBox("  +  ");
-        textGroup_.box[m]->setObjectName(QString("%1%2").arg(names[m]).arg(kTextGroup));
-        grid->addWidget(textGroup_.label[m], 0, m);
-        grid->addWidget(textGroup_.box[m], 1, m);
-        connect(textGroup_.box[m], &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
+        group.label[m] = new QLabel(names[m]);
+        group.label[m]->setObjectName(QString("Label%1").arg((number - 1) * 3 + m + 1));
+        group.box[m] = new QCheckBox("  +  ");
+        group.box[m]->setObjectName(QString("%1%2").arg(names[m]).arg(number));
+        grid->addWidget(group.label[m], 0, m);
+        grid->addWidget(group.box[m], 1, m);
+        connect(group.box[m], &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
     }
-    textGroup_.list = new QComboBox;
-    textGroup_.list->setObjectName(QString("HotKey%1").arg(kTextGroup));
-    textGroup_.list->addItems(keys);
-    textGroup_.list->setCurrentIndex(-1);
-    grid->addWidget(textGroup_.list, 1, 3);
+    group.list = new QComboBox;
+    group.list->setObjectName(QString("HotKey%1").arg(number));
+    group.list->addItems(keys);
+    group.list->setCurrentIndex(-1);
+    grid->addWidget(group.list, 1, 3);
     grid->setColumnStretch(3, 1);
-    connect(textGroup_.list, &QComboBox::currentIndexChanged, this, [this] { HotKeyChange(kTextGroup); });
+    connect(group.list, &QComboBox::currentIndexChanged, this, [this, number] { HotKeyChange(number); });
     return box;
 }
 

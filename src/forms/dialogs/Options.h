@@ -23,7 +23,8 @@ class TOptionsForm final : public QDialog {
 public:
     explicit TOptionsForm(IDialogOwner& owner);
 
-    // Sets hotkey group `group` (1 to 5, the last the text hotkey) from a code.
+    // Sets hotkey group `group` (1 to 6: capture, hide, repeat, snap, copy
+    // text, recording) from a code.
     void HotKeyTo(int group, TShortCut code);
     void ApplyChanges();
     // The group's hotkey, or `previous` (put back in the group) after saying
@@ -48,9 +49,13 @@ private:
     void FormCreate();
     // The group after the others is the text recognition's hotkey; its languages
     // have a page of their own.
-    Group& GroupAt(int group) { return group == kTextGroup ? textGroup_ : groups_[group - 1]; }
-    const Group& GroupAt(int group) const { return group == kTextGroup ? textGroup_ : groups_[group - 1]; }
-    QGroupBox* CreateTextHotKeyGroup(const QStringList& keys);
+    Group& GroupAt(int group)
+    {
+        return group == kTextGroup ? textGroup_ : group == kRecordGroup ? recordGroup_ : groups_[group - 1];
+    }
+    const Group& GroupAt(int group) const { return const_cast<TOptionsForm*>(this)->GroupAt(group); }
+    // A hotkey group of a command with a key of its own (copy text, recording).
+    QGroupBox* CreateActionHotKeyGroup(int number, const char* caption, const QStringList& keys);
     QWidget* CreateTextPage();
     void LoadTextPage();
     void ApplyTextPage();
@@ -61,6 +66,7 @@ private:
     static constexpr int kSnapGroup = 4;
     static constexpr const char* kSnapExtraKey = "Print";
     static constexpr int kTextGroup = kHotKeyGroups + 1;
+    static constexpr int kRecordGroup = kHotKeyGroups + 2;
     Group groups_[kHotKeyGroups];
     QCheckBox* alwaysSaveSettings_;
     QCheckBox* useTrayIcon_;
@@ -73,6 +79,7 @@ private:
     QCheckBox* syncWrites_;
     QPushButton* applyBtn_;
     Group textGroup_{};
+    Group recordGroup_{};
     QListWidget* textLanguages_ = nullptr;
 };
 

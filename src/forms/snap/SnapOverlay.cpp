@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace orv {
 
@@ -229,7 +230,44 @@ TSnapForm::TSnapForm(IScreen& screen, std::vector<SnapAction> allowed, QWidget* 
     readout_->hide();
 }
 
+TSnapForm::TSnapForm(IScreen& screen, const SelectionOnly& mode, QWidget* parent) : TSnapForm(screen, std::vector<SnapAction>{}, parent)
+{
+    setWindowTitle(mode.caption);
+    selectionOnly_ = true;
+    // The annotation bar goes with its buttons.
+    delete toolBar_;
+    toolButtons_.clear();
+    widthButtons_.clear();
+    colorButton_ = nullptr;
+    BuildSelectionBar(mode.accept);
+}
+
 TSnapForm::~TSnapForm() = default;
+
+void TSnapForm::BuildSelectionBar(const QString& accept)
+{
+    toolBar_ = new QWidget(this);
+    toolBar_->setObjectName("SnapToolBar");
+    toolBar_->setAutoFillBackground(true);
+    toolBar_->setCursor(Qt::ArrowCursor);
+    toolBar_->setStyleSheet("#SnapToolBar { background: palette(window); border: 1px solid palette(mid); }");
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, toolBar_);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(1);
+    for (auto [action, label, name] : {std::tuple{SnapAction::Accept, accept, accept + " (Enter)"},
+                                       std::tuple{SnapAction::Cancel, QString("Cancel"), QString("Cancel (Esc)")}}) {
+        auto* b = new QToolButton(toolBar_);
+        b->setText(label);
+        b->setToolTip(name);
+        b->setAccessibleName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(true);
+        row->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, action] { Deliver(action); });
+    }
+    toolBar_->adjustSize();
+    toolBar_->hide();
+}
 
 bool TSnapForm::Allowed(SnapAction a) const
 {
@@ -335,7 +373,8 @@ void TSnapForm::SetColor(TColor c)
     color_ = c;
     QPixmap swatch(18, 18);
     swatch.fill(ToQColor(c));
-    colorButton_->setIcon(QIcon(swatch));
+    if (colorButton_)
+        colorButton_->setIcon(QIcon(swatch));
     // A colour chosen with an object selected recolours it, as one step.
     const int sel = model_.Selected();
     if (sel >= 0 && model_.Objects()[size_t(sel)].color != c) {
@@ -724,6 +763,13 @@ void TSnapForm::keyPressEvent(QKeyEvent* e)
             Deliver(k.action);
             return;
         }
+    const bool arrow = e->key() == Qt::Key_Left || e->key() == Qt::Key_Right || e->key() == Qt::Key_Up ||
+                       e->key() == Qt::Key_Down;
+    // Without annotations only the arrows are left to handle.
+    if (selectionOnly_ && !arrow) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
     if (mods == Qt::ControlModifier && e->key() == Qt::Key_Z) {
         model_.Undo();
         Changed();

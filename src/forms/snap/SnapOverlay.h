@@ -39,6 +39,14 @@ class TSnapForm final : public QDialog {
 public:
     // `allowed` says which actions this caller can carry out.
     TSnapForm(IScreen& screen, std::vector<SnapAction> allowed, QWidget* parent = nullptr);
+    // Only a selection to drag and adjust, no annotations: Enter (or the
+    // button named `accept`) gives Accept, Esc Cancel. For choosing what a
+    // recording shows.
+    struct SelectionOnly {
+        QString caption;
+        QString accept;
+    };
+    TSnapForm(IScreen& screen, const SelectionOnly& mode, QWidget* parent = nullptr);
     ~TSnapForm() override;
 
     // Starts with this selection (the last one, for repeat).
@@ -74,6 +82,7 @@ private:
     void RefreshBackground();
     void PlaceToolBar();
     void BuildToolBar();
+    void BuildSelectionBar(const QString& accept);
     void SetColor(TColor c);
     void SetWidth(int w);
     TRect WindowAt(TPoint p);
@@ -97,6 +106,7 @@ private:
     int dragObject_ = -1;
     int typing_ = -1; // the text object being typed, or -1
     bool pointerSeen_ = false;
+    bool selectionOnly_ = false;
     SnapResult result_;
     QWidget* toolBar_ = nullptr;
     QLabel* readout_ = nullptr;

@@ -10,6 +10,7 @@
 #include "forms/editing/TextEffectForm.h"
 #include "forms/output/PreviewForm.h"
 #include "formats/Picture.h"
+#include "settings/SettingsStore.h"
 #include "support/FakeAppServices.h"
 #include "support/Fakes.h"
 #include "support/ScreenFakes.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -803,6 +805,80 @@ TEST_F(MainFormTest, ASnapHotKeyHeldElsewhereIsToldInTheStatusBarOnly)
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(form->StatusPanel(1), "Snap hotkey \"Print\" is held by another program");
     EXPECT_FALSE(form->SnapHotKey()->KeyRegistered());
+}
+
+// The recording hotkey starts a recording with the stored choices and stops it
+// the next time; the active window's rectangle is framed and recorded, and
+// the end is told with a picture and the file's actions.
+TEST_F(MainFormTest, RecordingHotKeyStartsWithTheLastChoicesAndStopsTheNextTime)
+{
+    namespace fs = std::filesystem;
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "the recorder needs an X display";
+    {
+        SettingsStore store(services.settingsPath);
+        ASSERT_TRUE(store.OpenKey(SettingsKeyPath, true));
+        store.WriteString("General", "RecordHotKey", "Ctrl+Shift+F9");
+        store.WriteString("Record", "RecordInput", "3"); // the active window
+        store.WriteString("Record", "RecordFormat", "2"); // MKV
+        store.WriteString("Record", "RecordQuality", "2"); // lossless
+        store.WriteString("Record", "RecordFps", "10");
+        store.WriteString("Record", "RecordFolder", dir.path().string());
+        ASSERT_TRUE(store.Close());
+    }
+    screen.windows[7] = {8, 6, 40, 30};
+    screen.foreground = 7;
+    RecordingNotifications notifications;
+    RecordingLauncher launcher;
+    services.notifications = &notifications;
+    services.launcher = &launcher;
+    // The recorder's pid file stays out of other tests' way.
+    const std::string oldRuntime = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
+    setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+    auto form = Start();
+    const unsigned mods = MOD_CONTROL | MOD_SHIFT;
+    ASSERT_TRUE(hotKeys.Press(mods, 0x78));
+    EXPECT_EQ(form->Action("Record1")->text(), "Stop Re&cording");
+    // The frame lies just outside the window's rectangle.
+    QRect border;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "RecordingBorder" && w->isVisible())
+            border = border.united(w->geometry());
+    EXPECT_EQ(border, QRect(5, 3, 38, 30));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(hotKeys.Press(mods, 0x78));
+    clock.restart();
+    while (form->Action("Record1")->text() != "Re&cord..." && clock.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (oldRuntime.empty())
+        unsetenv("XDG_RUNTIME_DIR");
+    else
+        setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+    ASSERT_EQ(form->Action("Record1")->text(), "Re&cord...") << "the recording did not end";
+
+    const std::string file = form->Settings().RecordLastFile;
+    EXPECT_EQ(fs::path(file).parent_path(), dir.path());
+    EXPECT_EQ(fs::path(file).extension(), ".mkv");
+    EXPECT_TRUE(fs::exists(file)) << form->StatusPanel(0).toStdString();
+    ASSERT_FALSE(notifications.sent.empty());
+    const Notification& told = notifications.sent.back();
+    EXPECT_EQ(told.summary, "Recording saved") << told.body;
+    EXPECT_EQ(told.imageWidth, 32) << "a picture of the recorded rectangle";
+    notifications.Pick("show");
+    EXPECT_EQ(launcher.shown, (std::vector<std::string>{file}));
+    if (test::HaveProgram("ffprobe")) {
+        const std::string size = dir / "size";
+        ASSERT_EQ(test::RunShell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 '" +
+                           file + "' > '" + size + "'"),
+                  0);
+        std::ifstream in(size);
+        std::string wh;
+        std::getline(in, wh);
+        EXPECT_EQ(wh, "32,24");
+    }
 }
 
 } // namespace

@@ -227,5 +227,29 @@ TEST_F(OptionsTest, SnapGroupShowsPrintAndAppliesAnotherKeyToItsComponent)
     EXPECT_EQ(main->SnapHotKey()->HotKey(), TextToHotKey("Alt+F9"));
 }
 
+TEST_F(OptionsTest, RecordingHotKeyIsSetLikeTheOthers)
+{
+    // No key by default.
+    EXPECT_EQ(List(6)->currentIndex(), -1);
+    EXPECT_EQ(main->RecordHotKey()->HotKey(), 0);
+    Box("CTRL6")->setChecked(true);
+    Box("SHIFT6")->setChecked(true);
+    List(6)->setCurrentIndex(List(6)->findText("F9"));
+    EXPECT_TRUE(apply->isEnabled());
+    Child<QPushButton>(form, "OKBtn")->click();
+    EXPECT_EQ(settings.RecordHotKey, TextToHotKey("Ctrl+Shift+F9"));
+    EXPECT_EQ(main->RecordHotKey()->HotKey(), TextToHotKey("Ctrl+Shift+F9"));
+    EXPECT_TRUE(messages.shown.empty());
+    TOptionsForm again(*main);
+    EXPECT_EQ(Child<QComboBox>(again, "HotKey6")->currentText(), "F9");
+    EXPECT_TRUE(Child<QCheckBox>(again, "SHIFT6")->isChecked());
+
+    // Emptied again: the key is released.
+    Child<QComboBox>(again, "HotKey6")->setCurrentIndex(-1);
+    Child<QPushButton>(again, "OKBtn")->click();
+    EXPECT_EQ(settings.RecordHotKey, 0);
+    EXPECT_EQ(main->RecordHotKey()->HotKey(), 0);
+}
+
 } // namespace
 } // namespace orv

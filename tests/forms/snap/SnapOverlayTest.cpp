@@ -139,6 +139,39 @@ TEST(SnapOverlayText, CtrlTDeliversTheSelectionForItsTextWhilePlainTPicksTheText
     EXPECT_EQ(form.Result().image.Width(), 200);
 }
 
+// For a recording: a selection and nothing else; tool and delivery keys do nothing.
+TEST(SnapOverlaySelectionOnly, EnterGivesTheDraggedAreaEscCancels)
+{
+    ScriptedScreen screen{Gradient(640, 480)};
+    for (int finish : {Qt::Key_Return, Qt::Key_Escape}) {
+        TSnapForm form{screen, TSnapForm::SelectionOnly{"Record an Area", "Record"}};
+        EXPECT_EQ(form.windowTitle(), "Record an Area");
+        QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(100, 80));
+        QTest::mouseMove(&form, QPoint(200, 150));
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 230), form.mapToGlobal(QPointF(300, 230)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(&form, &move);
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(300, 230));
+        for (int key : {Qt::Key_P, Qt::Key_R}) {
+            QTest::keyClick(&form, Qt::Key(key));
+            EXPECT_EQ(form.Tool(), SnapTool::Select) << "no annotation tools";
+        }
+        QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(form.result(), 0) << "no deliveries but Enter";
+        QTest::keyClick(&form, Qt::Key_Right); // the arrows still move it
+        QTest::keyClick(&form, Qt::Key(finish));
+        if (finish == Qt::Key_Return) {
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_EQ(form.Result().action, SnapAction::Accept);
+            EXPECT_EQ(form.Result().selection, (TRect{101, 80, 301, 230}));
+        } else {
+            EXPECT_EQ(form.result(), QDialog::Rejected);
+            EXPECT_EQ(form.Result().action, SnapAction::Cancel);
+        }
+        EXPECT_TRUE(form.Model().Objects().empty());
+    }
+}
+
 TEST(SnapOverlayToolBar, StacksItsHalvesWhereOneRowIsWiderThanTheScreen)
 {
     for (int width : {1600, 760}) {
