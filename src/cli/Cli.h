@@ -35,6 +35,8 @@ struct CliCommand {
     bool (*needsGui)(const std::vector<std::string>& args) = nullptr;
 };
 
+// Messages in the user's language, unless the settings force English.
+void StartMessages();
 // True when the verb asked for needs Qt loaded.
 bool CliNeedsGui(const std::vector<std::string>& args);
 // Runs a verb, --help or --version; errors go to stderr. Returns the exit status.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/Settings.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "settings/SettingsStore.h"
@@ -68,6 +69,7 @@ const FieldSpec kFields[] = {
     {"General", "OpenDialogFolder", &S::OpenDialogFolder, 0, ""},
     {"General", "SlideshowDialogFolder", &S::SlideshowDialogFolder, 0, ""},
     {"General", "TextLanguages", &S::TextLanguages, 0, ""},
+    {"General", "Language", &S::Language, 0, ""},
 };
 
 const FieldSpec& Field(std::string_view name)
@@ -75,7 +77,7 @@ const FieldSpec& Field(std::string_view name)
     for (const FieldSpec& f : kFields)
         if (name == f.name)
             return f;
-    throw Error("Unknown setting " + std::string(name));
+    throw Error(Compose(_("Unknown setting %1"), {std::string(name)}));
 }
 
 ImageFileFormat FileFormatFromNumber(int n)
@@ -200,7 +202,7 @@ void ReadHotKey(SettingsStore& store, CaptureSettings& s, const HotKeySpec& entr
         s.*entry.field = TextToHotKey(store.ReadString("General", entry.name, entry.defText));
     } catch (const Error&) {
         s.*entry.field = TextToHotKey(entry.defText);
-        messages.Show("Registry Error", entry.message, MsgIcon::Error);
+        messages.Show(_("Registry Error"), entry.message, MsgIcon::Error);
     }
 }
 
@@ -248,8 +250,8 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
 {
     SettingsStore store(services.storePath);
     if (!store.OpenKey(SettingsKeyPath, true)) {
-        services.messages.Show("Registry Error",
-                               "Could not load settings from the registry.\r\rAnother application may be using it.",
+        services.messages.Show(_("Registry Error"),
+                               _("Could not load settings from the registry.\r\rAnother application may be using it."),
                                MsgIcon::Error);
         return;
     }
@@ -263,8 +265,8 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     host.SetCaptureActive(active);
     if (host.InputChecked(InputKind::Desktop) && host.InputChecked(InputKind::ActiveWindow)) {
         host.SetInputChecked(InputKind::ActiveWindow, false);
-        services.messages.Show("Registry Error",
-                               "Cannot capture both desktop and active window at a time!\r\rWrong registry settings!",
+        services.messages.Show(_("Registry Error"),
+                               _("Cannot capture both desktop and active window at a time!\r\rWrong registry settings!"),
                                MsgIcon::Error);
     }
     host.SetCaptureDesktop(host.InputChecked(InputKind::Desktop));
@@ -288,12 +290,13 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     ReadFields(reads, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
     ReadHotKey(store, s, kTextHotKey, services.messages);
     ReadFields(reads, s, {"TextLanguages"});
+    ReadFields(reads, s, {"Language"});
     if (!reads.Failed().empty()) {
         std::string names;
         for (const std::string& n : reads.Failed())
             names += (names.empty() ? "" : ", ") + n;
-        services.messages.Show("Registry Error",
-                               "These settings could not be read and take their default values:\r\r" + names + ".",
+        services.messages.Show(_("Registry Error"),
+                               Compose(_("These settings could not be read and take their default values:\r\r%1."), {names}),
                                MsgIcon::Error);
     }
     store.Close();
@@ -304,8 +307,8 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
 {
     SettingsStore store(services.storePath);
     if (!store.OpenKey(SettingsKeyPath, true)) {
-        services.messages.Show("Registry Error",
-                               "Could not open registry key.\r\rAnother application may be using the registry.",
+        services.messages.Show(_("Registry Error"),
+                               _("Could not open registry key.\r\rAnother application may be using the registry."),
                                MsgIcon::Error);
         return;
     }
@@ -329,9 +332,26 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
     WriteFields(store, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
     store.WriteString("General", kTextHotKey.name, HotKeyToText(s.TextHotKey));
     WriteFields(store, s, {"TextLanguages"});
+    WriteFields(store, s, {"Language"});
     if (!store.Close())
-        services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",
+        services.messages.Show(_("Registry Error"), Compose(_("Could not save the settings to \"%1\"."), {store.FilePath()}),
                                MsgIcon::Error);
+}
+
+} // namespace orv
+
+namespace orv {
+
+std::string LanguageSetting(const std::string& settingsPath)
+{
+    try {
+        SettingsStore store(settingsPath);
+        if (!store.OpenKey(SettingsKeyPath, false))
+            return "";
+        return store.ReadString("General", "Language", "");
+    } catch (const Error&) {
+        return "";
+    }
 }
 
 } // namespace orv

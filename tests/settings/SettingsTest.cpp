@@ -103,6 +103,7 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     saved.SyncWrites = true;
     saved.TextHotKey = TextToHotKey("Ctrl+Alt+T");
     saved.TextLanguages = "deu+eng";
+    saved.Language = "en";
     SettingsHostModel savedHost;
     savedHost.input = {false, false, true, true, false, true};
     ApplyOutputOption(savedHost, 3);
@@ -118,6 +119,9 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     EXPECT_FALSE(host.previewMenu);
     EXPECT_TRUE(host.trayVisible);
     EXPECT_TRUE(messages.shown.empty());
+    // Read alone at the start, before the windows or a verb run.
+    EXPECT_EQ(LanguageSetting(path), "en");
+    EXPECT_EQ(LanguageSetting(path + ".missing"), "");
 }
 
 TEST_F(SettingsTest, StoredValuesOutOfRange)
@@ -217,7 +221,7 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
             name != "HideHotKey" && name != "RepeatHotKey" && name != "SnapHotKey" && name != "TextHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 49u) << text; // all but the five hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 50u) << text; // all but the five hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;
