@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "recorder/Recorder.h"
+#include "base/Messages.h"
 
 #include "capture/CursorBlend.h"
 #include "record/FramePacer.h"
@@ -75,7 +76,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     std::unique_ptr<SoundCapture> sound;
     if (request.audio != RecordAudio::None) {
         if (soundEncoder.empty())
-            throw Error("A GIF has no sound; record to .mp4, .webm or .mkv for sound");
+            throw Error(_("A GIF has no sound; record to .mp4, .webm or .mkv for sound"));
         sound = std::make_unique<SoundCapture>(request.audio);
     }
     std::atomic<VideoFile*> ready{nullptr};
@@ -294,7 +295,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
             return result;
         } catch (const std::exception& e) {
             std::filesystem::remove(gifTemp, ec);
-            throw Error(std::string(e.what()) + "; the frames are kept in \"" + temp + "\"");
+            throw Error(Compose(_("%1; the frames are kept in \"%2\""), {std::string(e.what()), temp}));
         }
     }
     if (container == RecordContainer::Gif) {
@@ -305,8 +306,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     }
     std::filesystem::rename(temp, request.output, ec);
     if (ec)
-        throw Error("Cannot name the recording \"" + request.output + "\": " + ec.message() + "; it is kept as \"" +
-                    temp + "\"");
+        throw Error(Compose(_("Cannot name the recording \"%1\": %2; it is kept as \"%3\""), {request.output, ec.message(), temp}));
     return result;
 }
 
