@@ -7,6 +7,7 @@
 #include "base/Product.h"
 #include "qt/Icons.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +54,8 @@ QIcon RecordingIcon()
 // it, so that it is never recorded, and a small bar with the elapsed time and
 // a stop button below it (above when there is no room below).
 class RecordingFrame : public QObject {
+    Q_DECLARE_TR_FUNCTIONS(orv::RecordingFrame)
+
 public:
     RecordingFrame(const TRect& r, std::function<void()> stop, QObject* parent) : QObject(parent)
     {
@@ -81,7 +84,7 @@ public:
         auto* layout = new QHBoxLayout(bar_);
         layout->setContentsMargins(6, 2, 2, 2);
         time_ = new QLabel("0:00", bar_);
-        auto* button = new QPushButton("Stop", bar_);
+        auto* button = new QPushButton(tr("Stop"), bar_);
         button->setObjectName("RecordingStop");
         button->setStyleSheet("background: white; color: black; padding: 1px 8px;");
         QObject::connect(button, &QPushButton::clicked, this, std::move(stop));
@@ -124,20 +127,20 @@ void TMainForm::Record1Click()
     }
     QDialog dialog(this);
     dialog.setObjectName("RecordForm");
-    dialog.setWindowTitle("Record");
+    dialog.setWindowTitle(tr("Record"));
     auto* form = new QFormLayout(&dialog);
     auto* input = new QComboBox(&dialog);
     input->setObjectName("RecordInput");
-    input->addItem("Desktop");
-    input->addItem("Active window");
+    input->addItem(tr("Desktop"));
+    input->addItem(tr("Active window"));
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i)
-        input->addItem(QString("Monitor %1 (%2)").arg(i).arg(screens[i]->name()));
-    input->addItem("Region");
+        input->addItem(tr("Monitor %1 (%2)").arg(i).arg(screens[i]->name()));
+    input->addItem(tr("Region"));
     const int regionIndex = input->count() - 1;
     auto* region = new QLineEdit(&dialog);
     region->setObjectName("RecordRegion");
-    region->setPlaceholderText("X,Y,Width,Height");
+    region->setPlaceholderText(tr("X,Y,Width,Height"));
     const TRect& last = lastRecord_.rect;
     if (last.Width() > 0)
         region->setText(QString("%1,%2,%3,%4").arg(last.Left).arg(last.Top).arg(last.Width()).arg(last.Height()));
@@ -147,36 +150,36 @@ void TMainForm::Record1Click()
     fps->setObjectName("RecordFps");
     fps->setRange(kMinRecordFps, kMaxRecordFps);
     fps->setValue(lastRecord_.fps);
-    fps->setSuffix(" frames a second");
+    fps->setSuffix(tr(" frames a second"));
     auto* format = new QComboBox(&dialog);
     format->setObjectName("RecordFormat");
-    format->addItems({"MP4 (H.264)", "WebM (VP9)", "MKV (H.264, or FFV1 when lossless)", "Animated GIF"});
+    format->addItems({tr("MP4 (H.264)"), tr("WebM (VP9)"), tr("MKV (H.264, or FFV1 when lossless)"), tr("Animated GIF")});
     format->setCurrentIndex(lastRecordFormat_);
     auto* quality = new QComboBox(&dialog);
     quality->setObjectName("RecordQuality");
-    quality->addItems({"Small file", "Balanced", "Lossless"});
+    quality->addItems({tr("Small file"), tr("Balanced"), tr("Lossless")});
     quality->setCurrentIndex(int(lastRecord_.quality));
     auto* sound = new QComboBox(&dialog);
     sound->setObjectName("RecordSound");
-    sound->addItems({"None", "Microphone", "Desktop sound", "Both"});
+    sound->addItems({tr("None"), tr("Microphone"), tr("Desktop sound"), tr("Both")});
     sound->setCurrentIndex(int(lastRecord_.audio));
-    auto* cursor = new QCheckBox("Draw the mouse pointer", &dialog);
+    auto* cursor = new QCheckBox(tr("Draw the mouse pointer"), &dialog);
     cursor->setObjectName("RecordCursor");
     cursor->setChecked(lastRecord_.cursor);
     auto* folder = new QLineEdit(&dialog);
     folder->setObjectName("RecordFolder");
     folder->setText(lastRecordFolder_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)
                                                 : lastRecordFolder_);
-    form->addRow("&Input:", input);
-    form->addRow("Re&gion:", region);
-    form->addRow("&Frame rate:", fps);
-    form->addRow("F&ormat:", format);
-    form->addRow("&Quality:", quality);
-    form->addRow("&Sound:", sound);
+    form->addRow(tr("&Input:"), input);
+    form->addRow(tr("Re&gion:"), region);
+    form->addRow(tr("&Frame rate:"), fps);
+    form->addRow(tr("F&ormat:"), format);
+    form->addRow(tr("&Quality:"), quality);
+    form->addRow(tr("&Sound:"), sound);
     form->addRow("", cursor);
-    form->addRow("Fol&der:", folder);
+    form->addRow(tr("Fol&der:"), folder);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText("&Record");
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Record"));
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -205,7 +208,7 @@ void TMainForm::Record1Click()
         for (int i = 0; ok && i < 4; ++i)
             v[i] = parts[i].trimmed().toInt(&ok);
         if (!ok || v[2] <= 0 || v[3] <= 0) {
-            ShowHint("The region is X,Y,Width,Height, for example 0,0,640,480");
+            ShowHint(tr("The region is X,Y,Width,Height, for example 0,0,640,480"));
             return;
         }
         r.rect = TRect{v[0], v[1], v[0] + v[2], v[1] + v[3]};
@@ -241,16 +244,16 @@ void TMainForm::StartRecording(const RecordRequest& request)
     recordingFile_ = QString::fromStdString(request.output);
     recorder_->start(QString::fromStdString(ProgramFolder() + "/orvandel"), args);
     if (!recorder_->waitForStarted(5000)) {
-        ShowHint("The recorder did not start: " + recorder_->errorString());
+        ShowHint(tr("The recorder did not start: %1").arg(recorder_->errorString()));
         return;
     }
     if (QAction* a = Action("Record1"))
-        a->setText("Stop Re&cording");
+        a->setText(tr("Stop Re&cording"));
     if (tray_) {
         tray_->setIcon(RecordingIcon());
-        tray_->setToolTip("Recording - click to stop");
+        tray_->setToolTip(tr("Recording - click to stop"));
     }
-    statusBar()->showMessage("Recording to " + recordingFile_);
+    statusBar()->showMessage(tr("Recording to %1").arg(recordingFile_));
     // The frame needs the rectangle before the recorder has it: the region and
     // the monitors are known here; the whole desktop has no outside to draw on.
     TRect frame;
@@ -280,7 +283,7 @@ void TMainForm::RecordingEnded(int exitCode)
     delete recordingFrame_;
     recordingFrame_ = nullptr;
     if (QAction* a = Action("Record1"))
-        a->setText("Re&cord...");
+        a->setText(tr("Re&cord..."));
     if (tray_) {
         tray_->setIcon(ProgramIcon());
         tray_->setToolTip(QString::fromUtf8(product::kTitle));
@@ -288,17 +291,17 @@ void TMainForm::RecordingEnded(int exitCode)
     const QString errors = QString::fromLocal8Bit(recorder_->readAllStandardError()).trimmed();
     QString message;
     if (exitCode == 0) {
-        message = "Recorded " + recordingFile_;
+        message = tr("Recorded %1").arg(recordingFile_);
         // The recorder's own warnings (a full disk) come first.
         for (const QString& line : errors.split('\n'))
             if (!line.contains(" wrote ") && !line.isEmpty())
                 message += " - " + line.section(": ", 1);
     } else {
-        message = "The recording failed: " + errors.section(": ", 1);
+        message = tr("The recording failed: %1").arg(errors.section(": ", 1));
     }
     statusBar()->showMessage(message);
     if (tray_ && tray_->isVisible())
-        tray_->showMessage("Orvandel", message, QSystemTrayIcon::Information, 5000);
+        tray_->showMessage(tr("Orvandel"), message, QSystemTrayIcon::Information, 5000);
 }
 
 } // namespace orv
