@@ -77,6 +77,10 @@ Ihres Bildschirms</translation>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Amount</source>
+        <translation>Stärke</translation>
+    </message>
 </context>
 <context>
     <name>orv::TInputForm</name>
@@ -1200,6 +1204,10 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Percent of original size</source>
+        <translation>Prozent der Originalgröße</translation>
+    </message>
 </context>
 <context>
     <name>orv::TSnapForm</name>
@@ -1328,8 +1336,12 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Andere...</translation>
     </message>
     <message>
-        <source>Width %1 pixels</source>
-        <translation>Breite %1 Pixel</translation>
+        <source>Colour (C)</source>
+        <translation>Farbe (C)</translation>
+    </message>
+    <message>
+        <source>Width %1 pixels (%2)</source>
+        <translation>Breite %1 Pixel (%2)</translation>
     </message>
 </context>
 <context>

@@ -77,6 +77,10 @@ de votre écran</translation>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Amount</source>
+        <translation>Intensité</translation>
+    </message>
 </context>
 <context>
     <name>orv::TInputForm</name>
@@ -1200,6 +1204,10 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Percent of original size</source>
+        <translation>Pourcentage de la taille d'origine</translation>
+    </message>
 </context>
 <context>
     <name>orv::TSnapForm</name>
@@ -1312,10 +1320,6 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
         <translation>Autre...</translation>
     </message>
     <message>
-        <source>Width %1 pixels</source>
-        <translation>Largeur %1 pixels</translation>
-    </message>
-    <message>
         <source>Undo</source>
         <translation>Annuler</translation>
     </message>
@@ -1330,6 +1334,14 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     <message>
         <source>Redo (Ctrl+Shift+Z)</source>
         <translation>Rétablir (Ctrl+Maj+Z)</translation>
+    </message>
+    <message>
+        <source>Colour (C)</source>
+        <translation>Couleur (C)</translation>
+    </message>
+    <message>
+        <source>Width %1 pixels (%2)</source>
+        <translation>Largeur %1 pixels (%2)</translation>
     </message>
 </context>
 <context>

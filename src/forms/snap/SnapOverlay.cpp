@@ -271,7 +271,7 @@ void TSnapForm::BuildToolBar()
         toolButtons_.push_back({t.tool, b});
     }
     row->addSpacing(6);
-    colorButton_ = button("", tr("Colour"));
+    colorButton_ = button("", tr("Colour (C)"));
     colorButton_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(colorButton_);
     for (TColor c : kColors) {
@@ -285,8 +285,9 @@ void TSnapForm::BuildToolBar()
             SetColor(RGB(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())));
     });
     colorButton_->setMenu(menu);
-    for (int w : kWidths) {
-        QToolButton* b = button(QString("%1px").arg(w), tr("Width %1 pixels").arg(w));
+    for (const int& w : kWidths) {
+        const int key = int(&w - kWidths) + 1;
+        QToolButton* b = button(QString("%1px").arg(w), tr("Width %1 pixels (%2)").arg(w).arg(key));
         b->setCheckable(true);
         connect(b, &QToolButton::clicked, this, [this, w] { SetWidth(w); });
         widthButtons_.push_back({w, b});
@@ -750,6 +751,16 @@ void TSnapForm::keyPressEvent(QKeyEvent* e)
                 update();
                 return;
             }
+    // The colour and the widths from the keyboard too: C opens the colours,
+    // 1 to 3 pick a width.
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_C && colorButton_->isVisible()) {
+        colorButton_->showMenu();
+        return;
+    }
+    if (mods == Qt::NoModifier && e->key() >= Qt::Key_1 && e->key() < Qt::Key_1 + int(std::size(kWidths))) {
+        SetWidth(kWidths[e->key() - Qt::Key_1]);
+        return;
+    }
     const int dx = e->key() == Qt::Key_Left ? -1 : e->key() == Qt::Key_Right ? 1 : 0;
     const int dy = e->key() == Qt::Key_Up ? -1 : e->key() == Qt::Key_Down ? 1 : 0;
     const TRect sel = model_.Selection();
