@@ -758,6 +758,14 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <source>WebM (VP9)</source>
         <translation>WebM (VP9)</translation>
     </message>
+    <message>
+        <source>More tools</source>
+        <translation>Weitere Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Shows the tool bar's buttons that do not fit</source>
+        <translation>Zeigt die Schaltflächen der Werkzeugleiste, die keinen Platz haben</translation>
+    </message>
 </context>
 <context>
     <name>orv::TOptionsForm</name>

@@ -758,6 +758,14 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
         <source>WebM (VP9)</source>
         <translation>WebM (VP9)</translation>
     </message>
+    <message>
+        <source>More tools</source>
+        <translation>Autres outils</translation>
+    </message>
+    <message>
+        <source>Shows the tool bar's buttons that do not fit</source>
+        <translation>Affiche les boutons de la barre d'outils qui ne tiennent pas</translation>
+    </message>
 </context>
 <context>
     <name>orv::TOptionsForm</name>

@@ -138,7 +138,7 @@ avi::BitmapInfoHeader TAviWriter_2::QueryHeader() const
 void TAviWriter_2::GetCompressorList(std::vector<std::string>& list) const
 {
     list.clear();
-    list.push_back("No Compression");
+    list.push_back(_("No Compression"));
     avi::BitmapInfoHeader h = QueryHeader();
     for (const auto& c : VideoCompressors()) {
         if (!c->Query(h))

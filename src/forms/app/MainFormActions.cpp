@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <map>
 
@@ -239,6 +240,11 @@ void TMainForm::CreateToolBar()
             &TMainForm::QuickHelp1Click);
     connect(button("ExitBtn", tr("Exit|Closes the program"), Glyph::Exit), &QAction::triggered, this,
             &TMainForm::ExitClick);
+    // Qt's button for the tools a narrow window hides has no text of its own.
+    if (auto* more = toolBar_->findChild<QToolButton*>("qt_toolbar_ext_button")) {
+        more->setAccessibleName(tr("More tools"));
+        more->setAccessibleDescription(tr("Shows the tool bar's buttons that do not fit"));
+    }
 }
 
 void TMainForm::CreateStatusBar()

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,7 +52,7 @@ QPushButton* Bold(QPushButton* b)
     return b;
 }
 
-QLabel* Wrapped(const char* text)
+QLabel* Wrapped(const QString& text)
 {
     auto* l = new QLabel(text);
     l->setWordWrap(true);
@@ -293,6 +294,8 @@ void TWriteForm::BuildPages()
     p5->addWidget(Button7);
     p5->addStretch();
     PageControl1->addTab(page5, tr("5: Watch"));
+    // Every step's tab in view, whatever the language's titles take.
+    resize(std::max(width(), PageControl1->tabBar()->sizeHint().width() + 40), height());
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(6, 0, 6, 0);
@@ -436,7 +439,7 @@ void TWriteForm::Button5Click()
     Label10->setText(QString::fromStdString(fs::path(chosen->fileName).filename().string()));
 }
 
-void TWriteForm::SetStatus(const char* text)
+void TWriteForm::SetStatus(const QString& text)
 {
     Label11->setText(text);
     Label11->repaint();
