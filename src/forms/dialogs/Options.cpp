@@ -81,13 +81,13 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
 
     auto* options = new QWidget;
     auto* optionsLayout = new QVBoxLayout(options);
-    auto check = [](QVBoxLayout* layout, const char* object, const char* text) {
+    auto check = [](QVBoxLayout* layout, const char* object, const QString& text) {
         auto* c = new QCheckBox(text);
         c->setObjectName(object);
         layout->addWidget(c);
         return c;
     };
-    auto group = [&](const char* caption) {
+    auto group = [&](const QString& caption) {
         auto* box = new QGroupBox(caption);
         optionsLayout->addWidget(box);
         return new QVBoxLayout(box);

@@ -71,7 +71,7 @@ QLabel* Title(const QString& text)
     return label;
 }
 
-QRadioButton* Radio(const char* object, const char* text)
+QRadioButton* Radio(const char* object, const QString& text)
 {
     auto* radio = new QRadioButton(text);
     radio->setObjectName(object);
@@ -88,7 +88,7 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
     setObjectName("WizardForm");
     notebook_ = new QStackedWidget;
     notebook_->setObjectName("Notebook");
-    auto page = [this](const char* title) {
+    auto page = [this](const QString& title) {
         auto* w = new QWidget;
         auto* layout = new QVBoxLayout(w);
         layout->addWidget(Title(title));

@@ -158,7 +158,7 @@ TfmGraphicsResource::TfmGraphicsResource(const TBitmap& source, IClipboard* clip
     layout->addLayout(bar);
 
     TBitmapEditor& editor = BitmapEditor1->Editor;
-    auto addCommand = [&](const char* text, auto slot) {
+    auto addCommand = [&](const QString& text, auto slot) {
         // Editor errors (an empty clipboard) reach the user; nothing changes.
         connect(mnuImage->addAction(text), &QAction::triggered, this, [this, slot] {
             try {

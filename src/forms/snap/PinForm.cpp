@@ -111,7 +111,7 @@ void TPinForm::keyPressEvent(QKeyEvent* e)
 void TPinForm::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu menu(this);
-    auto offer = [&](const char* text, const std::function<void(const TBitmap&)>& command) {
+    auto offer = [&](const QString& text, const std::function<void(const TBitmap&)>& command) {
         if (command)
             menu.addAction(text, this, [this, command] { command(image_); });
     };
