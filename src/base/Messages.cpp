@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+// glibc's count of catalogue changes: translations looked up before are
+// cached per locale, not per LANGUAGE, so a change of language bumps it.
+extern "C" int _nl_msg_cat_cntr;
+
 namespace orv {
 
 namespace {
@@ -76,6 +80,7 @@ std::string InitMessages(bool english)
     setenv("LANGUAGE", languages.c_str(), 1);
     bindtextdomain(kMessageDomain, CatalogFolder().c_str());
     bind_textdomain_codeset(kMessageDomain, "UTF-8");
+    ++_nl_msg_cat_cntr;
     return languages;
 }
 

@@ -241,7 +241,7 @@ bool CaptureCloseQuery(CaptureDocument& doc, CaptureSettings& s, IMessageBoxes& 
 {
     if (!doc.Modified)
         return true;
-    std::string text = "Capture \"" + doc.Title + "\" has not been saved.\r\rWould you like to save it now?";
+    std::string text = Compose(_("Capture \"%1\" has not been saved.\r\rWould you like to save it now?"), {doc.Title});
     switch (messages.Show(_("Save Capture"), text, MsgIcon::Question, MsgButtons::YesNoCancel)) {
     case MsgResult::No:
         return true;

@@ -95,8 +95,7 @@ std::string EncodedGeometry::Note(int recordedWidth, int recordedHeight) const
 {
     if (!Padded())
         return {};
-    return "recorded " + std::to_string(recordedWidth) + "x" + std::to_string(recordedHeight) + ", padded to " +
-           std::to_string(width) + "x" + std::to_string(height) + " by repeating the last column and row";
+    return Compose(_("recorded %1x%2, padded to %3x%4 by repeating the last column and row"), {std::to_string(recordedWidth), std::to_string(recordedHeight), std::to_string(width), std::to_string(height)});
 }
 
 EncodedGeometry EncodedSize(int width, int height, const VideoCodecChoice& codec)

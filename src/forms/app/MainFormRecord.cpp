@@ -292,10 +292,13 @@ void TMainForm::RecordingEnded(int exitCode)
     QString message;
     if (exitCode == 0) {
         message = tr("Recorded %1").arg(recordingFile_);
-        // The recorder's own warnings (a full disk) come first.
-        for (const QString& line : errors.split('\n'))
-            if (!line.contains(" wrote ") && !line.isEmpty())
-                message += " - " + line.section(": ", 1);
+        // The recorder's own warnings (a full disk) come first, its summary
+        // last, in whatever language the recorder speaks.
+        QStringList lines = errors.split('\n', Qt::SkipEmptyParts);
+        if (!lines.isEmpty())
+            lines.removeLast();
+        for (const QString& line : lines)
+            message += " - " + line.section(": ", 1);
     } else {
         message = tr("The recording failed: %1").arg(errors.section(": ", 1));
     }
