@@ -1745,18 +1745,6 @@ Orvandel neu verwenden. Schauen Sie hinein.</translation>
         <translation>... Fertig</translation>
     </message>
     <message>
-        <source>1 Bit</source>
-        <translation>1 Bit</translation>
-    </message>
-    <message>
-        <source>4 Bit</source>
-        <translation>4 Bit</translation>
-    </message>
-    <message>
-        <source>8 Bit</source>
-        <translation>8 Bit</translation>
-    </message>
-    <message>
         <source>24 Bit</source>
         <translation>24 Bit</translation>
     </message>
@@ -1815,6 +1803,18 @@ Orvandel neu verwenden. Schauen Sie hinein.</translation>
     <message>
         <source>AVI file not found!</source>
         <translation>AVI-Datei nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>  1 Bit </source>
+        <translation>  1 Bit </translation>
+    </message>
+    <message>
+        <source>  4 Bit  </source>
+        <translation>  4 Bit  </translation>
+    </message>
+    <message>
+        <source>  8 Bit</source>
+        <translation>  8 Bit</translation>
     </message>
 </context>
 <context>

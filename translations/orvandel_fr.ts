@@ -1657,18 +1657,6 @@ Orvandel. N'hésitez pas à le consulter.</translation>
         <translation>2 : Fichier WAV</translation>
     </message>
     <message>
-        <source>1 Bit</source>
-        <translation>1 bit</translation>
-    </message>
-    <message>
-        <source>4 Bit</source>
-        <translation>4 bits</translation>
-    </message>
-    <message>
-        <source>8 Bit</source>
-        <translation>8 bits</translation>
-    </message>
-    <message>
         <source>24 Bit</source>
         <translation>24 bits</translation>
     </message>
@@ -1815,6 +1803,18 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     <message>
         <source>AVI file not found!</source>
         <translation>Fichier AVI introuvable !</translation>
+    </message>
+    <message>
+        <source>  1 Bit </source>
+        <translation>  1 bit </translation>
+    </message>
+    <message>
+        <source>  4 Bit  </source>
+        <translation>  4 bits  </translation>
+    </message>
+    <message>
+        <source>  8 Bit</source>
+        <translation>  8 bits</translation>
     </message>
 </context>
 <context>

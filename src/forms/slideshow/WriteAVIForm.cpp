@@ -219,7 +219,7 @@ void TWriteForm::BuildPages()
     SpinEdit2 = AnyInteger(300);
     SpinEdit3 = AnyInteger(1000);
     ComboBox1 = new QComboBox;
-    ComboBox1->addItems({tr("1 Bit"), tr("4 Bit"), tr("8 Bit"), tr("24 Bit"), tr("32 Bit")});
+    ComboBox1->addItems({tr("  1 Bit "), tr("  4 Bit  "), tr("  8 Bit"), tr("24 Bit"), tr("32 Bit")});
     ComboBox1->setCurrentIndex(3);
     ComboBox2 = new QComboBox;
     ComboBox3 = new QComboBox;
