@@ -49,7 +49,7 @@ public:
     {
         const AVCodec* codec = avcodec_find_encoder_by_name(entry.encoder);
         if (!codec)
-            throw Error(Compose(_("The %1 encoder is not installed"), {entry.name}));
+            throw Error(Compose(_("The %1 encoder is not installed"), { entry.name }));
         ctx_ = avcodec_alloc_context3(codec);
         frame_ = av_frame_alloc();
         packet_ = av_packet_alloc();
@@ -70,7 +70,7 @@ public:
         }
         entry.configure(ctx_, options);
         if (int err = avcodec_open2(ctx_, codec, nullptr); err < 0)
-            throw Error(Compose(_("Cannot start the %1 encoder: %2"), {entry.name, AvMessage(err)}));
+            throw Error(Compose(_("Cannot start the %1 encoder: %2"), { entry.name, AvMessage(err) }));
         frame_->format = ctx_->pix_fmt;
         frame_->width = width_;
         frame_->height = height_;
@@ -80,7 +80,7 @@ public:
         sws_ = sws_getContext(width_, height_, src, width_, height_, ctx_->pix_fmt, SWS_POINT, nullptr, nullptr,
                               nullptr);
         if (!sws_)
-            throw Error(Compose(_("Cannot convert frames for the %1 encoder"), {entry.name}));
+            throw Error(Compose(_("Cannot convert frames for the %1 encoder"), { entry.name }));
         format_.resize(40);
         avi::BitmapInfoHeader h;
         h.biSize = uint32_t(40 + ctx_->extradata_size);
@@ -115,14 +115,14 @@ public:
         frame_->pict_type = forceKey ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         frame_->quality = ctx_->global_quality;
         if (int err = avcodec_send_frame(ctx_, frame_); err < 0)
-            throw Error(Compose(_("Video encoding failed: %1"), {AvMessage(err)}));
+            throw Error(Compose(_("Video encoding failed: %1"), { AvMessage(err) }));
         out_.clear();
         isKey = false;
         int err = avcodec_receive_packet(ctx_, packet_);
         if (err == AVERROR(EAGAIN))
             return {}; // held back by the encoder: an empty (dropped) frame
         if (err < 0)
-            throw Error(Compose(_("Video encoding failed: %1"), {AvMessage(err)}));
+            throw Error(Compose(_("Video encoding failed: %1"), { AvMessage(err) }));
         out_.assign(packet_->data, packet_->data + packet_->size);
         isKey = packet_->flags & AV_PKT_FLAG_KEY;
         av_packet_unref(packet_);
@@ -160,7 +160,7 @@ public:
                                         int keyFrameEvery) override
     {
         if (!Query(in))
-            throw Error(Compose(_("%1 cannot compress these frames"), {std::string(spec_.name)}));
+            throw Error(Compose(_("%1 cannot compress these frames"), { std::string(spec_.name) }));
         return std::make_unique<AvEncoder>(spec_, in, spec_.options, quality, keyFrameEvery);
     }
     std::vector<CodecOption>& Options() override { return spec_.options; }

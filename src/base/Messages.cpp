@@ -44,7 +44,7 @@ std::string RequestedLanguages()
     // LANGUAGE is a list and wins, as in gettext; the rest name one locale.
     std::string list = Env("LANGUAGE");
     if (list.empty())
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
             if (list = Env(name); !list.empty())
                 break;
     // "de_DE.UTF-8@euro" -> "de_DE"; English and C need no catalogue.
@@ -94,8 +94,8 @@ std::string Compose(std::string_view pattern, std::initializer_list<std::string_
     std::string out;
     for (size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9' &&
-            size_t(pattern[i + 1] - '1') < args.size()) {
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9'
+            && size_t(pattern[i + 1] - '1') < args.size()) {
             out += *(args.begin() + (pattern[i + 1] - '1'));
             ++i;
         } else {

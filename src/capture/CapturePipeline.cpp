@@ -46,7 +46,8 @@ std::string ImageStatusText(int width, int height)
 {
     // The product is formed in 32 bits, the division in floating point.
     int32_t bytes = int32_t(uint32_t(width) * 3u * uint32_t(height));
-    return Compose(_("Image: %1 x %2 x 24 bit = %3 KB"), {std::to_string(width), std::to_string(height), GroupedOneDecimal(bytes / 1024.0)});
+    return Compose(_("Image: %1 x %2 x 24 bit = %3 KB"),
+        { std::to_string(width), std::to_string(height), GroupedOneDecimal(bytes / 1024.0) });
 }
 
 std::string CaptureStamp(const LocalTime& t)
@@ -151,8 +152,8 @@ void CapturePipeline::CaptureFixedRegion()
         SettingsStore store(services_.settingsPath);
         if (!store.OpenKey(SettingsKeyPath, true)) {
             services_.messages.Show(_("Registry Error"),
-                                    _("Could not load settings from the registry.\r\rAnother application may be using it."),
-                                    MsgIcon::Error);
+                _("Could not load settings from the registry.\r\rAnother application may be using it."),
+                MsgIcon::Error);
             return;
         }
     }
@@ -296,8 +297,9 @@ void CapturePipeline::FormHotKeyHandlerAction(TFormHotKeyHandler& handler)
         TShortCut previous = handler.HotKey();
         handler.SetHotKey(0);
         services_.messages.Show(_("No Capture Performed"),
-                                _("No capture has been performed yet.  In order to use this feature, you must perform a capture.\r\rPress the capture hotkey to start a capture."),
-                                MsgIcon::Information);
+            _("No capture has been performed yet.  In order to use this feature, you must perform a capture.\r\rPress "
+              "the capture hotkey to start a capture."),
+            MsgIcon::Information);
         handler.SetHotKey(previous);
         return;
     }

@@ -11,12 +11,16 @@ TFormHider::TFormHider(IHotKeys& hotKeys, IMessageBoxes& messages, IProgramWindo
 
 std::string TFormHider::RegisterRefusedText(const std::string& codeText) const
 {
-    return Compose(_("Unable to register hide/unhide hotkey %1.  It may be locked by another application.\r\rTry changing the hotkey or closing all other applications."), {Quoted(codeText)});
+    return Compose(_("Unable to register hide/unhide hotkey %1.  It may be locked by another application.\r\rTry "
+                     "changing the hotkey or closing all other applications."),
+        { Quoted(codeText) });
 }
 
 std::string TFormHider::ReleaseFailedText(const std::string& codeText) const
 {
-    return Compose(_("Unable to unregister hide/unhide hotkey %1.\r\rAnother application may have locked it.  Try closing all other applications."), {Quoted(codeText)});
+    return Compose(_("Unable to unregister hide/unhide hotkey %1.\r\rAnother application may have locked it.  Try "
+                     "closing all other applications."),
+        { Quoted(codeText) });
 }
 
 void TFormHider::Pressed()

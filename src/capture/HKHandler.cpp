@@ -11,12 +11,16 @@ TFormHotKeyHandler::TFormHotKeyHandler(IHotKeys& hotKeys, IMessageBoxes& message
 
 std::string TFormHotKeyHandler::RegisterRefusedText(const std::string& codeText) const
 {
-    return Compose(_("Unable to register %1 hotkey %2.  It may be locked by another application.\r\rTry changing the hotkey or closing all other applications."), {idString_, Quoted(codeText)});
+    return Compose(_("Unable to register %1 hotkey %2.  It may be locked by another application.\r\rTry changing the "
+                     "hotkey or closing all other applications."),
+        { idString_, Quoted(codeText) });
 }
 
 std::string TFormHotKeyHandler::ReleaseFailedText(const std::string& codeText) const
 {
-    return Compose(_("Unable to unregister %1 hotkey %2.\r\rAnother application may have locked it.  Try closing all other applications."), {idString_, Quoted(codeText)});
+    return Compose(_("Unable to unregister %1 hotkey %2.\r\rAnother application may have locked it.  Try closing all "
+                     "other applications."),
+        { idString_, Quoted(codeText) });
 }
 
 void TFormHotKeyHandler::Pressed()

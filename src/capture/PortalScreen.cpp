@@ -11,7 +11,9 @@ namespace orv {
 
 std::string PortalScreen::NoPickText(const std::string& input)
 {
-    return Compose(_("The %1 cannot be captured in this Wayland session: the desktop does not let programs pick a window. Desktop, Fixed Region and Area captures work here."), {input});
+    return Compose(_("The %1 cannot be captured in this Wayland session: the desktop does not let programs pick a "
+                     "window. Desktop, Fixed Region and Area captures work here."),
+        { input });
 }
 
 void PortalScreen::Fail(const std::string& message)

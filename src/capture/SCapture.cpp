@@ -15,12 +15,16 @@ TScreenCapture::TScreenCapture(Services s)
 
 std::string TScreenCapture::RegisterRefusedText(const std::string& codeText) const
 {
-    return Compose(_("Unable to register capture hotkey %1.  It may be locked by another application.\r\rTry changing the hotkey or closing all other applications."), {Quoted(codeText)});
+    return Compose(_("Unable to register capture hotkey %1.  It may be locked by another application.\r\rTry changing "
+                     "the hotkey or closing all other applications."),
+        { Quoted(codeText) });
 }
 
 std::string TScreenCapture::ReleaseFailedText(const std::string& codeText) const
 {
-    return Compose(_("Unable to unregister capture hotkey %1.\r\rAnother application may have locked it.  Try closing all other applications."), {Quoted(codeText)});
+    return Compose(_("Unable to unregister capture hotkey %1.\r\rAnother application may have locked it.  Try closing "
+                     "all other applications."),
+        { Quoted(codeText) });
 }
 
 void TScreenCapture::Pressed()

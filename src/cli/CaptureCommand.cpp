@@ -34,7 +34,8 @@ TRect MonitorRect(IScreen& screen, std::optional<int> index)
     if (!index)
         return monitors[MonitorAt(monitors, screen.CursorPos())].rect;
     if (size_t(*index) >= monitors.size())
-        throw Error(Compose(_("There is no monitor %1: this display has %2 (0 to %3)"), {std::to_string(*index), std::to_string(monitors.size()), std::to_string(monitors.size() - 1)}));
+        throw Error(Compose(_("There is no monitor %1: this display has %2 (0 to %3)"),
+            { std::to_string(*index), std::to_string(monitors.size()), std::to_string(monitors.size() - 1) }));
     return monitors[size_t(*index)].rect;
 }
 
@@ -51,7 +52,7 @@ TRect ClippedRegion(IScreen& screen, const std::vector<int>& region)
                std::to_string(x.Height());
     };
     if (r.Width() <= 0 || r.Height() <= 0)
-        throw Error(Compose(_("The region %1 lies wholly outside the screen (%2)"), {text(asked), text(desk)}));
+        throw Error(Compose(_("The region %1 lies wholly outside the screen (%2)"), { text(asked), text(desk) }));
     if (r.Left != asked.Left || r.Top != asked.Top || r.Right != asked.Right || r.Bottom != asked.Bottom)
         std::fprintf(stderr, _("orvandel capture: the region was clipped to the screen: %s\n"), text(r).c_str());
     return r;
@@ -116,7 +117,7 @@ CaptureRoute CommandLineCaptureRoute()
         if (ChosenWaylandSession())
             route = CaptureRoute::ScreenCopy;
         else if (env.backend == "wlr")
-            throw Error(Compose(_("%1 (ORVANDEL_BACKEND=wlr)"), {std::string(why)}));
+            throw Error(Compose(_("%1 (ORVANDEL_BACKEND=wlr)"), { std::string(why) }));
     }
     chosen = route;
     return route;
@@ -139,14 +140,15 @@ int CaptureCommand(const std::vector<std::string>& args)
     TextOptions text;
     auto pickSource = [&](Source s) {
         if (source)
-            throw UsageError(_("give only one of --desktop, --active-window, --region, --monitor, --area and --object"));
+            throw UsageError(
+                _("give only one of --desktop, --active-window, --region, --monitor, --area and --object"));
         source = s;
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
             if (++i == args.size())
-                throw UsageError(Compose(_("%1 needs a value"), {a}));
+                throw UsageError(Compose(_("%1 needs a value"), { a }));
             return args[i];
         };
         if (picture.TakeOption(args, i) || text.TakeOption(args, i)) {
@@ -186,11 +188,12 @@ int CaptureCommand(const std::vector<std::string>& args)
         } else if (a == "--running") {
             running = true;
         } else {
-            throw UsageError(Compose(_("unknown argument %1"), {a}));
+            throw UsageError(Compose(_("unknown argument %1"), { a }));
         }
     }
     if (toText && (!output.empty() || toPrinter))
-        throw UsageError(_("--text prints the text, or copies it with --clipboard: it goes with neither -o nor --print"));
+        throw UsageError(
+            _("--text prints the text, or copies it with --clipboard: it goes with neither -o nor --print"));
     if (!toText && int(!output.empty()) + int(toClipboard) + int(toPrinter) != 1)
         throw UsageError(_("give one of -o FILE, --clipboard and --print"));
     if (!toText && (!text.languages.empty() || text.mode))
@@ -241,7 +244,8 @@ int CaptureCommand(const std::vector<std::string>& args)
         const bool activeWindow = source == Source::ActiveWindow;
         const bool forced = SessionEnvironment::FromProcess().backend == "wlr";
         if (route == CaptureRoute::ScreenCopy && activeWindow && forced)
-            throw Error(_("The screen-copy protocol does not tell the active window; leave ORVANDEL_BACKEND unset (or set it to portal) to capture it through the desktop portal"));
+            throw Error(_("The screen-copy protocol does not tell the active window; leave ORVANDEL_BACKEND unset (or "
+                          "set it to portal) to capture it through the desktop portal"));
         if (route == CaptureRoute::ScreenCopy && !activeWindow) {
             wayland = std::move(ChosenWaylandSession());
             if (!wayland)

@@ -66,7 +66,7 @@ void AwaitClipboardOwner(pid_t pid, int readyFd, const char* what)
     close(readyFd);
     if (n != 1) {
         waitpid(pid, nullptr, 0);
-        throw Error(Compose(_("Cannot put %1 on the clipboard: the clipboard owner did not start"), {what}));
+        throw Error(Compose(_("Cannot put %1 on the clipboard: the clipboard owner did not start"), { what }));
     }
 }
 
@@ -76,7 +76,7 @@ void ServeClipboard(const TBitmap& image)
     // pipe would make the two processes take turns for every 64 KB.
     UniqueFd data(memfd_create("orvandel-clipboard", MFD_CLOEXEC));
     if (data.get() < 0)
-        throw Error(Compose(_("Cannot start the clipboard owner: %1"), {std::strerror(errno)}));
+        throw Error(Compose(_("Cannot start the clipboard owner: %1"), { std::strerror(errno) }));
     {
         MemorySink bmp;
         WriteBmp(image, bmp);
@@ -86,7 +86,7 @@ void ServeClipboard(const TBitmap& image)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                throw Error(Compose(_("Cannot start the clipboard owner: %1"), {std::strerror(n < 0 ? errno : EIO)}));
+                throw Error(Compose(_("Cannot start the clipboard owner: %1"), { std::strerror(n < 0 ? errno : EIO) }));
             p += n;
             left -= size_t(n);
         }

@@ -22,7 +22,7 @@ int ConvertCommand(const std::vector<std::string>& args)
         } else if (a == "--progressive") {
             options.jpegProgressive = true;
         } else if (a.starts_with("--")) {
-            throw UsageError(Compose(_("unknown option %1"), {a}));
+            throw UsageError(Compose(_("unknown option %1"), { a }));
         } else {
             files.push_back(a);
         }

@@ -21,7 +21,7 @@ const EffectSpec& FindEffect(const std::string& name)
     std::string known;
     for (const EffectSpec& e : EffectTable())
         known += std::string(known.empty() ? "" : ", ") + e.cliName;
-    throw UsageError(Compose(_("unknown effect \"%1\"; one of %2"), {name, known}));
+    throw UsageError(Compose(_("unknown effect \"%1\"; one of %2"), { name, known }));
 }
 
 } // namespace
@@ -45,7 +45,7 @@ int EffectCommand(const std::vector<std::string>& args)
             std::vector<int> v = ParseIntList(args[i], "--rect", 4);
             rect = TRect{v[0], v[1], v[2], v[3]};
         } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
-            throw UsageError(Compose(_("unknown option %1"), {a}));
+            throw UsageError(Compose(_("unknown option %1"), { a }));
         } else {
             positional.push_back(a);
         }
@@ -60,9 +60,10 @@ int EffectCommand(const std::vector<std::string>& args)
     const size_t expected = amountGiven ? 4 : 3;
     if (positional.size() != expected) {
         if (amountGiven && positional.size() == 3)
-            throw UsageError(Compose(_("%1 needs an amount (or --slider V) before IN and OUT"), {std::string(effect.cliName)}));
+            throw UsageError(
+                Compose(_("%1 needs an amount (or --slider V) before IN and OUT"), { std::string(effect.cliName) }));
         if (!effect.takesAmount && positional.size() == 4)
-            throw UsageError(Compose(_("%1 takes no amount"), {std::string(effect.cliName)}));
+            throw UsageError(Compose(_("%1 takes no amount"), { std::string(effect.cliName) }));
         throw UsageError(_("needs an input and an output file"));
     }
     int amount = 0;

@@ -66,7 +66,7 @@ int StopRunningRecorder()
         return kExitFailed;
     }
     if (kill(pid_t(pid), SIGTERM) != 0)
-        throw Error(Compose(_("Cannot stop the recording: %1"), {std::strerror(errno)}));
+        throw Error(Compose(_("Cannot stop the recording: %1"), { std::strerror(errno) }));
     // It finishes its file before it ends (a GIF takes a while): wait for that.
     while (kill(pid_t(pid), 0) == 0 && IsOurRecorder(pid_t(pid)))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -143,7 +143,7 @@ int RecordCommand(const std::vector<std::string>& args)
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
             if (++i == args.size())
-                throw UsageError(Compose(_("%1 needs a value"), {a}));
+                throw UsageError(Compose(_("%1 needs a value"), { a }));
             return args[i];
         };
         try {
@@ -181,7 +181,7 @@ int RecordCommand(const std::vector<std::string>& args)
             } else if (a == "--stop") {
                 stop = true;
             } else {
-                throw UsageError(Compose(_("unknown argument %1"), {a}));
+                throw UsageError(Compose(_("unknown argument %1"), { a }));
             }
         } catch (const UsageError&) {
             throw;
@@ -242,11 +242,10 @@ int RecordCommand(const std::vector<std::string>& args)
     if (!result.message.empty())
         std::fprintf(stderr, "orvandel record: %s\n", result.message.c_str());
     std::fprintf(stderr,
-                 _("orvandel record: wrote %s: %lld frames, %lld unchanged, %lld dropped, %.1f s; first frame after "
-                   "%.1f ms, grabs late by %.2f ms on average and %.2f ms at most\n"),
-                 request.output.c_str(), (long long)result.frames, (long long)result.duplicates,
-                 (long long)result.dropped, result.seconds, result.firstFrameMs, result.jitterMeanMs,
-                 result.jitterMaxMs);
+        _("orvandel record: wrote %s: %lld frames, %lld unchanged, %lld dropped, %.1f s; first frame after "
+          "%.1f ms, grabs late by %.2f ms on average and %.2f ms at most\n"),
+        request.output.c_str(), (long long)result.frames, (long long)result.duplicates, (long long)result.dropped,
+        result.seconds, result.firstFrameMs, result.jitterMeanMs, result.jitterMaxMs);
     return kExitOk;
 }
 

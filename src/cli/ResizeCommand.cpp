@@ -19,7 +19,8 @@ ResampleFilter ParseFilter(std::string name)
     for (int i = 0; i < kResampleFilterCount; ++i)
         if (name == names[i])
             return ResampleFilter(i);
-    throw UsageError(Compose(_("unknown filter \"%1\" (box, triangle, hermite, bell, spline, lanczos3, mitchell)"), {name}));
+    throw UsageError(
+        Compose(_("unknown filter \"%1\" (box, triangle, hermite, bell, spline, lanczos3, mitchell)"), { name }));
 }
 
 } // namespace
@@ -33,7 +34,7 @@ int ResizeCommand(const std::vector<std::string>& args)
     PictureOutput output;
     auto value = [&](size_t& i, const std::string& option) -> const std::string& {
         if (++i == args.size())
-            throw UsageError(Compose(_("%1 needs a value"), {option}));
+            throw UsageError(Compose(_("%1 needs a value"), { option }));
         return args[i];
     };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -55,7 +56,7 @@ int ResizeCommand(const std::vector<std::string>& args)
         else if (a == "--jpeg-quality")
             output.options.jpegQuality = ParseIntArg(value(i, a), a, 1, 100);
         else if (a.starts_with("--"))
-            throw UsageError(Compose(_("unknown option %1"), {a}));
+            throw UsageError(Compose(_("unknown option %1"), { a }));
         else
             files.push_back(a);
     }
@@ -71,7 +72,7 @@ int ResizeCommand(const std::vector<std::string>& args)
     output.Check(files[1]);
     TBitmap source = LoadPicture(files[0]);
     if (source.Empty())
-        throw Error(Compose(_("\"%1\" holds an empty picture"), {files[0]}));
+        throw Error(Compose(_("\"%1\" holds an empty picture"), { files[0] }));
     const int sw = source.Width(), sh = source.Height();
     // Sizes follow the dialog: a percentage of both sides, or one side with
     // the other derived from the aspect ratio, rounded half to even.

@@ -58,7 +58,7 @@ int SlideshowCommand(const std::vector<std::string>& args)
     std::vector<std::string> images;
     auto value = [&](size_t& i) -> const std::string& {
         if (i + 1 >= args.size())
-            throw UsageError(Compose(_("%1 needs a value"), {args[i]}));
+            throw UsageError(Compose(_("%1 needs a value"), { args[i] }));
         return args[++i];
     };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -77,7 +77,8 @@ int SlideshowCommand(const std::vector<std::string>& args)
             codec = value(i);
             // A FOURCC has four characters; MJPGMJPG must not pass as MJPG.
             if (codec != "none" && codec.size() != 4)
-                throw UsageError(Compose(_("--codec takes a four-character code (FOURCC) or none, not \"%1\""), {codec}));
+                throw UsageError(
+                    Compose(_("--codec takes a four-character code (FOURCC) or none, not \"%1\""), { codec }));
         }
         else if (a == "--quality")
             writer.SetCompressionQuality(ParseIntArg(value(i), "--quality", 0, 10000));
@@ -88,7 +89,7 @@ int SlideshowCommand(const std::vector<std::string>& args)
         else if (a == "--wave")
             writer.SetWavFileName(value(i));
         else if (a.starts_with("-") && a.size() > 1)
-            throw UsageError(Compose(_("unknown option %1"), {a}));
+            throw UsageError(Compose(_("unknown option %1"), { a }));
         else
             images.push_back(a);
     }
@@ -124,7 +125,7 @@ int CodecsCommand(const std::vector<std::string>& args)
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size())
-                throw UsageError(Compose(_("%1 needs a value"), {args[i]}));
+                throw UsageError(Compose(_("%1 needs a value"), { args[i] }));
             return args[++i];
         };
         if (args[i] == "--width")
@@ -134,7 +135,7 @@ int CodecsCommand(const std::vector<std::string>& args)
         else if (args[i] == "--pixel-format")
             writer.SetPixelFormat(ParsePixelFormat(value()));
         else
-            throw UsageError(Compose(_("unknown argument %1"), {args[i]}));
+            throw UsageError(Compose(_("unknown argument %1"), { args[i] }));
     }
     std::vector<std::string> list;
     writer.GetCompressorList(list);

@@ -23,7 +23,7 @@ int SnapCommand(const std::vector<std::string>& args)
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
             if (++i == args.size())
-                throw UsageError(Compose(_("%1 needs a value"), {a}));
+                throw UsageError(Compose(_("%1 needs a value"), { a }));
             return args[i];
         };
         if (target.picture.TakeOption(args, i)) {
@@ -36,7 +36,7 @@ int SnapCommand(const std::vector<std::string>& args)
         } else if (a == "--running") {
             running = true;
         } else {
-            throw UsageError(Compose(_("unknown argument %1"), {a}));
+            throw UsageError(Compose(_("unknown argument %1"), { a }));
         }
     }
     if (!target.output.empty() && toClipboard)
@@ -67,7 +67,7 @@ int SnapCommand(const std::vector<std::string>& args)
         argv.push_back(nullptr);
         std::fflush(nullptr);
         execv("/proc/self/exe", argv.data());
-        throw Error(Compose(_("Cannot start the snap overlay: %1"), {std::strerror(errno)}));
+        throw Error(Compose(_("Cannot start the snap overlay: %1"), { std::strerror(errno) }));
     }
     if (delay)
         SystemClock().Sleep(uint32_t(delay));

@@ -217,7 +217,7 @@ TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& name)
     err.dataSize = static_cast<unsigned long>(data.size());
     jpeg_progress_mgr progress{};
     if (!Decompress(&cinfo, &err, &progress, data.data(), static_cast<unsigned long>(data.size()), &bmp))
-        throw Error(Compose(_("Invalid JPEG image \"%1\": %2"), {name, err.message}));
+        throw Error(Compose(_("Invalid JPEG image \"%1\": %2"), { name, err.message }));
     return bmp;
 }
 
@@ -235,7 +235,7 @@ void WriteJpeg(RowSource& rows, ByteSink& sink, const JpegOptions& options)
     bool ok = Compress(&cinfo, &err, &rows, rows.Format() == PixelFormat::pf32bit, &options, &out, &outSize);
     if (!ok) {
         std::free(out);
-        throw Error(Compose(_("JPEG error: %1"), {err.message}));
+        throw Error(Compose(_("JPEG error: %1"), { err.message }));
     }
     try {
         sink.Write(out, outSize);

@@ -218,7 +218,8 @@ void WriteRows(RowSource& bmp, ByteSink& sink, TPCXFile& file)
     if (bmp.Empty())
         throw Error(_("The bitmap is empty"));
     if (bmp.Width() > kMaxWriteWidth || bmp.Height() > kMaxWriteHeight)
-        throw Error(Compose(_("The bitmap is too large for a PCX file (%1 x %2; at most 65535 x 65536)"), {std::to_string(bmp.Width()), std::to_string(bmp.Height())}));
+        throw Error(Compose(_("The bitmap is too large for a PCX file (%1 x %2; at most 65535 x 65536)"),
+            { std::to_string(bmp.Width()), std::to_string(bmp.Height()) }));
     const size_t w = size_t(bmp.Width());
     file.HasPalette = false;
     if (bmp.Format() != PixelFormat::pf1bit && bmp.Format() != PixelFormat::pf8bit &&
@@ -279,7 +280,7 @@ void WriteBitmap(const TBitmap& bmp, ByteSink& sink, TPCXFile& file)
 
 [[noreturn]] void DataEnds(int row, int height)
 {
-    throw Error(Compose(_("the image data ends in row %1 of %2"), {std::to_string(row + 1), std::to_string(height)}));
+    throw Error(Compose(_("the image data ends in row %1 of %2"), { std::to_string(row + 1), std::to_string(height) }));
 }
 
 // The pixels of the file last read. 1-bit rows may keep the columns that
@@ -335,7 +336,7 @@ TBitmap DecodePixels(const TPCXFile& f, bool keepPaddingColumns)
 
 [[noreturn]] void Refuse(const std::string& name, const std::string& reason)
 {
-    throw Error(Compose(_("Invalid PCX image \"%1\": %2"), {name, reason}));
+    throw Error(Compose(_("Invalid PCX image \"%1\": %2"), { name, reason }));
 }
 
 } // namespace
@@ -438,7 +439,10 @@ void TPCXFile::CheckDataCanFill() const
     const size_t lines = size_t(FHeight) * (BitsPerImagePixel == 24 ? 3 : 1);
     const uint64_t least = uint64_t(lines) * ((lineBytes + 62) / 63);
     if (EncodedData.size() < least)
-        throw Error(Compose(_("the image data (%1 bytes) cannot fill a %2 x %3 image of %4 bytes per line; at least %5 bytes are needed"), {std::to_string(EncodedData.size()), std::to_string(FWidth), std::to_string(FHeight), std::to_string(lineBytes), std::to_string(least)}));
+        throw Error(Compose(_("the image data (%1 bytes) cannot fill a %2 x %3 image of %4 bytes per line; at least %5 "
+                              "bytes are needed"),
+            { std::to_string(EncodedData.size()), std::to_string(FWidth), std::to_string(FHeight),
+                std::to_string(lineBytes), std::to_string(least) }));
 }
 
 void TPCXImage::SetWidth(int value)
@@ -522,11 +526,17 @@ void TPCXImage::Draw(TCanvas& canvas, const TRect& rect) const { canvas.StretchD
 
 void TPCXImage::Assign(const TBitmap& source) { FBitmap = source; }
 
-void TPCXImage::Assign(const TPCXImage&) { throw Error(_("Can only Assign a TBitmap or a TPicture")); }
+void TPCXImage::Assign(const TPCXImage&)
+{
+    throw Error(_("Can only Assign a TBitmap or a TPicture"));
+}
 
 void TPCXImage::AssignTo(TBitmap& dest) const { dest = FBitmap; }
 
-void TPCXImage::AssignTo(TPCXImage&) const { throw Error(_("Can only AssignTo a TBitmap")); }
+void TPCXImage::AssignTo(TPCXImage&) const
+{
+    throw Error(_("Can only AssignTo a TBitmap"));
+}
 
 void TPCXImage::LoadFromClipboardFormat(std::string_view format, std::span<const uint8_t> data)
 {

@@ -158,7 +158,7 @@ bool ReadInput(std::vector<uint8_t>& data, uint64_t limit)
             continue;
         if (n < 0) {
             const int error = errno;
-            throw Error(Compose(_("Cannot read standard input: %1"), {std::strerror(error)}));
+            throw Error(Compose(_("Cannot read standard input: %1"), { std::strerror(error) }));
         }
         if (n == 0)
             return true;
@@ -191,7 +191,9 @@ TBitmap LoadStandardInput()
     if (!ended)
         ended = ReadInput(data, std::max<uint64_t>(*most, data.size()) + 1);
     if (!ended || data.size() > *most)
-        throw Error(Compose(_("Standard input holds more data than the picture its header describes can need (%1 bytes); it is refused"), {std::to_string(*most)}));
+        throw Error(Compose(_("Standard input holds more data than the picture its header describes can need (%1 "
+                              "bytes); it is refused"),
+            { std::to_string(*most) }));
     return format->read(data, "standard input");
 }
 
@@ -203,7 +205,7 @@ TBitmap LoadPicture(const std::string& path)
         return LoadStandardInput();
     const PictureFormat* format = FindPictureFormat(ExtensionOf(path));
     if (!format || !format->read)
-        throw Error(Compose(_("Unknown picture file extension (.%1) in \"%2\""), {ExtensionOf(path), path}));
+        throw Error(Compose(_("Unknown picture file extension (.%1) in \"%2\""), { ExtensionOf(path), path }));
     MappedFile file(path);
     return format->read(file.Bytes(), path);
 }
@@ -245,10 +247,10 @@ const PictureFormat& WritableFormat(const std::string& path, const std::string& 
     const PictureFormat* format = TargetPictureFormat(path, formatName);
     if (!format) {
         const std::string extension = formatName.empty() ? ExtensionOf(path) : formatName;
-        throw Error(Compose(_("Cannot write pictures with the extension .%1 (\"%2\")"), {extension, path}));
+        throw Error(Compose(_("Cannot write pictures with the extension .%1 (\"%2\")"), { extension, path }));
     }
     if (empty)
-        throw Error(Compose(_("Cannot save an empty picture to \"%1\""), {path}));
+        throw Error(Compose(_("Cannot save an empty picture to \"%1\""), { path }));
     return *format;
 }
 
@@ -278,7 +280,7 @@ void SavePicture(RowSource& rows, const std::string& path, const WriteOptions& o
 {
     const PictureFormat& format = WritableFormat(path, formatName, rows.Empty());
     if (!format.writeRows)
-        throw Error(Compose(_("Cannot write pictures with the extension .%1 row by row"), {format.extension}));
+        throw Error(Compose(_("Cannot write pictures with the extension .%1 row by row"), { format.extension }));
     WriteTo(path, [&](ByteSink& sink) { format.writeRows(rows, sink, options); });
 }
 

@@ -514,7 +514,7 @@ std::string CheckChunks(std::span<const uint8_t> data)
 TBitmap ReadPng(std::span<const uint8_t> data, const std::string& name)
 {
     auto fail = [&](const std::string& why) {
-        throw Error(Compose(_("Cannot read PNG image \"%1\": %2"), {name, why}));
+        throw Error(Compose(_("Cannot read PNG image \"%1\": %2"), { name, why }));
     };
     if (!LooksLikePng(data))
         fail("not a PNG file");

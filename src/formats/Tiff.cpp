@@ -304,7 +304,8 @@ void WriteView(ByteSink& out, const DibView& dib)
     if (out.Position() != 0)
         throw Error(_("A TIFF file must start at the beginning of its stream"));
     if (dib.width > 65535 || dib.height > 65535)
-        throw Error(Compose(_("A TIFF file of this kind holds at most 65535 x 65535 pixels, not %1 x %2"), {std::to_string(dib.width), std::to_string(dib.height)}));
+        throw Error(Compose(_("A TIFF file of this kind holds at most 65535 x 65535 pixels, not %1 x %2"),
+            { std::to_string(dib.width), std::to_string(dib.height) }));
     switch (dib.bits) {
     case 1: WriteBilevel(out, dib); break;
     case 4:

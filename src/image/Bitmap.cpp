@@ -82,7 +82,8 @@ PixelFormat PixelFormatFromBits(int bits)
     case 16: return PixelFormat::pf16bit;
     case 24: return PixelFormat::pf24bit;
     case 32: return PixelFormat::pf32bit;
-    default: throw Error(Compose(_("Unsupported pixel format: %1 bits per pixel"), {std::to_string(bits)}));
+    default:
+        throw Error(Compose(_("Unsupported pixel format: %1 bits per pixel"), { std::to_string(bits) }));
     }
 }
 
@@ -208,7 +209,7 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept
 void TBitmap::Reset(int width, int height, PixelFormat format)
 {
     if (width < 0 || height < 0)
-        throw Error(Compose(_("Invalid bitmap size %1 x %2"), {std::to_string(width), std::to_string(height)}));
+        throw Error(Compose(_("Invalid bitmap size %1 x %2"), { std::to_string(width), std::to_string(height) }));
     size_t stride = StrideFor(width, format);
     if (height > 0 && stride > std::numeric_limits<size_t>::max() / size_t(height))
         throw Error(_("Bitmap too large"));

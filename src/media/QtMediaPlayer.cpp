@@ -76,7 +76,7 @@ void QtMediaPlayer::Play()
     if (waveLengthMs_ >= 0 && !audio_)
         throw Error(Compose(_("Cannot play \"%1\": no sound device was found.\r\rConnect a sound device or start the "
                               "sound server (PipeWire or PulseAudio), then try again."),
-                            {fileName_}));
+            { fileName_ }));
     if (waveLengthMs_ < 0) {
         if (!video_) {
             // A window of the dialog that opened it: a window of its own would

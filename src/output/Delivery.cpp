@@ -98,7 +98,7 @@ void SaveImageAs(CaptureDocument& doc, const std::string& fileName, ImageFileFor
 {
     const std::string name = HasExtension(fileName) ? fileName : fileName + ExtensionFor(format);
     if (doc.Image.Empty())
-        throw Error(Compose(_("Cannot save \"%1\": the image is empty"), {name}));
+        throw Error(Compose(_("Cannot save \"%1\": the image is empty"), { name }));
     const JpegOptions jpeg{std::clamp<int>(s.JPEGQuality, 1, 100), s.JPEGGrayscale, s.JPEGProgressive};
     AtomicFileSink sink(name);
     switch (format) {
@@ -241,7 +241,8 @@ bool CaptureCloseQuery(CaptureDocument& doc, CaptureSettings& s, IMessageBoxes& 
 {
     if (!doc.Modified)
         return true;
-    std::string text = Compose(_("Capture \"%1\" has not been saved.\r\rWould you like to save it now?"), {doc.Title});
+    std::string text
+        = Compose(_("Capture \"%1\" has not been saved.\r\rWould you like to save it now?"), { doc.Title });
     switch (messages.Show(_("Save Capture"), text, MsgIcon::Question, MsgButtons::YesNoCancel)) {
     case MsgResult::No:
         return true;

@@ -79,7 +79,9 @@ void RestorePixels(CaptureDocument& doc)
     if (image.Width() != saved.width || image.Height() != saved.height || image.Format() != saved.pixelFormat ||
         image.Empty() || PixelsCrc(image) != saved.pixelsCrc) {
         doc.Image = TBitmap();
-        throw Error(Compose(_("The capture \"%1\" cannot be shown again: its file \"%2\" was changed or removed after it was saved"), {doc.Title, saved.path}));
+        throw Error(Compose(
+            _("The capture \"%1\" cannot be shown again: its file \"%2\" was changed or removed after it was saved"),
+            { doc.Title, saved.path }));
     }
     doc.Image = std::move(image);
     doc.Saved = saved;

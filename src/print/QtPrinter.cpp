@@ -33,9 +33,9 @@ std::unique_ptr<QPrinter> FreshPrinter(const QPrinter& from)
     return p;
 }
 
-constexpr const char* kNoPrinterText =
-    N_("No printer is installed.\r\rTo print into a PDF file, turn on \"Always show print dialog before printing\" "
-       "in Output Properties and choose \"Print to File (PDF)\" in the print dialog; or install a printer.");
+constexpr const char* kNoPrinterText
+    = N_("No printer is installed.\r\rTo print into a PDF file, turn on \"Always show print dialog before printing\" "
+         "in Output Properties and choose \"Print to File (PDF)\" in the print dialog; or install a printer.");
 
 } // namespace
 
@@ -111,13 +111,13 @@ void QtPrinter::PrintPage(const std::string& jobTitle, const TBitmap& image,
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         MakeIdle();
-        throw Error(Compose(_("Cannot start printing on \"%1\""), {name}));
+        throw Error(Compose(_("Cannot start printing on \"%1\""), { name }));
     }
     painter.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), picture);
     const bool printed = painter.end();
     MakeIdle();
     if (!printed)
-        throw Error(Compose(_("Printing on \"%1\" failed"), {name}));
+        throw Error(Compose(_("Printing on \"%1\" failed"), { name }));
 }
 
 } // namespace orv

@@ -127,7 +127,10 @@ void QtDesktopLauncher::OpenFile(const std::string& path)
 {
     OpenWithDesktop(path, qApp, [this, path] {
         if (onFailure)
-            onFailure(_("Open"), Compose(_("No program to open \"%1\" was found.\r\rInstall one, or open the file with a program you have."), {path}));
+            onFailure(_("Open"),
+                Compose(
+                    _("No program to open \"%1\" was found.\r\rInstall one, or open the file with a program you have."),
+                    { path }));
     });
 }
 
@@ -135,7 +138,10 @@ void QtDesktopLauncher::OpenFolder(const std::string& folder)
 {
     OpenWithDesktop(folder, qApp, [this, folder] {
         if (onFailure)
-            onFailure(_("Show in Folder"), Compose(_("No file manager was found to show the folder\r%1\r\rInstall a file manager, or open the folder with one you have."), {folder}));
+            onFailure(_("Show in Folder"),
+                Compose(_("No file manager was found to show the folder\r%1\r\rInstall a file manager, or open the "
+                          "folder with one you have."),
+                    { folder }));
     });
 }
 

@@ -19,7 +19,7 @@ std::unique_ptr<QTranslator> gOwn, gQt;
 
 QString InstallTranslations(const QString& language)
 {
-    for (auto* t : {&gOwn, &gQt})
+    for (auto* t : { &gOwn, &gQt })
         if (*t) {
             QCoreApplication::removeTranslator(t->get());
             t->reset();

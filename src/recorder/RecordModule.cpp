@@ -36,7 +36,8 @@ TRect RecordedRect(IScreen& screen, const RecordRequest& request)
     case RecordSource::Monitor: {
         const std::vector<MonitorInfo> monitors = screen.Monitors();
         if (request.monitor < 0 || size_t(request.monitor) >= monitors.size())
-            throw Error(Compose(_("There is no monitor %1: this display has %2"), {std::to_string(request.monitor), std::to_string(monitors.size())}));
+            throw Error(Compose(_("There is no monitor %1: this display has %2"),
+                { std::to_string(request.monitor), std::to_string(monitors.size()) }));
         asked = monitors[size_t(request.monitor)].rect;
         break;
     }
@@ -52,7 +53,8 @@ TRect RecordedRect(IScreen& screen, const RecordRequest& request)
     const TRect r{std::max(asked.Left, desk.Left), std::max(asked.Top, desk.Top), std::min(asked.Right, desk.Right),
                   std::min(asked.Bottom, desk.Bottom)};
     if (r.Width() <= 0 || r.Height() <= 0)
-        throw Error(Compose(_("The rectangle %1 lies wholly outside the screen (%2)"), {RectText(asked), RectText(desk)}));
+        throw Error(
+            Compose(_("The rectangle %1 lies wholly outside the screen (%2)"), { RectText(asked), RectText(desk) }));
     return r;
 }
 

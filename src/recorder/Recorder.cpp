@@ -295,7 +295,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
             return result;
         } catch (const std::exception& e) {
             std::filesystem::remove(gifTemp, ec);
-            throw Error(Compose(_("%1; the frames are kept in \"%2\""), {std::string(e.what()), temp}));
+            throw Error(Compose(_("%1; the frames are kept in \"%2\""), { std::string(e.what()), temp }));
         }
     }
     if (container == RecordContainer::Gif) {
@@ -306,7 +306,8 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     }
     std::filesystem::rename(temp, request.output, ec);
     if (ec)
-        throw Error(Compose(_("Cannot name the recording \"%1\": %2; it is kept as \"%3\""), {request.output, ec.message(), temp}));
+        throw Error(Compose(
+            _("Cannot name the recording \"%1\": %2; it is kept as \"%3\""), { request.output, ec.message(), temp }));
     return result;
 }
 

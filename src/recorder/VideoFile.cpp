@@ -38,7 +38,7 @@ void CheckWrite(int err, const std::string& path)
         return;
     if (err == AVERROR(ENOSPC) || err == AVERROR(EFBIG) || err == AVERROR(EDQUOT))
         throw DiskFullError("The disk is full: the recording stopped; \"" + path + "\" keeps what was written");
-    throw Error(Compose(_("Cannot write \"%1\": %2"), {path, AvText(err)}));
+    throw Error(Compose(_("Cannot write \"%1\": %2"), { path, AvText(err) }));
 }
 
 void Check(int err, const std::string& what)
@@ -161,7 +161,7 @@ VideoFile::VideoFile(const std::string& path, RecordContainer container, const V
     s_->format.reset(f);
     const AVCodec* encoder = avcodec_find_encoder_by_name(choice.encoder.c_str());
     if (!encoder)
-        throw Error(Compose(_("This FFmpeg has no %1 encoder"), {choice.encoder}));
+        throw Error(Compose(_("This FFmpeg has no %1 encoder"), { choice.encoder }));
     s_->codec.reset(avcodec_alloc_context3(encoder));
     AVCodecContext* c = s_->codec.get();
     c->width = width;
@@ -202,7 +202,7 @@ VideoFile::VideoFile(const std::string& path, RecordContainer container, const V
         s_->sws = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, c->pix_fmt,
                                  SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
         if (!s_->sws)
-            throw Error(Compose(_("Cannot convert the pixels for %1"), {choice.encoder}));
+            throw Error(Compose(_("Cannot convert the pixels for %1"), { choice.encoder }));
     }
 }
 
@@ -212,7 +212,7 @@ void VideoFile::AddSound(const std::string& encoderName, int sampleRate, int cha
 {
     const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName.c_str());
     if (!encoder)
-        throw Error(Compose(_("This FFmpeg has no %1 encoder"), {encoderName}));
+        throw Error(Compose(_("This FFmpeg has no %1 encoder"), { encoderName }));
     s_->sound.reset(avcodec_alloc_context3(encoder));
     AVCodecContext* c = s_->sound.get();
     c->sample_rate = sampleRate;

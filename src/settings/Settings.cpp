@@ -29,47 +29,47 @@ struct FieldSpec {
 
 using S = CaptureSettings;
 const FieldSpec kFields[] = {
-    {"Input", "RWidth", &S::RWidth, 0, ""},
-    {"Input", "RHeight", &S::RHeight, 0, ""},
-    {"Input", "StartingX", &S::StartingX, 0, ""},
-    {"Input", "StartingY", &S::StartingY, 0, ""},
-    {"Input", "HideOnCapture", &S::HideOnCapture, 0, ""},
-    {"Input", "BeepOnCapture", &S::BeepOnCapture, 0, ""},
-    {"Input", "RepaintTime", &S::RepaintTime, 20, ""},
-    {"Input", "EnableTimer", &S::EnableTimer, 0, ""},
-    {"Input", "Frequency", &S::Frequency, 0, ""},
-    {"Input", "FrequencyType", &S::FrequencyType, 0, ""},
-    {"Output", "BeepOnFinishCapture", &S::BeepOnFinishCapture, 0, ""},
-    {"Output", "ShowPrintDialog", &S::ShowPrintDialog, 0, ""},
-    {"Output", "FileFormat", &S::FileFormat, 3, ""},
-    {"Output", "AskImageName", &S::AskImageName, 1, ""},
-    {"Output", "FixedImageName", &S::FixedImageName, 0, ""},
-    {"Output", "AutoImageName", &S::AutoImageName, 0, ""},
-    {"Output", "FixedName", &S::FixedName, 0, "GRAB"},
-    {"Output", "Prefix", &S::Prefix, 0, "GRAB-"},
-    {"Output", "OutputFolder", &S::OutputFolder, 0, ""},
-    {"Output", "CatalogFolder", &S::CatalogFolder, 0, ""},
-    {"Output", "AskCatalogName", &S::AskCatalogName, 1, ""},
-    {"Output", "AutoCatalogName", &S::AutoCatalogName, 0, ""},
-    {"Output", "JPEGGrayscale", &S::JPEGGrayscale, 0, ""},
-    {"Output", "JPEGProgressive", &S::JPEGProgressive, 0, ""},
-    {"Output", "JPEGQuality", &S::JPEGQuality, 90, ""},
-    {"Output", "PNGLevel", &S::PNGLevel, 3, ""},
-    {"General", "SaveOnExit", &S::SaveOnExit, 1, ""},
-    {"General", "UseTrayIcon", &S::UseTrayIcon, 0, ""},
-    {"General", "WriteDateTime", &S::WriteDateTime, 0, ""},
-    {"General", "PromptForComment", &S::PromptForComment, 0, ""},
-    {"General", "SoundOnHideUnhide", &S::SoundOnHideUnhide, 0, ""},
-    {"General", "AutoSave", &S::AutoSave, 0, ""},
-    {"General", "IncludeCursor", &S::IncludeCursor, 0, ""},
-    {"General", "NotifyOnCapture", &S::NotifyOnCapture, 1, ""},
-    {"General", "SyncWrites", &S::SyncWrites, 0, ""},
-    {"General", "SaveDialogFolder", &S::SaveDialogFolder, 0, ""},
-    {"General", "CatalogDialogFolder", &S::CatalogDialogFolder, 0, ""},
-    {"General", "OpenDialogFolder", &S::OpenDialogFolder, 0, ""},
-    {"General", "SlideshowDialogFolder", &S::SlideshowDialogFolder, 0, ""},
-    {"General", "TextLanguages", &S::TextLanguages, 0, ""},
-    {"General", "Language", &S::Language, 0, ""},
+    { "Input", "RWidth", &S::RWidth, 0, "" },
+    { "Input", "RHeight", &S::RHeight, 0, "" },
+    { "Input", "StartingX", &S::StartingX, 0, "" },
+    { "Input", "StartingY", &S::StartingY, 0, "" },
+    { "Input", "HideOnCapture", &S::HideOnCapture, 0, "" },
+    { "Input", "BeepOnCapture", &S::BeepOnCapture, 0, "" },
+    { "Input", "RepaintTime", &S::RepaintTime, 20, "" },
+    { "Input", "EnableTimer", &S::EnableTimer, 0, "" },
+    { "Input", "Frequency", &S::Frequency, 0, "" },
+    { "Input", "FrequencyType", &S::FrequencyType, 0, "" },
+    { "Output", "BeepOnFinishCapture", &S::BeepOnFinishCapture, 0, "" },
+    { "Output", "ShowPrintDialog", &S::ShowPrintDialog, 0, "" },
+    { "Output", "FileFormat", &S::FileFormat, 3, "" },
+    { "Output", "AskImageName", &S::AskImageName, 1, "" },
+    { "Output", "FixedImageName", &S::FixedImageName, 0, "" },
+    { "Output", "AutoImageName", &S::AutoImageName, 0, "" },
+    { "Output", "FixedName", &S::FixedName, 0, "GRAB" },
+    { "Output", "Prefix", &S::Prefix, 0, "GRAB-" },
+    { "Output", "OutputFolder", &S::OutputFolder, 0, "" },
+    { "Output", "CatalogFolder", &S::CatalogFolder, 0, "" },
+    { "Output", "AskCatalogName", &S::AskCatalogName, 1, "" },
+    { "Output", "AutoCatalogName", &S::AutoCatalogName, 0, "" },
+    { "Output", "JPEGGrayscale", &S::JPEGGrayscale, 0, "" },
+    { "Output", "JPEGProgressive", &S::JPEGProgressive, 0, "" },
+    { "Output", "JPEGQuality", &S::JPEGQuality, 90, "" },
+    { "Output", "PNGLevel", &S::PNGLevel, 3, "" },
+    { "General", "SaveOnExit", &S::SaveOnExit, 1, "" },
+    { "General", "UseTrayIcon", &S::UseTrayIcon, 0, "" },
+    { "General", "WriteDateTime", &S::WriteDateTime, 0, "" },
+    { "General", "PromptForComment", &S::PromptForComment, 0, "" },
+    { "General", "SoundOnHideUnhide", &S::SoundOnHideUnhide, 0, "" },
+    { "General", "AutoSave", &S::AutoSave, 0, "" },
+    { "General", "IncludeCursor", &S::IncludeCursor, 0, "" },
+    { "General", "NotifyOnCapture", &S::NotifyOnCapture, 1, "" },
+    { "General", "SyncWrites", &S::SyncWrites, 0, "" },
+    { "General", "SaveDialogFolder", &S::SaveDialogFolder, 0, "" },
+    { "General", "CatalogDialogFolder", &S::CatalogDialogFolder, 0, "" },
+    { "General", "OpenDialogFolder", &S::OpenDialogFolder, 0, "" },
+    { "General", "SlideshowDialogFolder", &S::SlideshowDialogFolder, 0, "" },
+    { "General", "TextLanguages", &S::TextLanguages, 0, "" },
+    { "General", "Language", &S::Language, 0, "" },
 };
 
 const FieldSpec& Field(std::string_view name)
@@ -77,7 +77,7 @@ const FieldSpec& Field(std::string_view name)
     for (const FieldSpec& f : kFields)
         if (name == f.name)
             return f;
-    throw Error(Compose(_("Unknown setting %1"), {std::string(name)}));
+    throw Error(Compose(_("Unknown setting %1"), { std::string(name) }));
 }
 
 ImageFileFormat FileFormatFromNumber(int n)
@@ -251,8 +251,7 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     SettingsStore store(services.storePath);
     if (!store.OpenKey(SettingsKeyPath, true)) {
         services.messages.Show(_("Registry Error"),
-                               _("Could not load settings from the registry.\r\rAnother application may be using it."),
-                               MsgIcon::Error);
+            _("Could not load settings from the registry.\r\rAnother application may be using it."), MsgIcon::Error);
         return;
     }
     SafeReads reads(store);
@@ -266,8 +265,7 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     if (host.InputChecked(InputKind::Desktop) && host.InputChecked(InputKind::ActiveWindow)) {
         host.SetInputChecked(InputKind::ActiveWindow, false);
         services.messages.Show(_("Registry Error"),
-                               _("Cannot capture both desktop and active window at a time!\r\rWrong registry settings!"),
-                               MsgIcon::Error);
+            _("Cannot capture both desktop and active window at a time!\r\rWrong registry settings!"), MsgIcon::Error);
     }
     host.SetCaptureDesktop(host.InputChecked(InputKind::Desktop));
     ReadFields(reads, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
@@ -290,14 +288,14 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     ReadFields(reads, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
     ReadHotKey(store, s, kTextHotKey, services.messages);
     ReadFields(reads, s, {"TextLanguages"});
-    ReadFields(reads, s, {"Language"});
+    ReadFields(reads, s, { "Language" });
     if (!reads.Failed().empty()) {
         std::string names;
         for (const std::string& n : reads.Failed())
             names += (names.empty() ? "" : ", ") + n;
         services.messages.Show(_("Registry Error"),
-                               Compose(_("These settings could not be read and take their default values:\r\r%1."), {names}),
-                               MsgIcon::Error);
+            Compose(_("These settings could not be read and take their default values:\r\r%1."), { names }),
+            MsgIcon::Error);
     }
     store.Close();
     StartTimedCapture(s, host, services.sound);
@@ -308,8 +306,7 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
     SettingsStore store(services.storePath);
     if (!store.OpenKey(SettingsKeyPath, true)) {
         services.messages.Show(_("Registry Error"),
-                               _("Could not open registry key.\r\rAnother application may be using the registry."),
-                               MsgIcon::Error);
+            _("Could not open registry key.\r\rAnother application may be using the registry."), MsgIcon::Error);
         return;
     }
     for (auto [kind, name] : kInputFlags)
@@ -332,10 +329,10 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
     WriteFields(store, s, {"SaveDialogFolder", "CatalogDialogFolder", "OpenDialogFolder", "SlideshowDialogFolder"});
     store.WriteString("General", kTextHotKey.name, HotKeyToText(s.TextHotKey));
     WriteFields(store, s, {"TextLanguages"});
-    WriteFields(store, s, {"Language"});
+    WriteFields(store, s, { "Language" });
     if (!store.Close())
-        services.messages.Show(_("Registry Error"), Compose(_("Could not save the settings to \"%1\"."), {store.FilePath()}),
-                               MsgIcon::Error);
+        services.messages.Show(_("Registry Error"),
+            Compose(_("Could not save the settings to \"%1\"."), { store.FilePath() }), MsgIcon::Error);
 }
 
 } // namespace orv

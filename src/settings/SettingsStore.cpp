@@ -232,7 +232,7 @@ std::string SettingsStore::ReadString(const std::string& section, const std::str
     if (!v)
         return def;
     if (!v->type.empty())
-        throw Error(Compose(_("Invalid data type for '%1'"), {name}));
+        throw Error(Compose(_("Invalid data type for '%1'"), { name }));
     return v->data;
 }
 

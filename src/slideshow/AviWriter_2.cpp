@@ -156,7 +156,7 @@ void TAviWriter_2::SetCompression(const std::string& code)
     if (c.empty())
         return;
     if (!LocateCompressor(avi::StringToFourCC(c), QueryHeader()))
-        throw Error(Compose(_("No compressor for %1 available"), {c}));
+        throw Error(Compose(_("No compressor for %1 available"), { c }));
     FCompression = c;
 }
 
@@ -197,9 +197,10 @@ void TAviWriter_2::InitVideo()
     if (OnTheFlyCompression) {
         // The output replaces an existing file only once it is complete.
         if (!Replaceable(filename))
-            throw Error(Compose(_("Could not delete %1 (%2)"), {filename, std::strerror(fs::is_directory(filename) ? EISDIR : errno)}));
+            throw Error(Compose(_("Could not delete %1 (%2)"),
+                { filename, std::strerror(fs::is_directory(filename) ? EISDIR : errno) }));
         if (avi::HResult r = avi::FileWriter::Open(filename, FFile, avi::kClassicLimit))
-            throw Error(Compose(_("Failed to create AVI video file. Err: $%1%2"), {avi::Hex8(r), Why()}));
+            throw Error(Compose(_("Failed to create AVI video file. Err: $%1%2"), { avi::Hex8(r), Why() }));
     } else {
         // The uncompressed frames go to a file without a name in the
         // temporary file's folder: however the process ends, nothing is
@@ -208,7 +209,7 @@ void TAviWriter_2::InitVideo()
         fs::path folder = fs::path(TempFileName).parent_path();
         if (avi::HResult r = avi::FileWriter::OpenScratch(folder.empty() ? "." : folder.string(), FFile,
                                                           uint64_t(0xFFFF0000)))
-            throw Error(Compose(_("Failed to create AVI video file. Err: $%1%2"), {avi::Hex8(r), Why()}));
+            throw Error(Compose(_("Failed to create AVI video file. Err: $%1%2"), { avi::Hex8(r), Why() }));
     }
 
     FVideoHeader = avi::StreamInfo{};
@@ -275,7 +276,7 @@ void TAviWriter_2::WriteFrame(const TBitmap& bitmap, bool key)
     if (r == avi::kErrBadSize)
         throw Error(kTooLarge);
     if (r != avi::kOk)
-        throw Error(Compose(_("Failed to add Frame. Err: %1%2"), {avi::Hex8(r), Why()}));
+        throw Error(Compose(_("Failed to add Frame. Err: %1%2"), { avi::Hex8(r), Why() }));
     ++FFramesWritten;
     if (OnProgress && FFramesWritten % 20 == 0)
         OnProgress(*this, FFramesWritten, FAborted);
@@ -335,11 +336,11 @@ void TAviWriter_2::AddWaveFile(const std::string& name, int startMs)
 void TAviWriter_2::CopyAudio(const std::string& name)
 {
     auto fail = [](const char* call, avi::HResult r) {
-        throw Error(Compose(_("%1 failed. Err: $%2%3"), {std::string(call), avi::Hex8(r), Why()}));
+        throw Error(Compose(_("%1 failed. Err: $%2%3"), { std::string(call), avi::Hex8(r), Why() }));
     };
     WaveFile wave;
     if (avi::HResult r = OpenWaveFile(name, wave))
-        throw Error(Compose(_("FileOpen failed. Err: $%1%2"), {avi::Hex8(r), WhyWave(name)}));
+        throw Error(Compose(_("FileOpen failed. Err: $%1%2"), { avi::Hex8(r), WhyWave(name) }));
     avi::StreamInfo info = avi::AudioStreamInfo(wave);
     info.dwStart = 0;
     info.dwLength = 0;
@@ -398,22 +399,30 @@ void TAviWriter_2::WriteAvi()
                     const std::string name = std::exchange(FWavFileName, {});
                     switch (r) {
                     case avi::kErrClassNotRegistered:
-                        throw Error(Compose(_("According to the registry, the type of audio file specified in AVIFileOpen does not have a handler to process it.%1"), {WhyWave(name)}));
+                        throw Error(Compose(_("According to the registry, the type of audio file specified in "
+                                              "AVIFileOpen does not have a handler to process it.%1"),
+                            { WhyWave(name) }));
                     case avi::kErrBadFormat:
-                        throw Error(Compose(_("The file could not be read, indicating a corrupt file or an unrecognized format.%1"), {WhyWave(name)}));
+                        throw Error(Compose(
+                            _("The file could not be read, indicating a corrupt file or an unrecognized format.%1"),
+                            { WhyWave(name) }));
                     case avi::kErrMemory:
-                        throw Error(Compose(_("The file could not be opened because of insufficient memory.%1"), {WhyWave(name)}));
+                        throw Error(Compose(
+                            _("The file could not be opened because of insufficient memory.%1"), { WhyWave(name) }));
                     case avi::kErrFileRead:
-                        throw Error(Compose(_("A disk error occurred while reading the audio file.%1"), {WhyWave(name)}));
+                        throw Error(
+                            Compose(_("A disk error occurred while reading the audio file.%1"), { WhyWave(name) }));
                     case avi::kErrFileOpen:
-                        throw Error(Compose(_("A disk error occurred while opening the audio file.%1"), {WhyWave(name)}));
+                        throw Error(
+                            Compose(_("A disk error occurred while opening the audio file.%1"), { WhyWave(name) }));
                     default:
-                        throw Error(Compose(_("Unknown error opening audio file%1"), {WhyWave(name)}));
+                        throw Error(Compose(_("Unknown error opening audio file%1"), { WhyWave(name) }));
                     }
                 }
             }
             if (!Replaceable(filename))
-                throw Error(Compose(_("File %1 could not be deleted. It could be in use by another application."), {fs::path(filename).filename().string()}));
+                throw Error(Compose(_("File %1 could not be deleted. It could be in use by another application."),
+                    { fs::path(filename).filename().string() }));
             ReleaseStreams();
             if (avi::HResult r = FFile->Close())
                 RaiseWriteError(r, "Unable to write output file. Error ");

@@ -25,7 +25,7 @@ public:
         std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
         std::vector<std::string> values{"0", "0"};
         if (api_.Init(folder, languages, tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) != 0)
-            throw Error(Compose(_("The text recognition engine could not load %1 from %2"), {languages, folder}));
+            throw Error(Compose(_("The text recognition engine could not load %1 from %2"), { languages, folder }));
         // Columns of a terminal keep their spacing.
         api_.SetVariable("preserve_interword_spaces", "1");
         // Light text on dark is inverted before it comes here: no second try of every doubtful line.

@@ -81,7 +81,7 @@ public:
         jpeg_create_compress(&cinfo_);
         int q = std::clamp((quality + 50) / 100, 1, 100);
         if (!JpegSetup(&cinfo_, &err_, width_, height_, input.biBitCount == 32, q, fullChroma))
-            throw Error(Compose(_("Motion JPEG: %1"), {err_.message}));
+            throw Error(Compose(_("Motion JPEG: %1"), { err_.message }));
     }
     ~MjpegEncoder() override
     {
@@ -114,7 +114,7 @@ public:
             capacity_ = size;
         }
         if (!ok)
-            throw Error(Compose(_("Motion JPEG: %1"), {err_.message}));
+            throw Error(Compose(_("Motion JPEG: %1"), { err_.message }));
         isKey = true;
         return {buffer_, size_t(size)};
     }

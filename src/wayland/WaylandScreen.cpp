@@ -223,7 +223,8 @@ public:
     {
         display_ = wl_display_connect(nullptr);
         if (!display_)
-            throw Error(Compose(_("Cannot connect to the Wayland compositor (WAYLAND_DISPLAY): %1"), {std::string(std::strerror(errno))}));
+            throw Error(Compose(_("Cannot connect to the Wayland compositor (WAYLAND_DISPLAY): %1"),
+                { std::string(std::strerror(errno)) }));
         registry_ = wl_display_get_registry(display_);
         static const wl_registry_listener listener = {
             [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
@@ -352,7 +353,7 @@ public:
                 throw Error(_("The Wayland compositor closed the connection while copying the screen"));
         for (const auto& f : frames)
             if (f->failed)
-                throw Error(Compose(_("Cannot copy the screen: %1"), {f->problem}));
+                throw Error(Compose(_("Cannot copy the screen: %1"), { f->problem }));
         return frames;
     }
 

@@ -30,7 +30,7 @@ std::string ProblemText()
         return IsWaylandSession() ? std::string("This Wayland session offers no X11 display (DISPLAY is not set): ") +
                                         kNeedX11
                                   : std::string("No X display (DISPLAY is not set): ") + kNeedX11;
-    return Compose(_("Cannot open the X display \"%1\": %2"), {std::string(name), kNeedX11});
+    return Compose(_("Cannot open the X display \"%1\": %2"), { std::string(name), kNeedX11 });
 }
 
 } // namespace

@@ -98,8 +98,9 @@ int RunGui(int argc, char** argv)
             if (claim.handedOver)
                 return 0;
             if (!claim.server) {
-                std::fprintf(stderr, "%s", _("orvandel: the running Orvandel does not answer; "
-                                           "\"orvandel --new-instance\" starts another one\n"));
+                std::fprintf(stderr, "%s",
+                    _("orvandel: the running Orvandel does not answer; "
+                      "\"orvandel --new-instance\" starts another one\n"));
                 return 1;
             }
             instance = std::move(claim.server);
@@ -182,7 +183,8 @@ int RunGui(int argc, char** argv)
     if (route == CaptureRoute::Portal) {
         portal = std::make_unique<DBusScreenshotPortal>();
         auto portalScreen = std::make_unique<PortalScreen>(*portal);
-        portalScreen->onFailure = [&messages](const std::string& m) { messages.Show(_("Error"), m, MsgIcon::Error, MsgButtons::Ok); };
+        portalScreen->onFailure
+            = [&messages](const std::string& m) { messages.Show(_("Error"), m, MsgIcon::Error, MsgButtons::Ok); };
         screen = std::move(portalScreen);
     } else {
         screen = std::make_unique<X11Screen>(*display);

@@ -185,7 +185,8 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
         ReportRefusedHotKeys(refused);
     if (!snapRefused.empty()) {
         // Short enough for the panel; the tip says what to do.
-        const QString held = tr("Snap hotkey %1 is held by another program").arg(QString::fromStdString(Quoted(snapRefused)));
+        const QString held
+            = tr("Snap hotkey %1 is held by another program").arg(QString::fromStdString(Quoted(snapRefused)));
         if (refused.empty())
             panels_[1]->setText(held);
         panels_[1]->setToolTip(tr("%1: choose another in Program Preferences.").arg(held));
@@ -197,11 +198,14 @@ void TMainForm::ReportRefusedHotKeys(const std::vector<std::string>& keys)
     std::string list;
     for (size_t i = 0; i < keys.size(); ++i)
         list += (i == 0 ? "" : i + 1 == keys.size() ? tr(" and ").toStdString() : ", ") + Quoted(keys[i]);
-    const std::string text = (keys.size() == 1 ? tr("Unable to register the hotkey %1") : tr("Unable to register the hotkeys %1"))
-                                 .arg(QString::fromStdString(list)).toStdString() +
-                             tr(". Another program holds them, most likely another Orvandel (started with "
-                                "--new-instance).\r\rClose the other program to use them here, or choose other "
-                                "hotkeys in Program Preferences.").toStdString();
+    const std::string text
+        = (keys.size() == 1 ? tr("Unable to register the hotkey %1") : tr("Unable to register the hotkeys %1"))
+              .arg(QString::fromStdString(list))
+              .toStdString()
+        + tr(". Another program holds them, most likely another Orvandel (started with "
+             "--new-instance).\r\rClose the other program to use them here, or choose other "
+             "hotkeys in Program Preferences.")
+              .toStdString();
     panels_[1]->setText(tr("Hotkeys held by another program: %1").arg(QString::fromStdString(list)));
     // Once the window is up rather than before it appears.
     QTimer::singleShot(0, this, [this, text] {

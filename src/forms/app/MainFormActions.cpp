@@ -51,13 +51,14 @@ void TMainForm::AddCommands(QMenu* menu, std::span<const MenuCommand> commands)
 void TMainForm::CreateInputActions()
 {
     QMenu* m = menuBar()->addMenu(tr("&Input"));
-    connect(AddAction(m, "OpenImage1", tr("&Open Image"), "Ctrl+O"), &QAction::triggered, this, &TMainForm::OpenImage1Click);
+    connect(AddAction(m, "OpenImage1", tr("&Open Image"), "Ctrl+O"), &QAction::triggered, this,
+        &TMainForm::OpenImage1Click);
     QAction* save = AddAction(m, "SaveImage1", tr("Sa&ve Image"), "Ctrl+S");
     connect(save, &QAction::triggered, this, &TMainForm::SaveBtn2Click);
     imageCommands_.push_back(save);
     m->addSeparator();
-    const char* names[kInputKinds] = {QT_TR_NOOP("&Desktop"), QT_TR_NOOP("&Active Window"), QT_TR_NOOP("&Fixed Region"),
-                                      QT_TR_NOOP("A&rea"), QT_TR_NOOP("O&bject"), QT_TR_NOOP("Current &monitor")};
+    const char* names[kInputKinds] = { QT_TR_NOOP("&Desktop"), QT_TR_NOOP("&Active Window"),
+        QT_TR_NOOP("&Fixed Region"), QT_TR_NOOP("A&rea"), QT_TR_NOOP("O&bject"), QT_TR_NOOP("Current &monitor") };
     const char* objects[kInputKinds] = {"Desktop1", "ActiveWindow1", "FixedRegion1", "Area1", "Object1", "Monitor1"};
     // Shown as radio items; the click handlers set the checks themselves.
     auto* inputs = new QActionGroup(this);
@@ -93,13 +94,14 @@ void TMainForm::CreateInputActions()
     connect(showLastCapture1_, &QAction::triggered, this, [this] { Guard([this] { pipeline_.ShowLastCapture1Click(); }); });
     m->addSeparator();
     connect(AddAction(m, "InputProperties1", tr("&Properties")), &QAction::triggered, this,
-            &TMainForm::InputProperties1Click);
+        &TMainForm::InputProperties1Click);
 }
 
 void TMainForm::CreateOutputActions()
 {
     QMenu* m = menuBar()->addMenu(tr("&Output"));
-    const char* names[4] = {QT_TR_NOOP("&File"), QT_TR_NOOP("&Printer"), QT_TR_NOOP("&Clipboard"), QT_TR_NOOP("&Catalog")};
+    const char* names[4]
+        = { QT_TR_NOOP("&File"), QT_TR_NOOP("&Printer"), QT_TR_NOOP("&Clipboard"), QT_TR_NOOP("&Catalog") };
     const char* objects[4] = {"File1", "Printer1", "Clipboard1", "Catalog1"};
     auto* outputs = new QActionGroup(this);
     outputs->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -117,7 +119,7 @@ void TMainForm::CreateOutputActions()
     connect(previewWindow1_, &QAction::triggered, this, &TMainForm::PreviewWindow1Click);
     m->addSeparator();
     connect(AddAction(m, "OutputProperties1", tr("&Properties")), &QAction::triggered, this,
-            &TMainForm::OutputProperties1Click);
+        &TMainForm::OutputProperties1Click);
 }
 
 void TMainForm::CreateOptionsActions()
@@ -135,9 +137,9 @@ void TMainForm::CreateOptionsActions()
         });
     });
     static const MenuCommand commands[] = {
-        {"ProgramPreferences1", QT_TR_NOOP("&Program Preferences..."), "", &TMainForm::ProgramPreferences1Click},
-        {nullptr},
-        {"SaveAllSettingsNow1", QT_TR_NOOP("&Save All Settings Now"), "", &TMainForm::SaveSettings},
+        { "ProgramPreferences1", QT_TR_NOOP("&Program Preferences..."), "", &TMainForm::ProgramPreferences1Click },
+        { nullptr },
+        { "SaveAllSettingsNow1", QT_TR_NOOP("&Save All Settings Now"), "", &TMainForm::SaveSettings },
     };
     AddCommands(m, commands);
 }
@@ -146,15 +148,16 @@ void TMainForm::CreateImageActions()
 {
     QMenu* m = menuBar()->addMenu(tr("I&mage"));
     static const MenuCommand commands[] = {
-        {"InsertText1", QT_TR_NOOP("Insert &Text..."), "", &TMainForm::InsertTextClick, true, QT_TR_NOOP("Inserts text on the captured image")},
-        {"EditImage1", QT_TR_NOOP("Edit &Image..."), "", &TMainForm::InsertImage1Click, true,
-         QT_TR_NOOP("Edit the image using various drawing tools")},
-        {nullptr},
-        {"Undo1", QT_TR_NOOP("&Undo Last Operation"), "Ctrl+Z", &TMainForm::Undo1Click},
-        {"Resize1", QT_TR_NOOP("&Resize"), "Shift+S", &TMainForm::Resize1Click, true},
-        {nullptr},
-        {"CopyText1", QT_TR_NOOP("Copy Te&xt"), "", &TMainForm::CopyText1Click, true,
-         QT_TR_NOOP("Copies the text in the image, or in the part selected with the mouse")},
+        { "InsertText1", QT_TR_NOOP("Insert &Text..."), "", &TMainForm::InsertTextClick, true,
+            QT_TR_NOOP("Inserts text on the captured image") },
+        { "EditImage1", QT_TR_NOOP("Edit &Image..."), "", &TMainForm::InsertImage1Click, true,
+            QT_TR_NOOP("Edit the image using various drawing tools") },
+        { nullptr },
+        { "Undo1", QT_TR_NOOP("&Undo Last Operation"), "Ctrl+Z", &TMainForm::Undo1Click },
+        { "Resize1", QT_TR_NOOP("&Resize"), "Shift+S", &TMainForm::Resize1Click, true },
+        { nullptr },
+        { "CopyText1", QT_TR_NOOP("Copy Te&xt"), "", &TMainForm::CopyText1Click, true,
+            QT_TR_NOOP("Copies the text in the image, or in the part selected with the mouse") },
     };
     AddCommands(m, commands);
     undo1_ = Action("Undo1");
@@ -165,7 +168,7 @@ void TMainForm::CreateEffectActions()
     effectsMenu_ = menuBar()->addMenu(tr("&Effects"));
     // The submenus come first, in the menu's order, then the plain items.
     std::map<std::string, QMenu*> submenus;
-    for (const char* title : {N_("A&djust..."), N_("&Blur..."), N_("Add &Noise..."), N_("&Light...")})
+    for (const char* title : { N_("A&djust..."), N_("&Blur..."), N_("Add &Noise..."), N_("&Light...") })
         submenus[title] = effectsMenu_->addMenu(QString::fromUtf8(_(title)));
     static const int order[] = {7, 9, 10, 11, 0, 1, 4, 5, 3, 2, 6, 8, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     for (int kind : order) {
@@ -181,13 +184,13 @@ void TMainForm::CreateHelpActions()
 {
     QMenu* m = menuBar()->addMenu(tr("&Help"));
     static const MenuCommand commands[] = {
-        {"HelpContents1", QT_TR_NOOP("&Help Contents"), "", &TMainForm::HelpContents1Click},
-        {"HomePage1", QT_TR_NOOP("Home Page"), "", &TMainForm::HomePageClick},
-        {"TechnicalSupport1", QT_TR_NOOP("Technical Support"), "", &TMainForm::SupportPageClick},
-        {"CustomerService1", QT_TR_NOOP("Customer Service"), "", &TMainForm::SupportPageClick},
-        {nullptr},
-        {"QuickHelp1", QT_TR_NOOP("&Quick Help"), "F1", &TMainForm::QuickHelp1Click},
-        {"About1", QT_TR_NOOP("&About..."), "Alt+F1", &TMainForm::About1Click},
+        { "HelpContents1", QT_TR_NOOP("&Help Contents"), "", &TMainForm::HelpContents1Click },
+        { "HomePage1", QT_TR_NOOP("Home Page"), "", &TMainForm::HomePageClick },
+        { "TechnicalSupport1", QT_TR_NOOP("Technical Support"), "", &TMainForm::SupportPageClick },
+        { "CustomerService1", QT_TR_NOOP("Customer Service"), "", &TMainForm::SupportPageClick },
+        { nullptr },
+        { "QuickHelp1", QT_TR_NOOP("&Quick Help"), "F1", &TMainForm::QuickHelp1Click },
+        { "About1", QT_TR_NOOP("&About..."), "Alt+F1", &TMainForm::About1Click },
     };
     AddCommands(m, commands);
 }
@@ -217,10 +220,10 @@ void TMainForm::CreateToolBar()
     imageCommands_.push_back(save);
     imageCommands_.push_back(close);
     connect(button("SaveSettingsBtn", tr("Save Settings|Saves the program settings"), Glyph::SaveSettings),
-            &QAction::triggered, this, &TMainForm::SaveSettings);
+        &QAction::triggered, this, &TMainForm::SaveSettings);
     if (!services_.hotKeysNote.empty())
         connect(button("CaptureNowBtn", tr("Capture Now|Captures the checked input now"), Glyph::Preview),
-                &QAction::triggered, this, &TMainForm::CaptureNowClick);
+            &QAction::triggered, this, &TMainForm::CaptureNowClick);
     hotKeyBtn_ = button("HotKeyBtn", tr("Hotkey|Determines whether the hotkey is active or not"), Glyph::HotKey);
     hotKeyBtn_->setCheckable(true);
     connect(hotKeyBtn_, &QAction::triggered, this, [this] {
@@ -228,18 +231,17 @@ void TMainForm::CreateToolBar()
         screenCapture_.SetActive(hotKeyBtn_->isChecked());
         ShowHint();
     });
-    previewBtn_ = button("PreviewBtn", tr("Preview|Preview the image before accepting capture"),
-                         Glyph::Preview);
+    previewBtn_ = button("PreviewBtn", tr("Preview|Preview the image before accepting capture"), Glyph::Preview);
     previewBtn_->setCheckable(true);
     connect(previewBtn_, &QAction::triggered, this, [this] { previewWindow1_->setChecked(previewBtn_->isChecked()); });
     undo2_ = button("Undo2", tr("Undo|Undoes the last operation"), Glyph::Undo);
     connect(undo2_, &QAction::triggered, this, &TMainForm::Undo1Click);
-    connect(button("WizardBtn", tr("Wizard|Starts the capture wizard"), Glyph::Wizard), &QAction::triggered,
-            this, &TMainForm::WizardBtnClick);
-    connect(button("HelpBtn", tr("Help|Quick help"), Glyph::Help), &QAction::triggered, this,
-            &TMainForm::QuickHelp1Click);
+    connect(button("WizardBtn", tr("Wizard|Starts the capture wizard"), Glyph::Wizard), &QAction::triggered, this,
+        &TMainForm::WizardBtnClick);
+    connect(
+        button("HelpBtn", tr("Help|Quick help"), Glyph::Help), &QAction::triggered, this, &TMainForm::QuickHelp1Click);
     connect(button("ExitBtn", tr("Exit|Closes the program"), Glyph::Exit), &QAction::triggered, this,
-            &TMainForm::ExitClick);
+        &TMainForm::ExitClick);
     // Qt's button for the tools a narrow window hides has no text of its own.
     if (auto* more = toolBar_->findChild<QToolButton*>("qt_toolbar_ext_button")) {
         more->setAccessibleName(tr("More tools"));

@@ -175,16 +175,17 @@ void TMainForm::HelpContents1Click()
     const std::string path = HelpFilePath(dir.string(), product::kHelpFile);
     if (!std::filesystem::exists(path, ec)) {
         services_.messages.Show(tr("Help Contents").toStdString(),
-                                tr("The manual \"%1\" is missing.").arg(QString::fromStdString(path)).toStdString(), MsgIcon::Error);
+            tr("The manual \"%1\" is missing.").arg(QString::fromStdString(path)).toStdString(), MsgIcon::Error);
         return;
     }
     // xdg-open reports through its exit status when no program opens PDF files.
     OpenWithDesktop(path, this, [this, path] {
         services_.messages.Show(tr("Help Contents").toStdString(),
-                                tr("No program to open PDF files was found.\r\rThe manual is the file\r%1"
-                                   "\r\rInstall a PDF viewer, or open the file with one you have.")
-                                    .arg(QString::fromStdString(path)).toStdString(),
-                                MsgIcon::Information);
+            tr("No program to open PDF files was found.\r\rThe manual is the file\r%1"
+               "\r\rInstall a PDF viewer, or open the file with one you have.")
+                .arg(QString::fromStdString(path))
+                .toStdString(),
+            MsgIcon::Information);
     });
 }
 
@@ -192,15 +193,23 @@ void TMainForm::OpenUrl(const QString& caption, const QString& url)
 {
     OpenWithDesktop(url.toStdString(), this, [this, caption, url] {
         services_.messages.Show(caption.toStdString(),
-                                tr("No web browser was found to open\r%1"
-                                   "\r\rInstall a web browser, or open the address in one you have.").arg(url).toStdString(),
-                                MsgIcon::Information);
+            tr("No web browser was found to open\r%1"
+               "\r\rInstall a web browser, or open the address in one you have.")
+                .arg(url)
+                .toStdString(),
+            MsgIcon::Information);
     });
 }
 
-void TMainForm::HomePageClick() { OpenUrl(tr("Home Page"), product::kHomePage); }
+void TMainForm::HomePageClick()
+{
+    OpenUrl(tr("Home Page"), product::kHomePage);
+}
 
-void TMainForm::SupportPageClick() { OpenUrl(tr("Help"), product::kSupportPage); }
+void TMainForm::SupportPageClick()
+{
+    OpenUrl(tr("Help"), product::kSupportPage);
+}
 
 void TMainForm::About1Click()
 {

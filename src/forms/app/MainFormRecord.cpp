@@ -153,15 +153,16 @@ void TMainForm::Record1Click()
     fps->setSuffix(tr(" frames a second"));
     auto* format = new QComboBox(&dialog);
     format->setObjectName("RecordFormat");
-    format->addItems({tr("MP4 (H.264)"), tr("WebM (VP9)"), tr("MKV (H.264, or FFV1 when lossless)"), tr("Animated GIF")});
+    format->addItems(
+        { tr("MP4 (H.264)"), tr("WebM (VP9)"), tr("MKV (H.264, or FFV1 when lossless)"), tr("Animated GIF") });
     format->setCurrentIndex(lastRecordFormat_);
     auto* quality = new QComboBox(&dialog);
     quality->setObjectName("RecordQuality");
-    quality->addItems({tr("Small file"), tr("Balanced"), tr("Lossless")});
+    quality->addItems({ tr("Small file"), tr("Balanced"), tr("Lossless") });
     quality->setCurrentIndex(int(lastRecord_.quality));
     auto* sound = new QComboBox(&dialog);
     sound->setObjectName("RecordSound");
-    sound->addItems({tr("None"), tr("Microphone"), tr("Desktop sound"), tr("Both")});
+    sound->addItems({ tr("None"), tr("Microphone"), tr("Desktop sound"), tr("Both") });
     sound->setCurrentIndex(int(lastRecord_.audio));
     auto* cursor = new QCheckBox(tr("Draw the mouse pointer"), &dialog);
     cursor->setObjectName("RecordCursor");

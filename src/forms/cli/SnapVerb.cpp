@@ -98,7 +98,8 @@ void SaveSnap(const TBitmap& image, SnapDelivery kind)
 void DeliverFromCommandLine(const SnapTarget& target, SnapResult& result)
 {
     switch (result.action) {
-    case SnapAction::Cancel: throw Error(_("cancelled"));
+    case SnapAction::Cancel:
+        throw Error(_("cancelled"));
     case SnapAction::Accept:
         if (!target.output.empty()) {
             target.picture.Save(result.image, target.output);

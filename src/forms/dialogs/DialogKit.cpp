@@ -122,9 +122,9 @@ void UseRedCheckMarks(QWidget* root)
 
 DialogButtons LayOutPagesAndButtons(QDialog& dialog, QWidget* pages)
 {
-    DialogButtons b{new QPushButton(QCoreApplication::translate("orv::DialogKit", "OK")),
-                    new QPushButton(QCoreApplication::translate("orv::DialogKit", "Cancel")),
-                    new QPushButton(QCoreApplication::translate("orv::DialogKit", "&Apply"))};
+    DialogButtons b { new QPushButton(QCoreApplication::translate("orv::DialogKit", "OK")),
+        new QPushButton(QCoreApplication::translate("orv::DialogKit", "Cancel")),
+        new QPushButton(QCoreApplication::translate("orv::DialogKit", "&Apply")) };
     b.ok->setObjectName("OKBtn");
     b.ok->setDefault(true);
     b.cancel->setObjectName("CancelBtn");

@@ -67,7 +67,8 @@ TInputForm::TInputForm(IDialogOwner& owner)
     auto* timerLayout = new QVBoxLayout(timer);
     enableTimer_ = new QCheckBox(tr("Enable Timer-Activated Capture"));
     enableTimer_->setObjectName("EnableTimer");
-    label3_ = new QLabel(tr("Automatic timer-activated captures will start immediately after the next capture you perform.\r\n\r\nTo stop the timer, press the hotkey again."));
+    label3_ = new QLabel(tr("Automatic timer-activated captures will start immediately after the next capture you "
+                            "perform.\r\n\r\nTo stop the timer, press the hotkey again."));
     label3_->setObjectName("Label3");
     label3_->setWordWrap(true);
     label3_->setEnabled(false);
@@ -79,7 +80,8 @@ TInputForm::TInputForm(IDialogOwner& owner)
     frequencyLayout->addWidget(everyLabel);
     frequencyLayout->addWidget(captureTime_);
     const char* unitObjects[4] = { "Hours", "Minutes", "Seconds", "Milliseconds" };
-    const char* unitTexts[4] = { QT_TR_NOOP("&Hours"), QT_TR_NOOP("&Minutes"), QT_TR_NOOP("&Seconds"), QT_TR_NOOP("Millisec&onds") };
+    const char* unitTexts[4]
+        = { QT_TR_NOOP("&Hours"), QT_TR_NOOP("&Minutes"), QT_TR_NOOP("&Seconds"), QT_TR_NOOP("Millisec&onds") };
     for (int u = 0; u < 4; ++u) {
         units_[u] = new QRadioButton(tr(unitTexts[u]));
         units_[u]->setObjectName(unitObjects[u]);
@@ -98,7 +100,8 @@ TInputForm::TInputForm(IDialogOwner& owner)
     auto* rect = new QGroupBox(tr("Rectangle dimensions (in pixels)"));
     auto* form = new QFormLayout(rect);
     const char* regionObjects[4] = { "RWidth", "RHeight", "StartingX", "StartingY" };
-    const char* regionLabels[4] = { QT_TR_NOOP("&Width:"), QT_TR_NOOP("&Height:"), QT_TR_NOOP("Starting X:"), QT_TR_NOOP("Starting Y:") };
+    const char* regionLabels[4]
+        = { QT_TR_NOOP("&Width:"), QT_TR_NOOP("&Height:"), QT_TR_NOOP("Starting X:"), QT_TR_NOOP("Starting Y:") };
     for (int r = 0; r < 4; ++r) {
         region_[r] = edit(regionObjects[r], "0");
         form->addRow(tr(regionLabels[r]), region_[r]);
@@ -113,7 +116,8 @@ TInputForm::TInputForm(IDialogOwner& owner)
     // under the mouse pointer, "capture --monitor N" the N-th.
     auto* monitorsPage = new QWidget;
     auto* monitorsLayout = new QVBoxLayout(monitorsPage);
-    auto* monitorsNote = new QLabel(tr("\"Current monitor\" captures the monitor under the mouse pointer. The command line's capture --monitor N captures monitor N:"));
+    auto* monitorsNote = new QLabel(tr("\"Current monitor\" captures the monitor under the mouse pointer. The command "
+                                       "line's capture --monitor N captures monitor N:"));
     monitorsNote->setWordWrap(true);
     monitors_ = new QListWidget;
     monitors_->setAccessibleName(tr("Monitors"));
@@ -218,8 +222,8 @@ void TInputForm::RegionExit(QLineEdit* edit)
         warning = RangeWarning(text, horizontal ? screen.cx : screen.cy);
     if (!warning)
         return;
-    owner_.Services().messages.Show(
-        (WholeNumber(text) ? tr("Warning") : tr("Error")).toStdString(), *warning, WholeNumber(text) ? MsgIcon::Warning : MsgIcon::Error);
+    owner_.Services().messages.Show((WholeNumber(text) ? tr("Warning") : tr("Error")).toStdString(), *warning,
+        WholeNumber(text) ? MsgIcon::Warning : MsgIcon::Error);
     edit->setFocus();
 }
 

@@ -41,7 +41,7 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
         hotkeysLayout->addWidget(unavailable);
     }
     const char* captions[kHotKeyGroups] = { QT_TR_NOOP("Capture hotkey"), QT_TR_NOOP("Hide/Unhide hotkey"),
-                                            QT_TR_NOOP("Repeat Last Capture hotkey"), QT_TR_NOOP("Snap and Annotate hotkey") };
+        QT_TR_NOOP("Repeat Last Capture hotkey"), QT_TR_NOOP("Snap and Annotate hotkey") };
     QStringList keys;
     for (const std::string& name : HotKeyList())
         keys << QString::fromStdString(name);
@@ -104,7 +104,8 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
     hideUnhide_ = check(alert, "HideUnhide", tr("&Hiding/Unhiding the program"));
     QVBoxLayout* cursor = group(tr("Mouse cursor"));
     includeCursor_ = check(cursor, "IncludeCursor", tr("Include the mouse &cursor in captures"));
-    includeCursor_->setToolTip(tr("Desktop, window, fixed-region and monitor captures; never area or object selections"));
+    includeCursor_->setToolTip(
+        tr("Desktop, window, fixed-region and monitor captures; never area or object selections"));
     auto* note = new QLabel(tr("Note:  Auto-saving feature is recommended when using the capture timer."));
     note->setWordWrap(true);
     note->setStyleSheet("color: grey");
@@ -294,7 +295,8 @@ TShortCut TOptionsForm::UsableHotKey(int group, TShortCut previous)
     const std::optional<std::string> reason = UnusableHotKeyReason(code);
     if (!reason)
         return code;
-    owner_.Services().messages.Show(tr("Hotkey Error").toStdString(), *reason + tr("\r\rPlease choose another key.").toStdString(), MsgIcon::Warning);
+    owner_.Services().messages.Show(tr("Hotkey Error").toStdString(),
+        *reason + tr("\r\rPlease choose another key.").toStdString(), MsgIcon::Warning);
     HotKeyTo(group, previous);
     return previous;
 }
@@ -341,9 +343,9 @@ QWidget* TOptionsForm::CreateTextPage()
     }
     languagesLayout->addWidget(textLanguages_);
     auto* note = new QLabel(textLanguages_->count()
-                                ? tr("More languages come as packages named tesseract-ocr- and the language "
-                                     "(tesseract-ocr-fra, ...).")
-                                : tr("No language data is installed: install tesseract-ocr-eng."));
+            ? tr("More languages come as packages named tesseract-ocr- and the language "
+                 "(tesseract-ocr-fra, ...).")
+            : tr("No language data is installed: install tesseract-ocr-eng."));
     note->setWordWrap(true);
     note->setStyleSheet("color: grey");
     languagesLayout->addWidget(note);

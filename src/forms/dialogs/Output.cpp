@@ -33,7 +33,9 @@ TOutputForm::TOutputForm(IDialogOwner& owner)
 
     auto* general = new QWidget;
     auto* generalLayout = new QVBoxLayout(general);
-    auto* note = new QLabel(tr("Note:  Be careful when using timer-activated captures and printing the output.  If the delay between captures is too small, you may not be able to reach printing the file and the next output will contain the printer dialog."));
+    auto* note = new QLabel(tr("Note:  Be careful when using timer-activated captures and printing the output.  If the "
+                               "delay between captures is too small, you may not be able to reach printing the file "
+                               "and the next output will contain the printer dialog."));
     note->setWordWrap(true);
     note->setStyleSheet("color: grey");
     auto* capture = new QGroupBox(tr("Capture Options"));
@@ -85,7 +87,7 @@ TOutputForm::TOutputForm(IDialogOwner& owner)
     fileFormat_->setAccessibleName(tr("File Format"));
     fileFormat_->setObjectName("FileFormat");
     fileFormat_->addItems({ tr("BMP - Windows Bitmap"), tr("JPG - JPEG Image"), tr("TIFF - Tagged Image Format"),
-                            tr("PNG - Portable Network Graphics") });
+        tr("PNG - Portable Network Graphics") });
     // All four rows visible, without a scroll bar.
     fileFormat_->setMaximumHeight(4 * fileFormat_->sizeHintForRow(0) + 2 * fileFormat_->frameWidth());
     optionsBtn_ = new QPushButton(tr("&Options"));
@@ -275,7 +277,9 @@ bool TOutputForm::FolderStep(const QLineEdit* folder, const QString& question, c
     if (path.empty() || FolderExists(path))
         return true;
     IMessageBoxes& messages = owner_.Services().messages;
-    if (messages.Show(tr("Create Folder").toStdString(), question.toStdString(), MsgIcon::Question, MsgButtons::YesNoCancel) != MsgResult::Yes)
+    if (messages.Show(
+            tr("Create Folder").toStdString(), question.toStdString(), MsgIcon::Question, MsgButtons::YesNoCancel)
+        != MsgResult::Yes)
         return false;
     if (CreateFolderPath(path))
         return true;

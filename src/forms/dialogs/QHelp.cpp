@@ -62,7 +62,9 @@ TQuickHelpForm::TQuickHelpForm(IDialogOwner& owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(step("Label2", tr("1.  Select the input type you wish to capture from the INPUT menu.")));
-    layout->addWidget(step("Label3", tr("2.  Select the desired output device from the OUTPUT menu. FILE writes a file at once only with Auto-save on (Program Preferences); otherwise the capture opens in a window, and Save Image writes it.")));
+    layout->addWidget(step("Label3",
+        tr("2.  Select the desired output device from the OUTPUT menu. FILE writes a file at once only with Auto-save "
+           "on (Program Preferences); otherwise the capture opens in a window, and Save Image writes it.")));
     layout->addWidget(label4);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     // As tall as the wrapped steps need: none of their text is cut off.

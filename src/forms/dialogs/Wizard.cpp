@@ -25,14 +25,19 @@ namespace {
 constexpr int kPages = 5;
 
 const char* const kMoreInfo[3] = {
-    QT_TRANSLATE_NOOP("orv::TWizardForm", "Captures are saved as PNG unless you choose\r\nanother format in the Output properties.\r\n\r\n"
-    "To customize output options, click the Properties\r\nitem from the Output menu."),
-    QT_TRANSLATE_NOOP("orv::TWizardForm", "You can use several combinations of keys\r\nto define your capture hotkey. There are also\r\navailable hotkeys "
-    "for hiding/unhiding Orvandel\r\nand also to repeat the last capture performed.\r\n\r\nPress the Change Hotkey "
-    "button to modify these\r\nhotkeys."),
-    QT_TRANSLATE_NOOP("orv::TWizardForm", "You can find out more about the program from\r\nthe help file that comes as plain text. However,\r\nyou can also "
-    "click the Program Information item\r\nin the Help menu for support.\r\n\r\nThe Help menu offers help to those "
-    "that are new\r\nto using Orvandel. Be sure to check it out."),
+    QT_TRANSLATE_NOOP("orv::TWizardForm",
+        "Captures are saved as PNG unless you choose\r\nanother format in the Output properties.\r\n\r\n"
+        "To customize output options, click the Properties\r\nitem from the Output menu."),
+    QT_TRANSLATE_NOOP("orv::TWizardForm",
+        "You can use several combinations of keys\r\nto define your capture hotkey. There are also\r\navailable "
+        "hotkeys "
+        "for hiding/unhiding Orvandel\r\nand also to repeat the last capture performed.\r\n\r\nPress the Change Hotkey "
+        "button to modify these\r\nhotkeys."),
+    QT_TRANSLATE_NOOP("orv::TWizardForm",
+        "You can find out more about the program from\r\nthe help file that comes as plain text. However,\r\nyou can "
+        "also "
+        "click the Program Information item\r\nin the Help menu for support.\r\n\r\nThe Help menu offers help to those "
+        "that are new\r\nto using Orvandel. Be sure to check it out."),
 };
 
 QLabel* Text(const QString& text)
@@ -110,11 +115,12 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
     };
 
     QVBoxLayout* welcome = page(tr("Welcome!"));
-    welcome->addWidget(Text(tr("This wizard will step you through the basic Orvandel concepts. It will help you to select options needed to perform simple capture of images.")));
+    welcome->addWidget(Text(tr("This wizard will step you through the basic Orvandel concepts. It will help you to "
+                               "select options needed to perform simple capture of images.")));
     welcome->addWidget(Text(tr("The basics for capturing images are:")));
-    for (const char* line :
-        { QT_TR_NOOP("Select what you want to capture (Input)"), QT_TR_NOOP("Select where you want the capture to go to (Output)"),
-            QT_TR_NOOP("Press the program \"Hotkey\" whenever you want to do a capture.") })
+    for (const char* line : { QT_TR_NOOP("Select what you want to capture (Input)"),
+             QT_TR_NOOP("Select where you want the capture to go to (Output)"),
+             QT_TR_NOOP("Press the program \"Hotkey\" whenever you want to do a capture.") })
         welcome->addWidget(Text(QString::fromUtf8("\u2022 ") + tr(line)));
     welcome->addStretch();
 
@@ -149,7 +155,8 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
     moreInfo(output, 1);
 
     QVBoxLayout* start = page(tr("Start Capture"));
-    start->addWidget(Text(tr("Now you're ready to do your first capture. Remember, to do a capture you just press the Orvandel hotkey! Using Orvandel is that simple!")));
+    start->addWidget(Text(tr("Now you're ready to do your first capture. Remember, to do a capture you just press the "
+                             "Orvandel hotkey! Using Orvandel is that simple!")));
     start->addWidget(Text(tr("Your current capture hotkey is")));
     lblHotKey_ = new QLabel("???");
     lblHotKey_->setObjectName("lblHotKey");
@@ -168,7 +175,8 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
     moreInfo(start, 2);
 
     QVBoxLayout* finished = page(tr("Finished!"));
-    finished->addWidget(Text(tr("Now that you know the basics, be sure to use Orvandel at its best. You can find more information about what it can do in the program's help file.")));
+    finished->addWidget(Text(tr("Now that you know the basics, be sure to use Orvandel at its best. You can find more "
+                                "information about what it can do in the program's help file.")));
     moreInfo(finished, 3);
 
     auto* picture = new QLabel;
@@ -276,7 +284,8 @@ void TWizardForm::ChgHotkeyBtnClick()
 
 void TWizardForm::MoreInfoBtnClick(int which)
 {
-    owner_.Services().messages.Show(tr("More Information").toStdString(), tr(kMoreInfo[which - 1]).toStdString(), MsgIcon::None);
+    owner_.Services().messages.Show(
+        tr("More Information").toStdString(), tr(kMoreInfo[which - 1]).toStdString(), MsgIcon::None);
 }
 
 } // namespace orv

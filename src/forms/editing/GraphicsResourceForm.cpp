@@ -44,22 +44,27 @@ struct ToolButtonSpec {
 };
 // Three per row, in the palette's order.
 const ToolButtonSpec kToolButtons[] = {
-    {TDrawingTool::dtSelectRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Select Rectangle"), Glyph::SelectRect},
-    {TDrawingTool::dtSelectArea, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Select Shape"), Glyph::SelectShape},
-    {TDrawingTool::dtDropper, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Dropper"), Glyph::Dropper},
-    {TDrawingTool::dtFloodFill, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Flood Fill"), Glyph::FloodFill},
-    {TDrawingTool::dtMagnifier, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Magnifier"), Glyph::Magnifier},
-    {TDrawingTool::dtPencil, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Pencil"), Glyph::Pencil},
-    {TDrawingTool::dtLine, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Line"), Glyph::Line},
-    {TDrawingTool::dtFrameRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Frame Rectangle"), Glyph::FrameRect},
-    {TDrawingTool::dtFillRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Filled Rectangle"), Glyph::FillRect},
-    {TDrawingTool::dtRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Rectangle"), Glyph::Rect},
-    {TDrawingTool::dtFrameRoundRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Round Frame Rectangle"), Glyph::FrameRoundRect},
-    {TDrawingTool::dtFillRoundRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Filled Round Rectangle"), Glyph::FillRoundRect},
-    {TDrawingTool::dtRoundRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Round Rectangle"), Glyph::RoundRect},
-    {TDrawingTool::dtFrameEllipse, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Framed Elllipse"), Glyph::FrameEllipse},
-    {TDrawingTool::dtFillEllipse, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Filled Ellipse"), Glyph::FillEllipse},
-    {TDrawingTool::dtEllipse, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Ellipse"), Glyph::Ellipse},
+    { TDrawingTool::dtSelectRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Select Rectangle"),
+        Glyph::SelectRect },
+    { TDrawingTool::dtSelectArea, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Select Shape"), Glyph::SelectShape },
+    { TDrawingTool::dtDropper, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Dropper"), Glyph::Dropper },
+    { TDrawingTool::dtFloodFill, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Flood Fill"), Glyph::FloodFill },
+    { TDrawingTool::dtMagnifier, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Magnifier"), Glyph::Magnifier },
+    { TDrawingTool::dtPencil, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Pencil"), Glyph::Pencil },
+    { TDrawingTool::dtLine, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Line"), Glyph::Line },
+    { TDrawingTool::dtFrameRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Frame Rectangle"), Glyph::FrameRect },
+    { TDrawingTool::dtFillRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Filled Rectangle"), Glyph::FillRect },
+    { TDrawingTool::dtRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Rectangle"), Glyph::Rect },
+    { TDrawingTool::dtFrameRoundRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Round Frame Rectangle"),
+        Glyph::FrameRoundRect },
+    { TDrawingTool::dtFillRoundRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Filled Round Rectangle"),
+        Glyph::FillRoundRect },
+    { TDrawingTool::dtRoundRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Round Rectangle"), Glyph::RoundRect },
+    { TDrawingTool::dtFrameEllipse, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Framed Elllipse"),
+        Glyph::FrameEllipse },
+    { TDrawingTool::dtFillEllipse, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Filled Ellipse"),
+        Glyph::FillEllipse },
+    { TDrawingTool::dtEllipse, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Ellipse"), Glyph::Ellipse },
 };
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -119,7 +124,7 @@ TfmGraphicsResource::TfmGraphicsResource(const TBitmap& source, IClipboard* clip
     for (QSpinBox* box : {WidthEdit, HeightEdit})
         box->setRange(1, 32767);
     PixelFormatBox = new QComboBox(properties);
-    PixelFormatBox->addItems({tr("1 Bit"), tr("4 Bit"), tr("8 Bit"), tr("24 Bit"), tr("32 Bit")});
+    PixelFormatBox->addItems({ tr("1 Bit"), tr("4 Bit"), tr("8 Bit"), tr("24 Bit"), tr("32 Bit") });
     form->addRow(tr("Width"), WidthEdit);
     form->addRow(tr("Height"), HeightEdit);
     form->addRow(tr("Pixel Format"), PixelFormatBox);
@@ -276,7 +281,8 @@ QWidget* TfmGraphicsResource::CreateColourPalette()
     ColorSelector1 = new TColorSelector(panel);
     ColorSelector1->setFixedSize(60, 230);
     ColorSelector1->setAccessibleName(tr("Colour palette"));
-    ColorSelector1->setAccessibleDescription(tr("Left click picks the foreground colour, right click the background colour"));
+    ColorSelector1->setAccessibleDescription(
+        tr("Left click picks the foreground colour, right click the background colour"));
     TrackBar1 = new QSlider(Qt::Vertical, panel);
     TrackBar1->setRange(0, 240);
     TrackBar1->setValue(120);

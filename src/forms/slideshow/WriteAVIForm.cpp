@@ -106,7 +106,7 @@ int SlideshowQuality(int index)
 std::string LengthText(double milliseconds)
 {
     // nearbyint rounds halves to the even number in the default mode.
-    return Compose(_("%1 sec"), {std::to_string(int64_t(std::nearbyint(milliseconds / 1000.0)))});
+    return Compose(_("%1 sec"), { std::to_string(int64_t(std::nearbyint(milliseconds / 1000.0))) });
 }
 
 TWriteForm::TWriteForm(IMessageBoxes& messages, IFileDialogs& files, std::unique_ptr<IMediaPlayer> player,
@@ -153,8 +153,10 @@ void TWriteForm::BuildPages()
     auto* p1 = new QVBoxLayout(page1);
     auto* intro1 = new QHBoxLayout;
     intro1->addWidget(SmallPicture(QStyle::SP_FileDialogContentsView, this));
-    intro1->addWidget(Wrapped(tr("We will start by adding the images that will comprise our slideshow. To add an image, click the Add button below. Once you are ready, you can go to step 2 of the process.")),
-                      1);
+    intro1->addWidget(
+        Wrapped(tr("We will start by adding the images that will comprise our slideshow. To add an image, click the "
+                   "Add button below. Once you are ready, you can go to step 2 of the process.")),
+        1);
     p1->addLayout(intro1);
     ListBox1 = new QListWidget;
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -219,11 +221,11 @@ void TWriteForm::BuildPages()
     SpinEdit2 = AnyInteger(300);
     SpinEdit3 = AnyInteger(1000);
     ComboBox1 = new QComboBox;
-    ComboBox1->addItems({tr("  1 Bit "), tr("  4 Bit  "), tr("  8 Bit"), tr("24 Bit"), tr("32 Bit")});
+    ComboBox1->addItems({ tr("  1 Bit "), tr("  4 Bit  "), tr("  8 Bit"), tr("24 Bit"), tr("32 Bit") });
     ComboBox1->setCurrentIndex(3);
     ComboBox2 = new QComboBox;
     ComboBox3 = new QComboBox;
-    ComboBox3->addItems({tr("Highest"), tr("Very High"), tr("High"), tr("Medium"), tr("Low")});
+    ComboBox3->addItems({ tr("Highest"), tr("Very High"), tr("High"), tr("Medium"), tr("Low") });
     ComboBox3->setCurrentIndex(2);
     Button3 = new QPushButton(tr("Compress Options (if available)"));
     CheckBox2 = new QCheckBox(tr("On-the-fly compression"));
@@ -252,8 +254,9 @@ void TWriteForm::BuildPages()
     grid->addWidget(ComboBox3, r++, 1);
     grid->addWidget(CheckBox2, r++, 1);
     grid->addWidget(CheckBox1, r++, 1);
-    grid->addWidget(Wrapped(tr("Note: The codecs come from libavcodec. MPEG-4 Part 2 wants even frame sizes; FFV1 and HuffYUV are lossless and take any size, but make large files.")),
-                    r++, 0, 1, 2);
+    grid->addWidget(Wrapped(tr("Note: The codecs come from libavcodec. MPEG-4 Part 2 wants even frame sizes; FFV1 and "
+                               "HuffYUV are lossless and take any size, but make large files.")),
+        r++, 0, 1, 2);
     grid->setRowStretch(r, 1);
     PageControl1->addTab(page3, tr("3: AVI Settings"));
 
@@ -458,8 +461,10 @@ void TWriteForm::Button6Click()
         messages_.Show(kTitle, tr("No images selected.").toStdString(), MsgIcon::None);
         return;
     }
-    if (fs::exists(AviWriter.filename) &&
-        messages_.Show(tr("Warning").toStdString(), tr("File exists, overwrite?").toStdString(), MsgIcon::Warning, MsgButtons::YesNo) != MsgResult::Yes)
+    if (fs::exists(AviWriter.filename)
+        && messages_.Show(tr("Warning").toStdString(), tr("File exists, overwrite?").toStdString(), MsgIcon::Warning,
+               MsgButtons::YesNo)
+            != MsgResult::Yes)
         return;
 
     MediaPlayer1->Close();

@@ -54,12 +54,17 @@ struct ToolInfo {
     Qt::Key key;
 };
 constexpr ToolInfo kTools[] = {
-    {SnapTool::Select, QT_TRANSLATE_NOOP("orv::TSnapForm", "Adjust selection"), Qt::Key_S}, {SnapTool::Pen, QT_TRANSLATE_NOOP("orv::TSnapForm", "Pen"), Qt::Key_P},
-    {SnapTool::Line, QT_TRANSLATE_NOOP("orv::TSnapForm", "Line"), Qt::Key_L},               {SnapTool::Arrow, QT_TRANSLATE_NOOP("orv::TSnapForm", "Arrow"), Qt::Key_A},
-    {SnapTool::Rect, QT_TRANSLATE_NOOP("orv::TSnapForm", "Rectangle"), Qt::Key_R},          {SnapTool::Ellipse, QT_TRANSLATE_NOOP("orv::TSnapForm", "Ellipse"), Qt::Key_E},
-    {SnapTool::Highlighter, QT_TRANSLATE_NOOP("orv::TSnapForm", "Highlighter"), Qt::Key_H}, {SnapTool::Text, QT_TRANSLATE_NOOP("orv::TSnapForm", "Text"), Qt::Key_T},
-    {SnapTool::Marker, QT_TRANSLATE_NOOP("orv::TSnapForm", "Numbered marker"), Qt::Key_N},  {SnapTool::Pixelate, QT_TRANSLATE_NOOP("orv::TSnapForm", "Pixelate"), Qt::Key_X},
-    {SnapTool::Blur, QT_TRANSLATE_NOOP("orv::TSnapForm", "Blur"), Qt::Key_B},
+    { SnapTool::Select, QT_TRANSLATE_NOOP("orv::TSnapForm", "Adjust selection"), Qt::Key_S },
+    { SnapTool::Pen, QT_TRANSLATE_NOOP("orv::TSnapForm", "Pen"), Qt::Key_P },
+    { SnapTool::Line, QT_TRANSLATE_NOOP("orv::TSnapForm", "Line"), Qt::Key_L },
+    { SnapTool::Arrow, QT_TRANSLATE_NOOP("orv::TSnapForm", "Arrow"), Qt::Key_A },
+    { SnapTool::Rect, QT_TRANSLATE_NOOP("orv::TSnapForm", "Rectangle"), Qt::Key_R },
+    { SnapTool::Ellipse, QT_TRANSLATE_NOOP("orv::TSnapForm", "Ellipse"), Qt::Key_E },
+    { SnapTool::Highlighter, QT_TRANSLATE_NOOP("orv::TSnapForm", "Highlighter"), Qt::Key_H },
+    { SnapTool::Text, QT_TRANSLATE_NOOP("orv::TSnapForm", "Text"), Qt::Key_T },
+    { SnapTool::Marker, QT_TRANSLATE_NOOP("orv::TSnapForm", "Numbered marker"), Qt::Key_N },
+    { SnapTool::Pixelate, QT_TRANSLATE_NOOP("orv::TSnapForm", "Pixelate"), Qt::Key_X },
+    { SnapTool::Blur, QT_TRANSLATE_NOOP("orv::TSnapForm", "Blur"), Qt::Key_B },
 };
 
 // The delivery keys. A new delivery (copying recognised text, say) is one
@@ -87,13 +92,20 @@ struct ActionInfo {
     const char* name;
 };
 constexpr ActionInfo kActions[] = {
-    {SnapAction::Clipboard, QT_TRANSLATE_NOOP("orv::TSnapForm", "Copy"), QT_TRANSLATE_NOOP("orv::TSnapForm", "Copy to the clipboard (Enter, Ctrl+C)")},
-    {SnapAction::Save, QT_TRANSLATE_NOOP("orv::TSnapForm", "Save"), QT_TRANSLATE_NOOP("orv::TSnapForm", "Save with the automatic name (Ctrl+S)")},
-    {SnapAction::SaveAs, QT_TRANSLATE_NOOP("orv::TSnapForm", "Save As"), QT_TRANSLATE_NOOP("orv::TSnapForm", "Save as (Ctrl+Shift+S)")},
-    {SnapAction::Pin, QT_TRANSLATE_NOOP("orv::TSnapForm", "Pin"), QT_TRANSLATE_NOOP("orv::TSnapForm", "Pin to the screen (Ctrl+P)")},
-    {SnapAction::Open, QT_TRANSLATE_NOOP("orv::TSnapForm", "Open"), QT_TRANSLATE_NOOP("orv::TSnapForm", "Open as a capture window (Ctrl+O)")},
-    {SnapAction::CopyText, QT_TRANSLATE_NOOP("orv::TSnapForm", "Text"), QT_TRANSLATE_NOOP("orv::TSnapForm", "Copy the text in the selection (Ctrl+T)")},
-    {SnapAction::Cancel, QT_TRANSLATE_NOOP("orv::TSnapForm", "Close"), QT_TRANSLATE_NOOP("orv::TSnapForm", "Close without delivering (Esc)")},
+    { SnapAction::Clipboard, QT_TRANSLATE_NOOP("orv::TSnapForm", "Copy"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Copy to the clipboard (Enter, Ctrl+C)") },
+    { SnapAction::Save, QT_TRANSLATE_NOOP("orv::TSnapForm", "Save"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Save with the automatic name (Ctrl+S)") },
+    { SnapAction::SaveAs, QT_TRANSLATE_NOOP("orv::TSnapForm", "Save As"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Save as (Ctrl+Shift+S)") },
+    { SnapAction::Pin, QT_TRANSLATE_NOOP("orv::TSnapForm", "Pin"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Pin to the screen (Ctrl+P)") },
+    { SnapAction::Open, QT_TRANSLATE_NOOP("orv::TSnapForm", "Open"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Open as a capture window (Ctrl+O)") },
+    { SnapAction::CopyText, QT_TRANSLATE_NOOP("orv::TSnapForm", "Text"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Copy the text in the selection (Ctrl+T)") },
+    { SnapAction::Cancel, QT_TRANSLATE_NOOP("orv::TSnapForm", "Close"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Close without delivering (Esc)") },
 };
 
 constexpr int kWidths[] = {3, 6, 10};

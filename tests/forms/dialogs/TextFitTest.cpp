@@ -97,18 +97,21 @@ private:
 
 class TextFitTest : public ::testing::WithParamInterface<const char*>, public InLanguage, public DialogTest {
 protected:
-    TextFitTest() : InLanguage(GetParam()) {}
+    TextFitTest()
+        : InLanguage(GetParam())
+    {
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values("en", "de", "fr"),
-                         [](const auto& info) { return std::string(info.param); });
+    [](const auto& info) { return std::string(info.param); });
 
 TEST_P(TextFitTest, TheCataloguesAreLoaded)
 {
     const std::map<std::string, std::pair<const char*, const char*>> expected = {
-        {"en", {"Program Preferences", "Image Effect - Contrast"}},
-        {"de", {"Programmeinstellungen", "Bildeffekt – Kontrast"}},
-        {"fr", {"Préférences du programme", "Effet d'image – Contraste"}},
+        { "en", { "Program Preferences", "Image Effect - Contrast" } },
+        { "de", { "Programmeinstellungen", "Bildeffekt – Kontrast" } },
+        { "fr", { "Préférences du programme", "Effet d'image – Contraste" } },
     };
     const auto& [window, message] = expected.at(GetParam());
     TOptionsForm form(*main);
