@@ -138,7 +138,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
             while (!soundDone) {
                 int64_t at = 0;
                 if (!sound->Read(block, at)) {
-                    soundProblem = "The sound server went away: the rest of the recording has no sound";
+                    soundProblem = _("The sound server went away: the rest of the recording has no sound");
                     return;
                 }
                 if (!started)
@@ -282,11 +282,11 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         } catch (const std::exception& e) {
             // The fragmented file plays as it is.
             std::filesystem::remove(plain, ec);
-            Report(request, std::string("could not move the index to the front: ") + e.what());
+            Report(request, Compose(_("could not move the index to the front: %1"), {e.what()}));
         }
     }
     if (container == RecordContainer::Gif && !result.diskFull) {
-        Report(request, "making the GIF");
+        Report(request, _("making the GIF"));
         const std::string gifTemp = temp + ".gif";
         try {
             MakeGif(temp, gifTemp, request.quality);
