@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "avcodec/AvCodecs.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -48,12 +49,12 @@ public:
     {
         const AVCodec* codec = avcodec_find_encoder_by_name(entry.encoder);
         if (!codec)
-            throw Error(std::string("The ") + entry.name + " encoder is not installed");
+            throw Error(Compose(_("The %1 encoder is not installed"), { entry.name }));
         ctx_ = avcodec_alloc_context3(codec);
         frame_ = av_frame_alloc();
         packet_ = av_packet_alloc();
         if (!ctx_ || !frame_ || !packet_)
-            throw Error("Out of memory for the video encoder");
+            throw Error(_("Out of memory for the video encoder"));
         ctx_->width = width_;
         ctx_->height = height_;
         ctx_->pix_fmt = entry.pixelFormat(in.biBitCount);
@@ -69,17 +70,17 @@ public:
         }
         entry.configure(ctx_, options);
         if (int err = avcodec_open2(ctx_, codec, nullptr); err < 0)
-            throw Error(std::string("Cannot start the ") + entry.name + " encoder: " + AvMessage(err));
+            throw Error(Compose(_("Cannot start the %1 encoder: %2"), { entry.name, AvMessage(err) }));
         frame_->format = ctx_->pix_fmt;
         frame_->width = width_;
         frame_->height = height_;
         if (av_frame_get_buffer(frame_, 0) < 0)
-            throw Error("Out of memory for the video encoder");
+            throw Error(_("Out of memory for the video encoder"));
         AVPixelFormat src = in.biBitCount == 32 ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_BGR24;
         sws_ = sws_getContext(width_, height_, src, width_, height_, ctx_->pix_fmt, SWS_POINT, nullptr, nullptr,
                               nullptr);
         if (!sws_)
-            throw Error(std::string("Cannot convert frames for the ") + entry.name + " encoder");
+            throw Error(Compose(_("Cannot convert frames for the %1 encoder"), { entry.name }));
         format_.resize(40);
         avi::BitmapInfoHeader h;
         h.biSize = uint32_t(40 + ctx_->extradata_size);
@@ -106,7 +107,7 @@ public:
     std::span<const uint8_t> Encode(const uint8_t* topRow, ptrdiff_t stride, bool forceKey, bool& isKey) override
     {
         if (av_frame_make_writable(frame_) < 0)
-            throw Error("Out of memory for the video encoder");
+            throw Error(_("Out of memory for the video encoder"));
         const uint8_t* src[4] = {topRow, nullptr, nullptr, nullptr};
         int srcStride[4] = {int(stride), 0, 0, 0};
         sws_scale(sws_, src, srcStride, 0, height_, frame_->data, frame_->linesize);
@@ -114,14 +115,14 @@ public:
         frame_->pict_type = forceKey ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         frame_->quality = ctx_->global_quality;
         if (int err = avcodec_send_frame(ctx_, frame_); err < 0)
-            throw Error("Video encoding failed: " + AvMessage(err));
+            throw Error(Compose(_("Video encoding failed: %1"), { AvMessage(err) }));
         out_.clear();
         isKey = false;
         int err = avcodec_receive_packet(ctx_, packet_);
         if (err == AVERROR(EAGAIN))
             return {}; // held back by the encoder: an empty (dropped) frame
         if (err < 0)
-            throw Error("Video encoding failed: " + AvMessage(err));
+            throw Error(Compose(_("Video encoding failed: %1"), { AvMessage(err) }));
         out_.assign(packet_->data, packet_->data + packet_->size);
         isKey = packet_->flags & AV_PKT_FLAG_KEY;
         av_packet_unref(packet_);
@@ -159,7 +160,7 @@ public:
                                         int keyFrameEvery) override
     {
         if (!Query(in))
-            throw Error(std::string(spec_.name) + " cannot compress these frames");
+            throw Error(Compose(_("%1 cannot compress these frames"), { std::string(spec_.name) }));
         return std::make_unique<AvEncoder>(spec_, in, spec_.options, quality, keyFrameEvery);
     }
     std::vector<CodecOption>& Options() override { return spec_.options; }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "base/ByteSink.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "base/TempFiles.h"
@@ -44,7 +45,7 @@ void MemorySink::Write(const void* data, size_t size)
 void MemorySink::WriteAt(uint64_t position, const void* data, size_t size)
 {
     if (position + size > bytes.size())
-        throw Error("Write past the end of a memory buffer");
+        throw Error(_("Write past the end of a memory buffer"));
     std::memcpy(bytes.data() + position, data, size);
 }
 
@@ -200,11 +201,11 @@ int OpenReadOnly(const std::string& path)
     // Non-blocking, so a FIFO cannot hang the open; its kind is checked next.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        throw Error("Cannot open file \"" + path + "\": " + std::strerror(errno));
+        throw Error(Compose(_("Cannot open file \"%1\": %2"), { path, std::strerror(errno) }));
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        throw Error("Cannot read file \"" + path + "\": not a regular file");
+        throw Error(Compose(_("Cannot read file \"%1\": not a regular file"), { path }));
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
@@ -235,8 +236,9 @@ void AtomicFileSink::Open(Devices devices)
     WriteTarget target;
     if (int err = ResolveWriteTarget(path_, target)) {
         if (target.refusedLink)
-            throw Error("Cannot write file \"" + path_ + "\": " + std::strerror(err) +
-                        " (it leads through a link of another user in a shared sticky folder, which is not followed)");
+            throw Error(Compose(_("Cannot write file \"%1\": %2 (it leads through a link of another user in a shared "
+                                  "sticky folder, which is not followed)"),
+                { path_, std::strerror(err) }));
         Fail("Cannot write file", err);
     }
     dirFd_ = target.dir.release();
@@ -244,8 +246,9 @@ void AtomicFileSink::Open(Devices devices)
     if (target.exists && !S_ISREG(target.st.st_mode)) {
         // Never replaced: /dev/null stays /dev/null, a FIFO stays a FIFO.
         if (devices == Devices::Refuse)
-            throw Error("Cannot write file \"" + path_ + "\": it is " + KindOf(target.st.st_mode) +
-                        ", and this file is written with its headers last, so it must be a regular file");
+            throw Error(Compose(_("Cannot write file \"%1\": it is %2, and this file is written with its headers last, "
+                                  "so it must be a regular file"),
+                { path_, KindOf(target.st.st_mode) }));
         deviceFd_ = target.object.get() >= 0
                         ? open(("/proc/self/fd/" + std::to_string(target.object.get())).c_str(),
                                O_WRONLY | O_CLOEXEC | O_NOCTTY)
@@ -265,8 +268,9 @@ void AtomicFileSink::Open(Devices devices)
         // A writable file in a folder that is not: refused rather than
         // overwritten in place, which an interruption could leave damaged.
         if (replacing && (err == EACCES || err == EPERM || err == EROFS))
-            throw Error("Cannot write file \"" + path_ + "\": its folder does not take the temporary file that " +
-                        "replaces it safely (" + std::strerror(err) + "); the file was left as it was");
+            throw Error(Compose(_("Cannot write file \"%1\": its folder does not take the temporary file that replaces "
+                                  "it safely (%2); the file was left as it was"),
+                { path_, std::strerror(err) }));
         Fail("Cannot create file", err);
     }
     const int fd = fileno(file_);
@@ -387,7 +391,7 @@ void AtomicFileSink::Write(const void* data, size_t size)
 void AtomicFileSink::WriteAt(uint64_t position, const void* data, size_t size)
 {
     if (position + size > position_)
-        throw Error("Write past the end of \"" + path_ + "\"");
+        throw Error(Compose(_("Write past the end of \"%1\""), { path_ }));
     if (deviceFd_ >= 0) {
         held_.WriteAt(position, data, size);
         return;
@@ -507,9 +511,8 @@ bool SyncWrites() { return gSyncWrites; }
 
 void StandardOutputSink::Commit()
 {
-    WriteAllTo(STDOUT_FILENO, buffer_.bytes, [](int err) {
-        throw Error(std::string("Cannot write to standard output: ") + std::strerror(err));
-    });
+    WriteAllTo(STDOUT_FILENO, buffer_.bytes,
+        [](int err) { throw Error(Compose(_("Cannot write to standard output: %1"), { std::strerror(err) })); });
     buffer_.bytes.clear();
 }
 
@@ -535,7 +538,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
         if (n <= 0) {
             int err = n < 0 ? errno : EIO;
             close(fd);
-            throw Error("Cannot read file \"" + path + "\": " + std::strerror(err));
+            throw Error(Compose(_("Cannot read file \"%1\": %2"), { path, std::strerror(err) }));
         }
         done += size_t(n);
     }
@@ -569,12 +572,12 @@ MappedFile::MappedFile(int fd, const std::string& name)
 {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw Error("Cannot read file \"" + name + "\": not a regular file");
+        throw Error(Compose(_("Cannot read file \"%1\": not a regular file"), { name }));
     if (st.st_size == 0)
         return;
     void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (p == MAP_FAILED)
-        throw Error("Cannot read file \"" + name + "\": " + std::strerror(errno));
+        throw Error(Compose(_("Cannot read file \"%1\": %2"), { name, std::strerror(errno) }));
     data_ = static_cast<const uint8_t*>(p);
     size_ = size_t(st.st_size);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "base/ProgramModule.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -22,11 +23,11 @@ void* ProgramModuleEntry(const std::string& fileName, const char* symbol)
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* why = dlerror();
-        throw Error("Cannot load " + fileName + ": " + (why ? why : "unknown reason"));
+        throw Error(Compose(_("Cannot load %1: %2"), { fileName, why ? why : _("unknown reason") }));
     }
     void* entry = dlsym(module, symbol);
     if (!entry)
-        throw Error(path + " has no entry point " + symbol);
+        throw Error(Compose(_("%1 has no entry point %2"), { path, symbol }));
     return entry;
 }
 

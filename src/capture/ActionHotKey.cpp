@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "capture/ActionHotKey.h"
+#include "base/Messages.h"
 
 #include <utility>
 
@@ -12,14 +13,16 @@ TActionHotKey::TActionHotKey(IHotKeys& hotKeys, IMessageBoxes& messages, std::st
 
 std::string TActionHotKey::RegisterRefusedText(const std::string& codeText) const
 {
-    return "Unable to register " + name_ + " hotkey " + Quoted(codeText) +
-           ".  It may be locked by another application.\r\rTry changing the hotkey or closing all other applications.";
+    return Compose(_("Unable to register %1 hotkey %2.  It may be locked by another application.\r\rTry changing the "
+                     "hotkey or closing all other applications."),
+        { name_, Quoted(codeText) });
 }
 
 std::string TActionHotKey::ReleaseFailedText(const std::string& codeText) const
 {
-    return "Unable to unregister " + name_ + " hotkey " + Quoted(codeText) +
-           ".\r\rAnother application may have locked it.  Try closing all other applications.";
+    return Compose(_("Unable to unregister %1 hotkey %2.\r\rAnother application may have locked it.  Try closing all "
+                     "other applications."),
+        { name_, Quoted(codeText) });
 }
 
 void TActionHotKey::Pressed()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "capture/CapturePipeline.h"
+#include "base/Messages.h"
 
 #include "capture/CursorBlend.h"
 #include "capture/HKHandler.h"
@@ -45,8 +46,8 @@ std::string ImageStatusText(int width, int height)
 {
     // The product is formed in 32 bits, the division in floating point.
     int32_t bytes = int32_t(uint32_t(width) * 3u * uint32_t(height));
-    return "Image: " + std::to_string(width) + " x " + std::to_string(height) + " x 24 bit = " +
-           GroupedOneDecimal(bytes / 1024.0) + " KB";
+    return Compose(_("Image: %1 x %2 x 24 bit = %3 KB"),
+        { std::to_string(width), std::to_string(height), GroupedOneDecimal(bytes / 1024.0) });
 }
 
 std::string CaptureStamp(const LocalTime& t)
@@ -104,16 +105,16 @@ void CapturePipeline::InputClick(InputKind kind)
 std::string CapturePipeline::InputKindName() const
 {
     if (host_.InputChecked(InputKind::Desktop))
-        return "desktop";
+        return N_("desktop");
     if (host_.InputChecked(InputKind::ActiveWindow))
-        return "active window";
+        return N_("active window");
     if (host_.InputChecked(InputKind::FixedRegion))
-        return "fixed region";
+        return N_("fixed region");
     if (host_.InputChecked(InputKind::Area))
-        return "desktop area";
+        return N_("desktop area");
     if (host_.InputChecked(InputKind::Monitor) && !host_.InputChecked(InputKind::Object))
-        return "current monitor";
-    return "desktop object";
+        return N_("current monitor");
+    return N_("desktop object");
 }
 
 void CapturePipeline::ScreenCaptureBeforeCapture()
@@ -150,9 +151,9 @@ void CapturePipeline::CaptureFixedRegion()
     {
         SettingsStore store(services_.settingsPath);
         if (!store.OpenKey(SettingsKeyPath, true)) {
-            services_.messages.Show("Registry Error",
-                                    "Could not load settings from the registry.\r\rAnother application may be using it.",
-                                    MsgIcon::Error);
+            services_.messages.Show(_("Registry Error"),
+                _("Could not load settings from the registry.\r\rAnother application may be using it."),
+                MsgIcon::Error);
             return;
         }
     }
@@ -295,10 +296,10 @@ void CapturePipeline::FormHotKeyHandlerAction(TFormHotKeyHandler& handler)
     if (lastCaptureKind_ < 0) {
         TShortCut previous = handler.HotKey();
         handler.SetHotKey(0);
-        services_.messages.Show("No Capture Performed",
-                                "No capture has been performed yet.  In order to use this feature, you must perform "
-                                "a capture.\r\rPress the capture hotkey to start a capture.",
-                                MsgIcon::Information);
+        services_.messages.Show(_("No Capture Performed"),
+            _("No capture has been performed yet.  In order to use this feature, you must perform a capture.\r\rPress "
+              "the capture hotkey to start a capture."),
+            MsgIcon::Information);
         handler.SetHotKey(previous);
         return;
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "capture/FormHider.h"
+#include "base/Messages.h"
 
 namespace orv {
 
@@ -10,14 +11,16 @@ TFormHider::TFormHider(IHotKeys& hotKeys, IMessageBoxes& messages, IProgramWindo
 
 std::string TFormHider::RegisterRefusedText(const std::string& codeText) const
 {
-    return "Unable to register hide/unhide hotkey " + Quoted(codeText) +
-           ".  It may be locked by another application.\r\rTry changing the hotkey or closing all other applications.";
+    return Compose(_("Unable to register hide/unhide hotkey %1.  It may be locked by another application.\r\rTry "
+                     "changing the hotkey or closing all other applications."),
+        { Quoted(codeText) });
 }
 
 std::string TFormHider::ReleaseFailedText(const std::string& codeText) const
 {
-    return "Unable to unregister hide/unhide hotkey " + Quoted(codeText) +
-           ".\r\rAnother application may have locked it.  Try closing all other applications.";
+    return Compose(_("Unable to unregister hide/unhide hotkey %1.\r\rAnother application may have locked it.  Try "
+                     "closing all other applications."),
+        { Quoted(codeText) });
 }
 
 void TFormHider::Pressed()

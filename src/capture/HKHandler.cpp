@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "capture/HKHandler.h"
+#include "base/Messages.h"
 
 namespace orv {
 
@@ -10,14 +11,16 @@ TFormHotKeyHandler::TFormHotKeyHandler(IHotKeys& hotKeys, IMessageBoxes& message
 
 std::string TFormHotKeyHandler::RegisterRefusedText(const std::string& codeText) const
 {
-    return "Unable to register " + idString_ + " hotkey " + Quoted(codeText) +
-           ".  It may be locked by another application.\r\rTry changing the hotkey or closing all other applications.";
+    return Compose(_("Unable to register %1 hotkey %2.  It may be locked by another application.\r\rTry changing the "
+                     "hotkey or closing all other applications."),
+        { idString_, Quoted(codeText) });
 }
 
 std::string TFormHotKeyHandler::ReleaseFailedText(const std::string& codeText) const
 {
-    return "Unable to unregister " + idString_ + " hotkey " + Quoted(codeText) +
-           ".\r\rAnother application may have locked it.  Try closing all other applications.";
+    return Compose(_("Unable to unregister %1 hotkey %2.\r\rAnother application may have locked it.  Try closing all "
+                     "other applications."),
+        { idString_, Quoted(codeText) });
 }
 
 void TFormHotKeyHandler::Pressed()

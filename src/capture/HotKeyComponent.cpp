@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "capture/HotKeyComponent.h"
+#include "base/Messages.h"
 
 namespace orv {
 
@@ -13,7 +14,7 @@ THotKeyComponent::THotKeyComponent(IHotKeys& hotKeys, IMessageBoxes& messages, T
 
 void THotKeyComponent::ShowError(const std::string& text)
 {
-    messages_.Show("Hotkey Error", text, MsgIcon::Error, MsgButtons::Ok);
+    messages_.Show(_("Hotkey Error"), text, MsgIcon::Error, MsgButtons::Ok);
 }
 
 void THotKeyComponent::RegisterCurrent()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "capture/PortalScreen.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -10,9 +11,9 @@ namespace orv {
 
 std::string PortalScreen::NoPickText(const std::string& input)
 {
-    return "The " + input +
-           " cannot be captured in this Wayland session: the desktop does not let programs pick a window. "
-           "Desktop, Fixed Region and Area captures work here.";
+    return Compose(_("The %1 cannot be captured in this Wayland session: the desktop does not let programs pick a "
+                     "window. Desktop, Fixed Region and Area captures work here."),
+        { input });
 }
 
 void PortalScreen::Fail(const std::string& message)

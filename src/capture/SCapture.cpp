@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "capture/SCapture.h"
+#include "base/Messages.h"
 
 #include <algorithm>
 #include <new>
@@ -14,14 +15,16 @@ TScreenCapture::TScreenCapture(Services s)
 
 std::string TScreenCapture::RegisterRefusedText(const std::string& codeText) const
 {
-    return "Unable to register capture hotkey " + Quoted(codeText) +
-           ".  It may be locked by another application.\r\rTry changing the hotkey or closing all other applications.";
+    return Compose(_("Unable to register capture hotkey %1.  It may be locked by another application.\r\rTry changing "
+                     "the hotkey or closing all other applications."),
+        { Quoted(codeText) });
 }
 
 std::string TScreenCapture::ReleaseFailedText(const std::string& codeText) const
 {
-    return "Unable to unregister capture hotkey " + Quoted(codeText) +
-           ".\r\rAnother application may have locked it.  Try closing all other applications.";
+    return Compose(_("Unable to unregister capture hotkey %1.\r\rAnother application may have locked it.  Try closing "
+                     "all other applications."),
+        { Quoted(codeText) });
 }
 
 void TScreenCapture::Pressed()

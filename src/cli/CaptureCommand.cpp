@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "capture/CursorBlend.h"
+#include "base/Messages.h"
 #include "capture/PortalScreen.h"
 #include "capture/ScreenRows.h"
 #include "base/ProgramModule.h"
@@ -33,8 +34,8 @@ TRect MonitorRect(IScreen& screen, std::optional<int> index)
     if (!index)
         return monitors[MonitorAt(monitors, screen.CursorPos())].rect;
     if (size_t(*index) >= monitors.size())
-        throw Error("There is no monitor " + std::to_string(*index) + ": this display has " +
-                    std::to_string(monitors.size()) + " (0 to " + std::to_string(monitors.size() - 1) + ")");
+        throw Error(Compose(_("There is no monitor %1: this display has %2 (0 to %3)"),
+            { std::to_string(*index), std::to_string(monitors.size()), std::to_string(monitors.size() - 1) }));
     return monitors[size_t(*index)].rect;
 }
 
@@ -51,9 +52,9 @@ TRect ClippedRegion(IScreen& screen, const std::vector<int>& region)
                std::to_string(x.Height());
     };
     if (r.Width() <= 0 || r.Height() <= 0)
-        throw Error("The region " + text(asked) + " lies wholly outside the screen (" + text(desk) + ")");
+        throw Error(Compose(_("The region %1 lies wholly outside the screen (%2)"), { text(asked), text(desk) }));
     if (r.Left != asked.Left || r.Top != asked.Top || r.Right != asked.Right || r.Bottom != asked.Bottom)
-        std::fprintf(stderr, "orvandel capture: the region was clipped to the screen: %s\n", text(r).c_str());
+        std::fprintf(stderr, _("orvandel capture: the region was clipped to the screen: %s\n"), text(r).c_str());
     return r;
 }
 
@@ -89,7 +90,7 @@ int CaptureText(const TBitmap& image, const TextOptions& text, bool toClipboard)
         return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
     }
     if (!GetTextClipboardServer())
-        throw Error("The clipboard needs the graphical environment");
+        throw Error(_("The clipboard needs the graphical environment"));
     GetTextClipboardServer()(recognised);
     return kExitOk;
 }
@@ -116,7 +117,7 @@ CaptureRoute CommandLineCaptureRoute()
         if (ChosenWaylandSession())
             route = CaptureRoute::ScreenCopy;
         else if (env.backend == "wlr")
-            throw Error(std::string(why) + " (ORVANDEL_BACKEND=wlr)");
+            throw Error(Compose(_("%1 (ORVANDEL_BACKEND=wlr)"), { std::string(why) }));
     }
     chosen = route;
     return route;
@@ -139,14 +140,15 @@ int CaptureCommand(const std::vector<std::string>& args)
     TextOptions text;
     auto pickSource = [&](Source s) {
         if (source)
-            throw UsageError("give only one of --desktop, --active-window, --region, --monitor, --area and --object");
+            throw UsageError(
+                _("give only one of --desktop, --active-window, --region, --monitor, --area and --object"));
         source = s;
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
             if (++i == args.size())
-                throw UsageError(a + " needs a value");
+                throw UsageError(Compose(_("%1 needs a value"), { a }));
             return args[i];
         };
         if (picture.TakeOption(args, i) || text.TakeOption(args, i)) {
@@ -160,7 +162,7 @@ int CaptureCommand(const std::vector<std::string>& args)
             pickSource(Source::Region);
             region = ParseIntList(value(), "--region", 4);
             if (region[2] <= 0 || region[3] <= 0)
-                throw UsageError("--region needs a positive width and height");
+                throw UsageError(_("--region needs a positive width and height"));
         } else if (a == "--monitor") {
             pickSource(Source::Monitor);
             // The number is optional: only a following whole number is taken.
@@ -186,26 +188,27 @@ int CaptureCommand(const std::vector<std::string>& args)
         } else if (a == "--running") {
             running = true;
         } else {
-            throw UsageError("unknown argument " + a);
+            throw UsageError(Compose(_("unknown argument %1"), { a }));
         }
     }
     if (toText && (!output.empty() || toPrinter))
-        throw UsageError("--text prints the text, or copies it with --clipboard: it goes with neither -o nor --print");
+        throw UsageError(
+            _("--text prints the text, or copies it with --clipboard: it goes with neither -o nor --print"));
     if (!toText && int(!output.empty()) + int(toClipboard) + int(toPrinter) != 1)
-        throw UsageError("give one of -o FILE, --clipboard and --print");
+        throw UsageError(_("give one of -o FILE, --clipboard and --print"));
     if (!toText && (!text.languages.empty() || text.mode))
-        throw UsageError("--lang and --psm go with --text");
+        throw UsageError(_("--lang and --psm go with --text"));
     if (withCursor && (source == Source::Area || source == Source::Object))
-        throw UsageError("--cursor goes with --desktop, --active-window, --region and --monitor");
+        throw UsageError(_("--cursor goes with --desktop, --active-window, --region and --monitor"));
     if (printDialog && !toPrinter)
-        throw UsageError("--print-dialog goes with --print");
+        throw UsageError(_("--print-dialog goes with --print"));
     if (!output.empty())
         picture.Check(output);
 
     if (running && toText)
-        throw UsageError("--running goes with a capture to a file, the clipboard or the printer, not --text");
+        throw UsageError(_("--running goes with a capture to a file, the clipboard or the printer, not --text"));
     if (running && source == Source::Region)
-        throw UsageError("--running goes with --desktop, --active-window, --area or --object");
+        throw UsageError(_("--running goes with --desktop, --active-window, --area or --object"));
     // The windowed program of this user and display takes the capture with its own settings.
     if (running) {
         const char* inputs[] = {"desktop", "active-window", "", "area", "object"};
@@ -225,10 +228,10 @@ int CaptureCommand(const std::vector<std::string>& args)
     TBitmap image;
     if (source == Source::Area || source == Source::Object) {
         if (!GetAreaSelector())
-            throw Error("Selecting on the screen needs the graphical environment");
+            throw Error(_("Selecting on the screen needs the graphical environment"));
         std::optional<TBitmap> selected = GetAreaSelector()(source == Source::Object);
         if (!selected || selected->Empty())
-            throw Error("Nothing was selected");
+            throw Error(_("Nothing was selected"));
         image = std::move(*selected);
     } else {
         // The chosen route's screen; a portal's refusal is thrown as an Error.
@@ -241,17 +244,17 @@ int CaptureCommand(const std::vector<std::string>& args)
         const bool activeWindow = source == Source::ActiveWindow;
         const bool forced = SessionEnvironment::FromProcess().backend == "wlr";
         if (route == CaptureRoute::ScreenCopy && activeWindow && forced)
-            throw Error("The screen-copy protocol does not tell the active window; leave ORVANDEL_BACKEND unset "
-                        "(or set it to portal) to capture it through the desktop portal");
+            throw Error(_("The screen-copy protocol does not tell the active window; leave ORVANDEL_BACKEND unset (or "
+                          "set it to portal) to capture it through the desktop portal"));
         if (route == CaptureRoute::ScreenCopy && !activeWindow) {
             wayland = std::move(ChosenWaylandSession());
             if (!wayland)
-                throw Error("The Wayland session was used up by an earlier capture in this process");
+                throw Error(_("The Wayland session was used up by an earlier capture in this process"));
             wayland->DrawCursor(withCursor);
             screen = &wayland->Screen();
         } else if (route == CaptureRoute::Portal || route == CaptureRoute::ScreenCopy) {
             if (!GetScreenshotPortal())
-                throw Error("Capturing in a Wayland session needs the graphical environment");
+                throw Error(_("Capturing in a Wayland session needs the graphical environment"));
             portal = GetScreenshotPortal()();
             portalScreen = std::make_unique<PortalScreen>(*portal);
             screen = portalScreen.get();
@@ -268,7 +271,7 @@ int CaptureCommand(const std::vector<std::string>& args)
         default: break;
         }
         if (r.Width() <= 0 || r.Height() <= 0)
-            throw Error("Nothing to capture: the window has no area");
+            throw Error(_("Nothing to capture: the window has no area"));
         if (wayland && !output.empty()) {
             // Straight from the compositor's buffers into the file.
             picture.Save(*wayland->Rows(r), output);
@@ -310,11 +313,11 @@ int CaptureCommand(const std::vector<std::string>& args)
         return CaptureText(image, text, toClipboard);
     if (toPrinter) {
         if (!GetImagePrinter())
-            throw Error("Printing needs the graphical environment");
+            throw Error(_("Printing needs the graphical environment"));
         GetImagePrinter()(image, printDialog);
     } else if (toClipboard) {
         if (!GetClipboardServer())
-            throw Error("The clipboard needs the graphical environment");
+            throw Error(_("The clipboard needs the graphical environment"));
         GetClipboardServer()(image);
     }
     else

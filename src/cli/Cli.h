@@ -42,6 +42,8 @@ std::span<const CliCommand> CliCommands();
 // The shells' completions: prints the candidates for one word (hidden --complete).
 int CompleteCommand(const std::vector<std::string>& args);
 
+// Messages in the user's language, unless the settings force English.
+void StartMessages();
 // True when the verb asked for needs Qt loaded.
 bool CliNeedsGui(const std::vector<std::string>& args);
 // Runs a verb, --help or --version; errors go to stderr. Returns the exit status.

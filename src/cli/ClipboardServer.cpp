@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ClipboardServer.h"
+#include "base/Messages.h"
 
 #include "base/ByteSink.h"
 #include "base/Error.h"
@@ -39,7 +40,7 @@ pid_t StartClipboardOwner(const char* option, int dataFd, int readyFd)
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid < 0)
-        throw Error("Cannot start the clipboard owner");
+        throw Error(_("Cannot start the clipboard owner"));
     if (pid != 0)
         return pid;
     // A new program image, which loads only what serving needs. Only the two
@@ -65,7 +66,7 @@ void AwaitClipboardOwner(pid_t pid, int readyFd, const char* what)
     close(readyFd);
     if (n != 1) {
         waitpid(pid, nullptr, 0);
-        throw Error(std::string("Cannot put ") + what + " on the clipboard: the clipboard owner did not start");
+        throw Error(Compose(_("Cannot put %1 on the clipboard: the clipboard owner did not start"), { what }));
     }
 }
 
@@ -75,7 +76,7 @@ void ServeClipboard(const TBitmap& image)
     // pipe would make the two processes take turns for every 64 KB.
     UniqueFd data(memfd_create("orvandel-clipboard", MFD_CLOEXEC));
     if (data.get() < 0)
-        throw Error(std::string("Cannot start the clipboard owner: ") + std::strerror(errno));
+        throw Error(Compose(_("Cannot start the clipboard owner: %1"), { std::strerror(errno) }));
     {
         MemorySink bmp;
         WriteBmp(image, bmp);
@@ -85,14 +86,14 @@ void ServeClipboard(const TBitmap& image)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                throw Error(std::string("Cannot start the clipboard owner: ") + std::strerror(n < 0 ? errno : EIO));
+                throw Error(Compose(_("Cannot start the clipboard owner: %1"), { std::strerror(n < 0 ? errno : EIO) }));
             p += n;
             left -= size_t(n);
         }
     }
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
-        throw Error("Cannot start the clipboard owner");
+        throw Error(_("Cannot start the clipboard owner"));
     const pid_t pid = StartClipboardOwner("--clipboard-owner", data.get(), ready[1]);
     data.reset(-1);
     close(ready[1]);
@@ -105,11 +106,11 @@ void ServeClipboardForked(const TBitmap& image)
     auto serve = ProgramModuleFunction<ClipboardImageEntry>(kX11ModuleFile, kClipboardImageEntry);
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
-        throw Error("Cannot start the clipboard owner");
+        throw Error(_("Cannot start the clipboard owner"));
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0)
-        throw Error("Cannot start the clipboard owner");
+        throw Error(_("Cannot start the clipboard owner"));
     if (pid == 0) {
         close(ready[0]);
         // Only the pipe stays open: a descriptor inherited from the shell

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
+#include "base/Messages.h"
 #include "formats/Picture.h"
 
 namespace orv {
@@ -14,20 +15,20 @@ int ConvertCommand(const std::vector<std::string>& args)
         if (output.TakeOption(args, i)) {
         } else if (a == "--jpeg-quality") {
             if (++i == args.size())
-                throw UsageError("--jpeg-quality needs a number");
+                throw UsageError(_("--jpeg-quality needs a number"));
             options.jpegQuality = ParseIntArg(args[i], "--jpeg-quality", 1, 100);
         } else if (a == "--grayscale") {
             options.jpegGrayscale = true;
         } else if (a == "--progressive") {
             options.jpegProgressive = true;
         } else if (a.starts_with("--")) {
-            throw UsageError("unknown option " + a);
+            throw UsageError(Compose(_("unknown option %1"), { a }));
         } else {
             files.push_back(a);
         }
     }
     if (files.size() != 2)
-        throw UsageError("needs an input and an output file");
+        throw UsageError(_("needs an input and an output file"));
     // Check the target first so a bad extension costs no decoding.
     output.Check(files[1]);
     ConvertPicture(files[0], files[1], options, output.format);

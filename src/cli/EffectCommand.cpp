@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
+#include "base/Messages.h"
 #include "editing/EffectTable.h"
 #include "formats/Picture.h"
 
@@ -20,7 +21,7 @@ const EffectSpec& FindEffect(const std::string& name)
     std::string known;
     for (const EffectSpec& e : EffectTable())
         known += std::string(known.empty() ? "" : ", ") + e.cliName;
-    throw UsageError("unknown effect \"" + name + "\"; one of " + known);
+    throw UsageError(Compose(_("unknown effect \"%1\"; one of %2"), { name, known }));
 }
 
 } // namespace
@@ -36,33 +37,34 @@ int EffectCommand(const std::vector<std::string>& args)
         if (output.TakeOption(args, i)) {
         } else if (a == "--slider") {
             if (++i == args.size())
-                throw UsageError("--slider needs a value from 0 to 100");
+                throw UsageError(_("--slider needs a value from 0 to 100"));
             slider = ParseIntArg(args[i], "--slider", 0, 100);
         } else if (a == "--rect") {
             if (++i == args.size())
-                throw UsageError("--rect needs L,T,R,B");
+                throw UsageError(_("--rect needs L,T,R,B"));
             std::vector<int> v = ParseIntList(args[i], "--rect", 4);
             rect = TRect{v[0], v[1], v[2], v[3]};
         } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
-            throw UsageError("unknown option " + a);
+            throw UsageError(Compose(_("unknown option %1"), { a }));
         } else {
             positional.push_back(a);
         }
     }
     if (positional.empty())
-        throw UsageError("needs an effect name");
+        throw UsageError(_("needs an effect name"));
     const EffectSpec& effect = FindEffect(positional[0]);
     if (rect && std::string(effect.cliName) != "spot-light")
-        throw UsageError("--rect is for spot-light only");
+        throw UsageError(_("--rect is for spot-light only"));
 
     const bool amountGiven = effect.takesAmount && !slider;
     const size_t expected = amountGiven ? 4 : 3;
     if (positional.size() != expected) {
         if (amountGiven && positional.size() == 3)
-            throw UsageError(std::string(effect.cliName) + " needs an amount (or --slider V) before IN and OUT");
+            throw UsageError(
+                Compose(_("%1 needs an amount (or --slider V) before IN and OUT"), { std::string(effect.cliName) }));
         if (!effect.takesAmount && positional.size() == 4)
-            throw UsageError(std::string(effect.cliName) + " takes no amount");
-        throw UsageError("needs an input and an output file");
+            throw UsageError(Compose(_("%1 takes no amount"), { std::string(effect.cliName) }));
+        throw UsageError(_("needs an input and an output file"));
     }
     int amount = 0;
     if (amountGiven)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "base/ProgramModule.h"
+#include "base/Messages.h"
 #include "cli/Cli.h"
 #include "record/FramePacer.h"
 #include "record/RecordPlan.h"
@@ -66,11 +67,11 @@ int StopRunningRecorder()
     std::ifstream in(pidFile);
     long pid = 0;
     if (!(in >> pid) || pid <= 0 || !IsOurRecorder(pid_t(pid))) {
-        std::fprintf(stderr, "orvandel record: no recording is running\n");
+        std::fprintf(stderr, "%s", _("orvandel record: no recording is running\n"));
         return kExitFailed;
     }
     if (kill(pid_t(pid), SIGTERM) != 0)
-        throw Error(std::string("Cannot stop the recording: ") + std::strerror(errno));
+        throw Error(Compose(_("Cannot stop the recording: %1"), { std::strerror(errno) }));
     // It finishes its file before it ends (a GIF takes a while): wait for that.
     while (kill(pid_t(pid), 0) == 0 && IsOurRecorder(pid_t(pid)))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -185,14 +186,14 @@ int RecordCommand(const std::vector<std::string>& args)
     bool stop = false;
     auto pickSource = [&](RecordSource s) {
         if (source)
-            throw UsageError("give only one of --desktop, --monitor, --region, --area and --active-window");
+            throw UsageError(_("give only one of --desktop, --monitor, --region, --area and --active-window"));
         source = s;
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
             if (++i == args.size())
-                throw UsageError(a + " needs a value");
+                throw UsageError(Compose(_("%1 needs a value"), { a }));
             return args[i];
         };
         try {
@@ -205,7 +206,7 @@ int RecordCommand(const std::vector<std::string>& args)
                 pickSource(RecordSource::Region);
                 std::vector<int> r = ParseIntList(value(), "--region", 4);
                 if (r[2] <= 0 || r[3] <= 0)
-                    throw UsageError("--region needs a positive width and height");
+                    throw UsageError(_("--region needs a positive width and height"));
                 request.rect = TRect{r[0], r[1], r[0] + r[2], r[1] + r[3]};
             } else if (a == "--area") {
                 pickSource(RecordSource::Area);
@@ -218,7 +219,7 @@ int RecordCommand(const std::vector<std::string>& args)
                 char* end = nullptr;
                 request.duration = std::strtod(v.c_str(), &end);
                 if (v.empty() || *end || !(request.duration > 0) || request.duration > 86400 * 7)
-                    throw UsageError("--duration needs a number of seconds greater than 0");
+                    throw UsageError(_("--duration needs a number of seconds greater than 0"));
             } else if (a == "--audio") {
                 request.audio = AudioFromText(value());
             } else if (a == "--cursor") {
@@ -232,7 +233,7 @@ int RecordCommand(const std::vector<std::string>& args)
             } else if (a == "--stop") {
                 stop = true;
             } else {
-                throw UsageError("unknown argument " + a);
+                throw UsageError(Compose(_("unknown argument %1"), { a }));
             }
         } catch (const UsageError&) {
             throw;
@@ -242,27 +243,27 @@ int RecordCommand(const std::vector<std::string>& args)
     }
     if (stop) {
         if (args.size() != 1)
-            throw UsageError("--stop goes alone");
+            throw UsageError(_("--stop goes alone"));
         return StopRunningRecorder();
     }
     if (!source)
-        throw UsageError("give one of --desktop, --monitor N, --region X,Y,W,H, --area and --active-window");
+        throw UsageError(_("give one of --desktop, --monitor N, --region X,Y,W,H, --area and --active-window"));
     if (request.output.empty())
-        throw UsageError("give the file with -o FILE.mp4, .webm, .mkv or .gif");
+        throw UsageError(_("give the file with -o FILE.mp4, .webm, .mkv or .gif"));
     try {
         ContainerForPath(request.output);
     } catch (const Error& e) {
         throw UsageError(e.what());
     }
     if (request.audio != RecordAudio::None && ContainerForPath(request.output) == RecordContainer::Gif)
-        throw UsageError("a GIF has no sound: --audio goes with .mp4, .webm and .mkv");
+        throw UsageError(_("a GIF has no sound: --audio goes with .mp4, .webm and .mkv"));
     request.source = *source;
     if (*source == RecordSource::Area) {
         if (!GetRecordAreaPicker())
-            throw Error("--area needs the graphical environment");
+            throw Error(_("--area needs the graphical environment"));
         std::optional<TRect> area = GetRecordAreaPicker()();
         if (!area)
-            throw Error("cancelled");
+            throw Error(_("cancelled"));
         request.rect = *area;
         // The recording starts when the area is chosen, not when it was asked for.
         request.startedNs = MonotonicNs();
@@ -306,11 +307,10 @@ int RecordCommand(const std::vector<std::string>& args)
     if (!result.message.empty())
         std::fprintf(stderr, "orvandel record: %s\n", result.message.c_str());
     std::fprintf(stderr,
-                 "orvandel record: wrote %s: %lld frames, %lld unchanged, %lld dropped, %.1f s; first frame after "
-                 "%.1f ms, grabs late by %.2f ms on average and %.2f ms at most\n",
-                 request.output.c_str(), (long long)result.frames, (long long)result.duplicates,
-                 (long long)result.dropped, result.seconds, result.firstFrameMs, result.jitterMeanMs,
-                 result.jitterMaxMs);
+        _("orvandel record: wrote %s: %lld frames, %lld unchanged, %lld dropped, %.1f s; first frame after "
+          "%.1f ms, grabs late by %.2f ms on average and %.2f ms at most\n"),
+        request.output.c_str(), (long long)result.frames, (long long)result.duplicates, (long long)result.dropped,
+        result.seconds, result.firstFrameMs, result.jitterMeanMs, result.jitterMaxMs);
     return kExitOk;
 }
 

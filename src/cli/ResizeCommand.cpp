@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
+#include "base/Messages.h"
 #include "editing/Resample.h"
 #include "formats/Picture.h"
 
@@ -18,7 +19,8 @@ ResampleFilter ParseFilter(std::string name)
     for (int i = 0; i < kResampleFilterCount; ++i)
         if (name == names[i])
             return ResampleFilter(i);
-    throw UsageError("unknown filter \"" + name + "\" (box, triangle, hermite, bell, spline, lanczos3, mitchell)");
+    throw UsageError(
+        Compose(_("unknown filter \"%1\" (box, triangle, hermite, bell, spline, lanczos3, mitchell)"), { name }));
 }
 
 } // namespace
@@ -32,7 +34,7 @@ int ResizeCommand(const std::vector<std::string>& args)
     PictureOutput output;
     auto value = [&](size_t& i, const std::string& option) -> const std::string& {
         if (++i == args.size())
-            throw UsageError(option + " needs a value");
+            throw UsageError(Compose(_("%1 needs a value"), { option }));
         return args[i];
     };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -54,23 +56,23 @@ int ResizeCommand(const std::vector<std::string>& args)
         else if (a == "--jpeg-quality")
             output.options.jpegQuality = ParseIntArg(value(i, a), a, 1, 100);
         else if (a.starts_with("--"))
-            throw UsageError("unknown option " + a);
+            throw UsageError(Compose(_("unknown option %1"), { a }));
         else
             files.push_back(a);
     }
     if (files.size() != 2)
-        throw UsageError("needs an input and an output file");
+        throw UsageError(_("needs an input and an output file"));
     if (!percent && !width && !height)
-        throw UsageError("give --percent, --width or --height");
+        throw UsageError(_("give --percent, --width or --height"));
     if (percent && (width || height))
-        throw UsageError("--percent goes alone, without --width or --height");
+        throw UsageError(_("--percent goes alone, without --width or --height"));
     if (!keepRatio && !(width && height))
-        throw UsageError("--no-keep-ratio needs both --width and --height");
+        throw UsageError(_("--no-keep-ratio needs both --width and --height"));
 
     output.Check(files[1]);
     TBitmap source = LoadPicture(files[0]);
     if (source.Empty())
-        throw Error("\"" + files[0] + "\" holds an empty picture");
+        throw Error(Compose(_("\"%1\" holds an empty picture"), { files[0] }));
     const int sw = source.Width(), sh = source.Height();
     // Sizes follow the dialog: a percentage of both sides, or one side with
     // the other derived from the aspect ratio, rounded half to even.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
+#include "base/Messages.h"
 #include "slideshow/Slideshow.h"
 
 #include <unistd.h>
@@ -14,7 +15,7 @@ PixelFormat ParsePixelFormat(const std::string& text)
 {
     int bits = ParseIntArg(text, "--pixel-format", 1, 32);
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        throw UsageError("--pixel-format must be 1, 4, 8, 24 or 32");
+        throw UsageError(_("--pixel-format must be 1, 4, 8, 24 or 32"));
     return PixelFormatFromBits(bits);
 }
 
@@ -57,7 +58,7 @@ int SlideshowCommand(const std::vector<std::string>& args)
     std::vector<std::string> images;
     auto value = [&](size_t& i) -> const std::string& {
         if (i + 1 >= args.size())
-            throw UsageError(args[i] + " needs a value");
+            throw UsageError(Compose(_("%1 needs a value"), { args[i] }));
         return args[++i];
     };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -76,7 +77,8 @@ int SlideshowCommand(const std::vector<std::string>& args)
             codec = value(i);
             // A FOURCC has four characters; MJPGMJPG must not pass as MJPG.
             if (codec != "none" && codec.size() != 4)
-                throw UsageError("--codec takes a four-character code (FOURCC) or none, not \"" + codec + "\"");
+                throw UsageError(
+                    Compose(_("--codec takes a four-character code (FOURCC) or none, not \"%1\""), { codec }));
         }
         else if (a == "--quality")
             writer.SetCompressionQuality(ParseIntArg(value(i), "--quality", 0, 10000));
@@ -87,14 +89,14 @@ int SlideshowCommand(const std::vector<std::string>& args)
         else if (a == "--wave")
             writer.SetWavFileName(value(i));
         else if (a.starts_with("-") && a.size() > 1)
-            throw UsageError("unknown option " + a);
+            throw UsageError(Compose(_("unknown option %1"), { a }));
         else
             images.push_back(a);
     }
     if (writer.filename.empty())
-        throw UsageError("needs an output file (-o OUT.avi)");
+        throw UsageError(_("needs an output file (-o OUT.avi)"));
     if (images.empty())
-        throw UsageError("needs at least one image");
+        throw UsageError(_("needs at least one image"));
     if (!codec.empty() && codec != "none")
         writer.SetCompression(codec);
     writer.TempFileName = SlideshowTempFileName(writer.filename);
@@ -103,12 +105,12 @@ int SlideshowCommand(const std::vector<std::string>& args)
     const int total = int(images.size());
     writer.OnProgress = [&](TAviWriter_2& w, int frames, bool&) {
         if (!w.VideoInitialized())
-            bar.Show("Writing file", frames, total);
+            bar.Show(_("Writing file"), frames, total);
     };
     writer.InitVideo();
     for (int i = 0; i < total; ++i) {
         AddPictureFrame(writer, images[size_t(i)]);
-        bar.Show("Adding frames", i + 1, total);
+        bar.Show(_("Adding frames"), i + 1, total);
     }
     writer.FinalizeVideo();
     writer.WriteAvi();
@@ -123,7 +125,7 @@ int CodecsCommand(const std::vector<std::string>& args)
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size())
-                throw UsageError(args[i] + " needs a value");
+                throw UsageError(Compose(_("%1 needs a value"), { args[i] }));
             return args[++i];
         };
         if (args[i] == "--width")
@@ -133,7 +135,7 @@ int CodecsCommand(const std::vector<std::string>& args)
         else if (args[i] == "--pixel-format")
             writer.SetPixelFormat(ParsePixelFormat(value()));
         else
-            throw UsageError("unknown argument " + args[i]);
+            throw UsageError(Compose(_("unknown argument %1"), { args[i] }));
     }
     std::vector<std::string> list;
     writer.GetCompressorList(list);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
+#include "base/Messages.h"
 
 #include "services/SessionRoute.h"
 #include "services/SingleInstance.h"
@@ -22,7 +23,7 @@ int SnapCommand(const std::vector<std::string>& args)
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
             if (++i == args.size())
-                throw UsageError(a + " needs a value");
+                throw UsageError(Compose(_("%1 needs a value"), { a }));
             return args[i];
         };
         if (target.picture.TakeOption(args, i)) {
@@ -35,13 +36,13 @@ int SnapCommand(const std::vector<std::string>& args)
         } else if (a == "--running") {
             running = true;
         } else {
-            throw UsageError("unknown argument " + a);
+            throw UsageError(Compose(_("unknown argument %1"), { a }));
         }
     }
     if (!target.output.empty() && toClipboard)
-        throw UsageError("give -o FILE or --clipboard, not both");
+        throw UsageError(_("give -o FILE or --clipboard, not both"));
     if (running && !target.output.empty())
-        throw UsageError("--running delivers as the running program's keys say; it takes no -o FILE");
+        throw UsageError(_("--running delivers as the running program's keys say; it takes no -o FILE"));
     if (!target.output.empty())
         target.picture.Check(target.output);
     if (running) {
@@ -66,14 +67,14 @@ int SnapCommand(const std::vector<std::string>& args)
         argv.push_back(nullptr);
         std::fflush(nullptr);
         execv("/proc/self/exe", argv.data());
-        throw Error(std::string("Cannot start the snap overlay: ") + std::strerror(errno));
+        throw Error(Compose(_("Cannot start the snap overlay: %1"), { std::strerror(errno) }));
     }
     if (delay)
         SystemClock().Sleep(uint32_t(delay));
     if (ChooseCaptureRoute() == CaptureRoute::None)
         throw Error(NoCaptureRouteText());
     if (!GetSnapRunner())
-        throw Error("The snap overlay needs the graphical environment");
+        throw Error(_("The snap overlay needs the graphical environment"));
     GetSnapRunner()(target);
     return kExitOk;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
+#include "base/Messages.h"
 #include "cli/TextOptions.h"
 #include "formats/Picture.h"
 #include "textrec/TextEngine.h"
@@ -14,13 +15,13 @@ bool TextOptions::TakeOption(const std::vector<std::string>& args, size_t& i)
     if (a != "--lang" && a != "--psm")
         return false;
     if (i + 1 == args.size())
-        throw UsageError(a + " needs a value");
+        throw UsageError(Compose(_("%1 needs a value"), { a }));
     const std::string& value = args[++i];
     if (a == "--lang") {
         if (value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_+") !=
                 std::string::npos ||
             value.empty() || value.front() == '+' || value.back() == '+' || value.find("++") != std::string::npos)
-            throw UsageError("--lang needs languages such as eng or deu+eng, not \"" + value + "\"");
+            throw UsageError(Compose(_("--lang needs languages such as eng or deu+eng, not \"%1\""), { value }));
         languages = value;
     } else if (value == "auto") {
         mode = PageMode::Auto;
@@ -29,7 +30,7 @@ bool TextOptions::TakeOption(const std::vector<std::string>& args, size_t& i)
     } else if (value == "line") {
         mode = PageMode::Line;
     } else {
-        throw UsageError("--psm is auto, block or line, not \"" + value + "\"");
+        throw UsageError(Compose(_("--psm is auto, block or line, not \"%1\""), { value }));
     }
     return true;
 }
@@ -54,13 +55,13 @@ int TextCommand(const std::vector<std::string>& args)
         const std::string& a = args[i];
         if (text.TakeOption(args, i)) {
         } else if (a.starts_with("--")) {
-            throw UsageError("unknown option " + a);
+            throw UsageError(Compose(_("unknown option %1"), { a }));
         } else {
             files.push_back(a);
         }
     }
     if (files.size() != 1)
-        throw UsageError("needs one picture (- reads standard input)");
+        throw UsageError(_("needs one picture (- reads standard input)"));
     const TBitmap image = LoadPicture(files[0]);
     try {
         const std::string recognised = text.Recognise(image);

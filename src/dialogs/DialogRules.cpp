@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/DialogRules.h"
+#include "base/Messages.h"
 
 #include "settings/HotKeys.h"
 
@@ -19,8 +20,9 @@ std::optional<std::string> UnusableHotKeyReason(uint16_t code)
     constexpr uint16_t kF1 = 0x70, kF12 = 0x7B;
     const uint16_t key = code & 0xFF, modifiers = code & (scShift | scCtrl | scAlt);
     if (modifiers == (scCtrl | scAlt) && key >= kF1 && key <= kF12)
-        return HotKeyToText(code) + " can never be a hotkey: the X server keeps Ctrl+Alt+F1 to F12 for switching "
-                                    "to the text consoles, so no program ever sees these keys.";
+        return Compose(_("%1 can never be a hotkey: the X server keeps Ctrl+Alt+F1 to F12 for switching to the text "
+                         "consoles, so no program ever sees these keys."),
+            { HotKeyToText(code) });
     return std::nullopt;
 }
 
@@ -41,7 +43,7 @@ std::optional<int32_t> WholeNumber(const std::string& text)
 
 std::string NotAWholeNumberText(const std::string& text)
 {
-    return "'" + text + "' is not a valid integer value";
+    return Compose(_("'%1' is not a valid integer value"), { text });
 }
 
 std::optional<std::string> RangeWarning(const std::string& text, int limit)
@@ -49,7 +51,7 @@ std::optional<std::string> RangeWarning(const std::string& text, int limit)
     std::optional<int32_t> value = WholeNumber(text);
     if (!value || *value <= limit)
         return std::nullopt;
-    return "You must enter a value between 0-" + std::to_string(limit) + "!";
+    return Compose(_("You must enter a value between 0-%1!"), { std::to_string(limit) });
 }
 
 std::string FormatExtension(int position)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editing/BitmapEditor.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "services/Services.h"
@@ -221,7 +222,7 @@ void TBitmapEditor::CopySelection()
     if (!HasSelection())
         return;
     if (!clipboard_)
-        throw Error("The clipboard is not available");
+        throw Error(_("The clipboard is not available"));
     TSelectionRect s = NormalizedSelection();
     TBitmap part(s.Right - s.Left + 1, s.Bottom - s.Top + 1);
     TCanvas(part).CopyRect({0, 0, part.Width(), part.Height()}, WorkBitmap, {s.Left, s.Top, s.Right + 1, s.Bottom + 1});
@@ -249,9 +250,9 @@ void TBitmapEditor::CutSelection()
 void TBitmapEditor::PasteSelection()
 {
     if (!clipboard_)
-        throw Error("The clipboard is not available");
+        throw Error(_("The clipboard is not available"));
     if (!clipboard_->HasImage())
-        throw Error("The clipboard holds no image");
+        throw Error(_("The clipboard holds no image"));
     TBitmap pasted = Converted(clipboard_->GetImage(), ImagePixelFormat, ImagePalette);
     if (HasSelection()) {
         TSelectionRect s = NormalizedSelection();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editing/EffectsCommon.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -228,7 +229,7 @@ void SetRandomSeed(uint32_t seed) { gRandomSeed = seed; }
 void Require24Bit(const TBitmap& bitmap)
 {
     if (bitmap.Format() != PixelFormat::pf24bit)
-        throw Error("Effects need a 24-bit image");
+        throw Error(_("Effects need a 24-bit image"));
 }
 
 } // namespace orv

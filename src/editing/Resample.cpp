@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editing/Resample.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "base/Memory.h"
@@ -368,11 +369,11 @@ void CheckResizeFits(int newWidth, int newHeight, int sourceWidth, int sourceHei
     const uint64_t available = AvailableMemoryBytes();
     const std::string size = std::to_string(newWidth) + " x " + std::to_string(newHeight);
     if (w * h > kMaxResizePixels)
-        throw Error("The size " + size + " is too large: at most " + std::to_string(kMaxResizePixels >> 20) +
-                    " million pixels can be held");
+        throw Error(Compose(_("The size %1 is too large: at most %2 million pixels can be held"),
+            { size, std::to_string(kMaxResizePixels >> 20) }));
     if (need > available)
-        throw Error("The size " + size + " is too large: it needs " + std::to_string((need + (1 << 20) - 1) >> 20) +
-                    " MB of memory and " + std::to_string(available >> 20) + " MB are available");
+        throw Error(Compose(_("The size %1 is too large: it needs %2 MB of memory and %3 MB are available"),
+            { size, std::to_string((need + (1 << 20) - 1) >> 20), std::to_string(available >> 20) }));
 }
 
 void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap& destination, const TBitmap& source,
@@ -381,7 +382,7 @@ void ResampleBitmap(int newWidth, int newHeight, ResampleFilter filter, TBitmap&
     if (source.Empty())
         return;
     if (newWidth < 0 || newHeight < 0)
-        throw Error("Invalid size " + std::to_string(newWidth) + " x " + std::to_string(newHeight));
+        throw Error(Compose(_("Invalid size %1 x %2"), { std::to_string(newWidth), std::to_string(newHeight) }));
     CheckResizeFits(newWidth, newHeight, source.Width(), source.Height());
     if (radius == 0.0f)
         radius = DefaultSupport(filter);
@@ -403,7 +404,7 @@ std::unique_ptr<RowSource> ResampleRows(int newWidth, int newHeight, ResampleFil
                                         float radius)
 {
     if (source.Empty() || newWidth <= 0 || newHeight <= 0)
-        throw Error("Invalid size " + std::to_string(newWidth) + " x " + std::to_string(newHeight));
+        throw Error(Compose(_("Invalid size %1 x %2"), { std::to_string(newWidth), std::to_string(newHeight) }));
     CheckResizeFits(newWidth, newHeight, source.Width(), source.Height());
     if (radius == 0.0f)
         radius = DefaultSupport(filter);

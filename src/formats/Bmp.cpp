@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Bmp.h"
+#include "base/Messages.h"
 
 #include "image/Dib.h"
 #include "base/Error.h"
@@ -104,10 +105,10 @@ std::unique_ptr<RowSource> OpenBmpRows(std::span<const uint8_t> data, const std:
 TBitmap ReadBmp(std::span<const uint8_t> data, const std::string& name)
 {
     if (data.size() < kFileHeaderSize || data[0] != 'B' || data[1] != 'M')
-        throw Error("Invalid bitmap \"" + name + "\": not a BMP file");
+        throw Error(Compose(_("Invalid bitmap \"%1\": not a BMP file"), { name }));
     uint32_t offBits = Get32(data.data() + 10);
     if (offBits < kFileHeaderSize || offBits > data.size())
-        throw Error("Invalid bitmap \"" + name + "\": the pixel data offset is out of range");
+        throw Error(Compose(_("Invalid bitmap \"%1\": the pixel data offset is out of range"), { name }));
     const std::span<const uint8_t> dib = data.subspan(kFileHeaderSize);
     // Compression 4 and 5 of a Windows header hold a whole JPEG or PNG file
     // as the pixel data (OS/2's 64-byte header uses 4 for RLE24).

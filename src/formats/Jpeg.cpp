@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Jpeg.h"
+#include "base/Messages.h"
 
 #include "formats/PictureCoders.h"
 
@@ -216,14 +217,14 @@ TBitmap ReadJpeg(std::span<const uint8_t> data, const std::string& name)
     err.dataSize = static_cast<unsigned long>(data.size());
     jpeg_progress_mgr progress{};
     if (!Decompress(&cinfo, &err, &progress, data.data(), static_cast<unsigned long>(data.size()), &bmp))
-        throw Error("Invalid JPEG image \"" + name + "\": " + err.message);
+        throw Error(Compose(_("Invalid JPEG image \"%1\": %2"), { name, err.message }));
     return bmp;
 }
 
 void WriteJpeg(RowSource& rows, ByteSink& sink, const JpegOptions& options)
 {
     if (rows.Format() != PixelFormat::pf24bit && rows.Format() != PixelFormat::pf32bit)
-        throw Error("JPEG error: rows of 24 or 32 bits expected");
+        throw Error(_("JPEG error: rows of 24 or 32 bits expected"));
     jpeg_compress_struct cinfo{};
     ErrorManager err{};
     cinfo.err = jpeg_std_error(&err.pub);
@@ -234,7 +235,7 @@ void WriteJpeg(RowSource& rows, ByteSink& sink, const JpegOptions& options)
     bool ok = Compress(&cinfo, &err, &rows, rows.Format() == PixelFormat::pf32bit, &options, &out, &outSize);
     if (!ok) {
         std::free(out);
-        throw Error(std::string("JPEG error: ") + err.message);
+        throw Error(Compose(_("JPEG error: %1"), { err.message }));
     }
     try {
         sink.Write(out, outSize);

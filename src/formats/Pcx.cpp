@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Pcx.h"
+#include "base/Messages.h"
 
 #include "formats/Bmp.h"
 #include "image/Canvas.h"
@@ -215,15 +216,15 @@ void EncodeRGB(RowSource& bmp, RleOutput& out)
 void WriteRows(RowSource& bmp, ByteSink& sink, TPCXFile& file)
 {
     if (bmp.Empty())
-        throw Error("The bitmap is empty");
+        throw Error(_("The bitmap is empty"));
     if (bmp.Width() > kMaxWriteWidth || bmp.Height() > kMaxWriteHeight)
-        throw Error("The bitmap is too large for a PCX file (" + std::to_string(bmp.Width()) + " x " +
-                    std::to_string(bmp.Height()) + "; at most 65535 x 65536)");
+        throw Error(Compose(_("The bitmap is too large for a PCX file (%1 x %2; at most 65535 x 65536)"),
+            { std::to_string(bmp.Width()), std::to_string(bmp.Height()) }));
     const size_t w = size_t(bmp.Width());
     file.HasPalette = false;
     if (bmp.Format() != PixelFormat::pf1bit && bmp.Format() != PixelFormat::pf8bit &&
         bmp.Format() != PixelFormat::pf24bit && bmp.Format() != PixelFormat::pf32bit)
-        throw Error("PCX rows of 1, 8, 24 or 32 bits expected");
+        throw Error(_("PCX rows of 1, 8, 24 or 32 bits expected"));
     if (bmp.Format() == PixelFormat::pf1bit || bmp.Format() == PixelFormat::pf8bit) {
         const bool mono = bmp.Format() == PixelFormat::pf1bit;
         const size_t n = mono ? (w + 7) / 8 : w;
@@ -279,7 +280,7 @@ void WriteBitmap(const TBitmap& bmp, ByteSink& sink, TPCXFile& file)
 
 [[noreturn]] void DataEnds(int row, int height)
 {
-    throw Error("the image data ends in row " + std::to_string(row + 1) + " of " + std::to_string(height));
+    throw Error(Compose(_("the image data ends in row %1 of %2"), { std::to_string(row + 1), std::to_string(height) }));
 }
 
 // The pixels of the file last read. 1-bit rows may keep the columns that
@@ -335,7 +336,7 @@ TBitmap DecodePixels(const TPCXFile& f, bool keepPaddingColumns)
 
 [[noreturn]] void Refuse(const std::string& name, const std::string& reason)
 {
-    throw Error("Invalid PCX image \"" + name + "\": " + reason);
+    throw Error(Compose(_("Invalid PCX image \"%1\": %2"), { name, reason }));
 }
 
 } // namespace
@@ -392,23 +393,23 @@ void TPCXFile::ReadFromStream(std::span<const uint8_t> stream)
 {
     EncodedData = {};
     if (stream.size() < TPCXHeader::kSize)
-        throw Error("The PCX file header is incomplete");
+        throw Error(_("The PCX file header is incomplete"));
     Header.Parse(stream.data());
     if (Header.Manufacturer != 10)
-        throw Error("Illegal identification byte in PCX file header");
+        throw Error(_("Illegal identification byte in PCX file header"));
     if (Header.Version != 5)
-        throw Error("Only PC Paintbrush (plus) V3.0 and higher are supported");
+        throw Error(_("Only PC Paintbrush (plus) V3.0 and higher are supported"));
     FWidth = int(Header.XMax) - int(Header.XMin) + 1;
     if (FWidth < 0)
-        throw Error("Illegal width entry in PCX file header");
+        throw Error(_("Illegal width entry in PCX file header"));
     FHeight = int(Header.YMax) - int(Header.YMin) + 1;
     if (FHeight < 0)
-        throw Error("Illegal height entry in PCX file header");
+        throw Error(_("Illegal height entry in PCX file header"));
     if (FWidth > kMaxReadWidth)
-        throw Error("Width of PCX image is too large to handle");
+        throw Error(_("Width of PCX image is too large to handle"));
     BitsPerImagePixel = uint8_t(Header.NPlanes * Header.BitsPerPixel);
     if (BitsPerImagePixel != 1 && BitsPerImagePixel != 8 && BitsPerImagePixel != 24)
-        throw Error("Unsupported PCX format");
+        throw Error(_("Unsupported PCX format"));
     std::span<const uint8_t> rest = stream.subspan(TPCXHeader::kSize);
     if (BitsPerImagePixel == 24) {
         HasPalette = false;
@@ -418,11 +419,11 @@ void TPCXFile::ReadFromStream(std::span<const uint8_t> stream)
     }
     // The palette block is the file's last 769 bytes; it cannot overlap the header.
     if (rest.size() < kPaletteBlockSize)
-        throw Error("The PCX file ends before its palette");
+        throw Error(_("The PCX file ends before its palette"));
     std::memcpy(PaletteBlock.data(), rest.data() + rest.size() - kPaletteBlockSize, kPaletteBlockSize);
     HasPalette = true;
     if (PaletteBlock[0] != kPaletteSignature)
-        throw Error("Invalid palette signature found");
+        throw Error(_("Invalid palette signature found"));
     EncodedData = rest.first(rest.size() - kPaletteBlockSize);
     CheckDataCanFill();
 }
@@ -438,10 +439,10 @@ void TPCXFile::CheckDataCanFill() const
     const size_t lines = size_t(FHeight) * (BitsPerImagePixel == 24 ? 3 : 1);
     const uint64_t least = uint64_t(lines) * ((lineBytes + 62) / 63);
     if (EncodedData.size() < least)
-        throw Error("the image data (" + std::to_string(EncodedData.size()) + " bytes) cannot fill a " +
-                    std::to_string(FWidth) + " x " + std::to_string(FHeight) + " image of " +
-                    std::to_string(lineBytes) + " bytes per line; at least " + std::to_string(least) +
-                    " bytes are needed");
+        throw Error(Compose(_("the image data (%1 bytes) cannot fill a %2 x %3 image of %4 bytes per line; at least %5 "
+                              "bytes are needed"),
+            { std::to_string(EncodedData.size()), std::to_string(FWidth), std::to_string(FHeight),
+                std::to_string(lineBytes), std::to_string(least) }));
 }
 
 void TPCXImage::SetWidth(int value)
@@ -505,7 +506,7 @@ void TPCXImage::Decode()
 void TPCXImage::SaveToFile(const std::string& FileName)
 {
     if (FBitmap.Empty())
-        throw Error("The bitmap is empty");
+        throw Error(_("The bitmap is empty"));
     AtomicFileSink sink(FileName);
     SaveToStream(sink);
     sink.Commit();
@@ -514,7 +515,7 @@ void TPCXImage::SaveToFile(const std::string& FileName)
 void TPCXImage::SaveToStream(ByteSink& sink)
 {
     if (FBitmap.Empty())
-        throw Error("The bitmap is empty");
+        throw Error(_("The bitmap is empty"));
     if (FBitmap.Format() != PixelFormat::pf1bit && FBitmap.Format() != PixelFormat::pf8bit &&
         FBitmap.Format() != PixelFormat::pf24bit)
         FBitmap.SetPixelFormat(PixelFormat::pf24bit);
@@ -525,11 +526,17 @@ void TPCXImage::Draw(TCanvas& canvas, const TRect& rect) const { canvas.StretchD
 
 void TPCXImage::Assign(const TBitmap& source) { FBitmap = source; }
 
-void TPCXImage::Assign(const TPCXImage&) { throw Error("Can only Assign a TBitmap or a TPicture"); }
+void TPCXImage::Assign(const TPCXImage&)
+{
+    throw Error(_("Can only Assign a TBitmap or a TPicture"));
+}
 
 void TPCXImage::AssignTo(TBitmap& dest) const { dest = FBitmap; }
 
-void TPCXImage::AssignTo(TPCXImage&) const { throw Error("Can only AssignTo a TBitmap"); }
+void TPCXImage::AssignTo(TPCXImage&) const
+{
+    throw Error(_("Can only AssignTo a TBitmap"));
+}
 
 void TPCXImage::LoadFromClipboardFormat(std::string_view format, std::span<const uint8_t> data)
 {
@@ -538,7 +545,7 @@ void TPCXImage::LoadFromClipboardFormat(std::string_view format, std::span<const
     else if (!data.empty() && format == "image/bmp")
         Assign(ReadBmp(data, "the clipboard"));
     else
-        throw Error("Loading from clipboard failed");
+        throw Error(_("Loading from clipboard failed"));
 }
 
 std::vector<uint8_t> TPCXImage::SaveToClipboardFormat()
@@ -718,7 +725,7 @@ std::vector<uint8_t> EncodePcxForClipboard(const TBitmap& bitmap)
 TBitmap DecodePcxFromClipboard(std::span<const uint8_t> data)
 {
     if (data.empty())
-        throw Error("Loading from clipboard failed");
+        throw Error(_("Loading from clipboard failed"));
     return ReadPcx(data, "the clipboard");
 }
 

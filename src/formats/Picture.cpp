@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Picture.h"
+#include "base/Messages.h"
 
 #include "formats/FormatTable.h"
 #include "base/Error.h"
@@ -157,7 +158,7 @@ bool ReadInput(std::vector<uint8_t>& data, uint64_t limit)
             continue;
         if (n < 0) {
             const int error = errno;
-            throw Error(std::string("Cannot read standard input: ") + std::strerror(error));
+            throw Error(Compose(_("Cannot read standard input: %1"), { std::strerror(error) }));
         }
         if (n == 0)
             return true;
@@ -174,14 +175,14 @@ TBitmap LoadStandardInput()
     std::vector<uint8_t> data;
     bool ended = ReadInput(data, 8);
     if (data.empty())
-        throw Error("Standard input is empty");
+        throw Error(_("Standard input is empty"));
     // PCX is told from a whole header.
     if (!ended && data[0] == 0x0A)
         ended = ReadInput(data, kPcxHeaderSize);
     const std::string extension = SniffPictureFormat(data);
     const PictureFormat* format = FindPictureFormat(extension);
     if (!format || !format->read)
-        throw Error("Standard input holds no picture the command line reads (BMP, JPEG, PCX or PNG)");
+        throw Error(_("Standard input holds no picture the command line reads (BMP, JPEG, PCX or PNG)"));
     std::optional<uint64_t> most = MostBytes(extension, data, ended);
     while (!most) {
         ended = ReadInput(data, data.size() + (1 << 16));
@@ -190,8 +191,9 @@ TBitmap LoadStandardInput()
     if (!ended)
         ended = ReadInput(data, std::max<uint64_t>(*most, data.size()) + 1);
     if (!ended || data.size() > *most)
-        throw Error("Standard input holds more data than the picture its header describes can need (" +
-                    std::to_string(*most) + " bytes); it is refused");
+        throw Error(Compose(_("Standard input holds more data than the picture its header describes can need (%1 "
+                              "bytes); it is refused"),
+            { std::to_string(*most) }));
     return format->read(data, "standard input");
 }
 
@@ -203,7 +205,7 @@ TBitmap LoadPicture(const std::string& path)
         return LoadStandardInput();
     const PictureFormat* format = FindPictureFormat(ExtensionOf(path));
     if (!format || !format->read)
-        throw Error("Unknown picture file extension (." + ExtensionOf(path) + ") in \"" + path + "\"");
+        throw Error(Compose(_("Unknown picture file extension (.%1) in \"%2\""), { ExtensionOf(path), path }));
     MappedFile file(path);
     return format->read(file.Bytes(), path);
 }
@@ -245,10 +247,10 @@ const PictureFormat& WritableFormat(const std::string& path, const std::string& 
     const PictureFormat* format = TargetPictureFormat(path, formatName);
     if (!format) {
         const std::string extension = formatName.empty() ? ExtensionOf(path) : formatName;
-        throw Error("Cannot write pictures with the extension ." + extension + " (\"" + path + "\")");
+        throw Error(Compose(_("Cannot write pictures with the extension .%1 (\"%2\")"), { extension, path }));
     }
     if (empty)
-        throw Error("Cannot save an empty picture to \"" + path + "\"");
+        throw Error(Compose(_("Cannot save an empty picture to \"%1\""), { path }));
     return *format;
 }
 
@@ -278,7 +280,7 @@ void SavePicture(RowSource& rows, const std::string& path, const WriteOptions& o
 {
     const PictureFormat& format = WritableFormat(path, formatName, rows.Empty());
     if (!format.writeRows)
-        throw Error("Cannot write pictures with the extension ." + format.extension + " row by row");
+        throw Error(Compose(_("Cannot write pictures with the extension .%1 row by row"), { format.extension }));
     WriteTo(path, [&](ByteSink& sink) { format.writeRows(rows, sink, options); });
 }
 

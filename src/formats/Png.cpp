@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Png.h"
+#include "base/Messages.h"
 
 #include "formats/PictureCoders.h"
 
@@ -44,7 +45,7 @@ void WriteChunk(ByteSink& sink, const char type[4], std::initializer_list<std::s
     for (auto part : parts)
         size += part.size();
     if (size > 0x7FFFFFFF)
-        throw Error("Cannot write PNG: the picture is too large");
+        throw Error(_("Cannot write PNG: the picture is too large"));
     std::vector<uint8_t> head;
     PutBig32(head, uint32_t(size));
     head.insert(head.end(), type, type + 4);
@@ -127,7 +128,7 @@ Compressor NewCompressor(int level)
 {
     Compressor c(libdeflate_alloc_compressor(level));
     if (!c)
-        throw Error("Cannot write PNG: out of memory");
+        throw Error(_("Cannot write PNG: out of memory"));
     return c;
 }
 
@@ -267,7 +268,7 @@ void WritePng(const TBitmap& bitmap, ByteSink& sink, int level)
 void WritePng(RowSource& source, ByteSink& sink, int level)
 {
     if (source.Empty())
-        throw Error("Cannot write an empty picture as PNG");
+        throw Error(_("Cannot write an empty picture as PNG"));
     level = std::clamp(level, 0, 9);
     const PixelFormat format = source.Format();
     const bool indexed = IsIndexed(format);
@@ -315,7 +316,7 @@ void WritePng(RowSource& source, ByteSink& sink, int level)
     Compressor inlineCompressor = threads ? nullptr : NewCompressor(level);
     auto emit = [&](Piece& piece) {
         if (piece.output.empty())
-            throw Error("Cannot write PNG: compression failed");
+            throw Error(_("Cannot write PNG: compression failed"));
         std::span<const uint8_t> head = first ? std::span<const uint8_t>(zlibHeader) : std::span<const uint8_t>();
         std::vector<uint8_t> tail;
         if (piece.last)
@@ -513,7 +514,7 @@ std::string CheckChunks(std::span<const uint8_t> data)
 TBitmap ReadPng(std::span<const uint8_t> data, const std::string& name)
 {
     auto fail = [&](const std::string& why) {
-        throw Error("Cannot read PNG image \"" + name + "\": " + why);
+        throw Error(Compose(_("Cannot read PNG image \"%1\": %2"), { name, why }));
     };
     if (!LooksLikePng(data))
         fail("not a PNG file");

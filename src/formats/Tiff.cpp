@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "formats/Tiff.h"
+#include "base/Messages.h"
 
 #include "image/Dib.h"
 #include "base/Error.h"
@@ -75,7 +76,7 @@ void WriteDirectory(ByteSink& out, const std::vector<Entry>& entries)
 {
     uint64_t q = out.Position();
     if (q > UINT32_MAX)
-        throw Error("The image is too large for a TIFF file");
+        throw Error(_("The image is too large for a TIFF file"));
     std::vector<uint8_t> dir(2 + 12 * entries.size() + 4);
     uint8_t* p = dir.data();
     auto put16 = [&](uint16_t v) { *p++ = uint8_t(v); *p++ = uint8_t(v >> 8); };
@@ -113,7 +114,7 @@ uint32_t PixelBytes(uint64_t rowBytes, int height)
 {
     uint64_t total = rowBytes * uint64_t(height);
     if (total > UINT32_MAX - 4096)
-        throw Error("The image is too large for a TIFF file");
+        throw Error(_("The image is too large for a TIFF file"));
     return uint32_t(total);
 }
 
@@ -301,10 +302,10 @@ void WriteView(ByteSink& out, const DibView& dib)
     if (dib.width <= 0 || dib.height <= 0)
         return;
     if (out.Position() != 0)
-        throw Error("A TIFF file must start at the beginning of its stream");
+        throw Error(_("A TIFF file must start at the beginning of its stream"));
     if (dib.width > 65535 || dib.height > 65535)
-        throw Error("A TIFF file of this kind holds at most 65535 x 65535 pixels, not " +
-                    std::to_string(dib.width) + " x " + std::to_string(dib.height));
+        throw Error(Compose(_("A TIFF file of this kind holds at most 65535 x 65535 pixels, not %1 x %2"),
+            { std::to_string(dib.width), std::to_string(dib.height) }));
     switch (dib.bits) {
     case 1: WriteBilevel(out, dib); break;
     case 4:
@@ -322,7 +323,7 @@ void WriteTiffStream(ByteSink& stream, RowSource& rows)
     if (rows.Empty())
         return;
     if (rows.Format() == PixelFormat::pf16bit)
-        throw Error("TIFF rows of 16 bits must be widened first");
+        throw Error(_("TIFF rows of 16 bits must be widened first"));
     DibView dib;
     dib.width = rows.Width();
     dib.height = rows.Height();
@@ -356,7 +357,7 @@ void WriteTiffStream(ByteSink& stream, const TBitmap& graphic)
 void WriteTiffDib(ByteSink& stream, std::span<const uint8_t> dib)
 {
     if (dib.size() < kInfoHeaderSize || Get32(dib.data()) < kInfoHeaderSize || Get32(dib.data()) > dib.size())
-        throw Error("Invalid bitmap: the header is truncated");
+        throw Error(_("Invalid bitmap: the header is truncated"));
     const uint32_t headerSize = Get32(dib.data());
     const int32_t width = int32_t(Get32(dib.data() + 4));
     const int32_t biHeight = int32_t(Get32(dib.data() + 8));
@@ -380,14 +381,14 @@ void WriteTiffDib(ByteSink& stream, std::span<const uint8_t> dib)
         uint32_t used = Get32(dib.data() + 32);
         size_t entries = used ? used : size_t(1) << bits;
         if (entries > 256 || dib.size() < pos + 4 * entries)
-            throw Error("Invalid bitmap: the colour table is truncated");
+            throw Error(_("Invalid bitmap: the colour table is truncated"));
         for (size_t i = 0; i < entries; ++i)
             view.colors.push_back({dib[pos + 4 * i], dib[pos + 4 * i + 1], dib[pos + 4 * i + 2], 0});
         pos += 4 * entries;
     }
     const size_t pitch = (size_t(width) * size_t(bits) + 31) / 32 * 4;
     if (dib.size() < pos || (dib.size() - pos) / pitch < size_t(view.height))
-        throw Error("Invalid bitmap: the pixel data is truncated");
+        throw Error(_("Invalid bitmap: the pixel data is truncated"));
     const uint8_t* base = dib.data() + pos;
     if (biHeight > 0) {
         view.top = base + (size_t(view.height) - 1) * pitch;

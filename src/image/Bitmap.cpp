@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "image/Bitmap.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -81,7 +82,8 @@ PixelFormat PixelFormatFromBits(int bits)
     case 16: return PixelFormat::pf16bit;
     case 24: return PixelFormat::pf24bit;
     case 32: return PixelFormat::pf32bit;
-    default: throw Error("Unsupported pixel format: " + std::to_string(bits) + " bits per pixel");
+    default:
+        throw Error(Compose(_("Unsupported pixel format: %1 bits per pixel"), { std::to_string(bits) }));
     }
 }
 
@@ -207,10 +209,10 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept
 void TBitmap::Reset(int width, int height, PixelFormat format)
 {
     if (width < 0 || height < 0)
-        throw Error("Invalid bitmap size " + std::to_string(width) + " x " + std::to_string(height));
+        throw Error(Compose(_("Invalid bitmap size %1 x %2"), { std::to_string(width), std::to_string(height) }));
     size_t stride = StrideFor(width, format);
     if (height > 0 && stride > std::numeric_limits<size_t>::max() / size_t(height))
-        throw Error("Bitmap too large");
+        throw Error(_("Bitmap too large"));
     width_ = width;
     height_ = height;
     format_ = format;
@@ -225,7 +227,7 @@ void TBitmap::SetSize(int width, int height) { Reset(width, height, format_); }
 void TBitmap::SetPalette(std::vector<RGBQuad> palette)
 {
     if (!IsIndexed(format_))
-        throw Error("A palette needs a 1, 4 or 8-bit bitmap");
+        throw Error(_("A palette needs a 1, 4 or 8-bit bitmap"));
     palette.resize(size_t(1) << BitsPerPixel(), RGBQuad{});
     palette_ = std::move(palette);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "image/Canvas.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -15,7 +16,7 @@ ITextRenderer* gTextRenderer = nullptr;
 ITextRenderer& Renderer()
 {
     if (!gTextRenderer)
-        throw Error("Text drawing needs the graphical environment");
+        throw Error(_("Text drawing needs the graphical environment"));
     return *gTextRenderer;
 }
 

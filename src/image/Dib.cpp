@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "image/Dib.h"
+#include "base/Messages.h"
 
 #include "base/ByteSink.h"
 #include "base/Error.h"
@@ -53,7 +54,10 @@ public:
     TBitmap Read();
 
 private:
-    [[noreturn]] void Fail(const std::string& fault) const { throw Error("Invalid bitmap \"" + name_ + "\": " + fault); }
+    [[noreturn]] void Fail(const std::string& fault) const
+    {
+        throw Error(Compose(_("Invalid bitmap \"%1\": %2"), { name_, fault }));
+    }
     void ReadRle(TBitmap& bmp, std::span<const uint8_t> bits, int depth);
 
     std::span<const uint8_t> data_;

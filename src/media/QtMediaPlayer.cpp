@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "media/QtMediaPlayer.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "video/Wave.h"
@@ -73,9 +74,9 @@ void QtMediaPlayer::Play()
     if (fileName_.empty() || !player_)
         return;
     if (waveLengthMs_ >= 0 && !audio_)
-        throw Error("Cannot play \"" + fileName_ +
-                    "\": no sound device was found.\r\rConnect a sound device or start the sound server "
-                    "(PipeWire or PulseAudio), then try again.");
+        throw Error(Compose(_("Cannot play \"%1\": no sound device was found.\r\rConnect a sound device or start the "
+                              "sound server (PipeWire or PulseAudio), then try again."),
+            { fileName_ }));
     if (waveLengthMs_ < 0) {
         if (!video_) {
             // A window of the dialog that opened it: a window of its own would

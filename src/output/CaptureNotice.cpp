@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "output/CaptureNotice.h"
+#include "base/Messages.h"
 
 #include <algorithm>
 
@@ -43,23 +44,31 @@ Notification CaptureNotice(const DeliveryOutcome& outcome, const TBitmap* image,
     Notification n;
     std::string where;
     switch (outcome.kind) {
-    case OutputKind::File: where = "Saved to " + outcome.path; break;
-    case OutputKind::Printer: where = "Sent to the printer"; break;
-    case OutputKind::Clipboard: where = "Copied to the clipboard"; break;
-    case OutputKind::Catalog: where = "Saved to the catalog as " + outcome.path; break;
+    case OutputKind::File:
+        where = Compose(_("Saved to %1"), { outcome.path });
+        break;
+    case OutputKind::Printer:
+        where = _("Sent to the printer");
+        break;
+    case OutputKind::Clipboard:
+        where = _("Copied to the clipboard");
+        break;
+    case OutputKind::Catalog:
+        where = Compose(_("Saved to the catalog as %1"), { outcome.path });
+        break;
     }
     if (count > 1) {
-        n.summary = "Timed captures delivered";
-        n.body = std::to_string(count) + " captures. The last: " + where;
+        n.summary = _("Timed captures delivered");
+        n.body = Compose(_("%1 captures. The last: %2"), { std::to_string(count), where });
     } else {
-        n.summary = "Capture delivered";
+        n.summary = _("Capture delivered");
         n.body = where;
     }
     if (image)
         MakeThumbnail(*image, kThumbnailSide, n);
     const bool file = outcome.kind == OutputKind::File || outcome.kind == OutputKind::Catalog;
     if (withActions && file && !outcome.path.empty())
-        n.actions = {{"default", "Open"}, {"open", "Open"}, {"show", "Show in folder"}};
+        n.actions = { { "default", _("Open") }, { "open", _("Open") }, { "show", _("Show in folder") } };
     return n;
 }
 

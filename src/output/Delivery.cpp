@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "output/Delivery.h"
+#include "base/Messages.h"
 
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
@@ -97,7 +98,7 @@ void SaveImageAs(CaptureDocument& doc, const std::string& fileName, ImageFileFor
 {
     const std::string name = HasExtension(fileName) ? fileName : fileName + ExtensionFor(format);
     if (doc.Image.Empty())
-        throw Error("Cannot save \"" + name + "\": the image is empty");
+        throw Error(Compose(_("Cannot save \"%1\": the image is empty"), { name }));
     const JpegOptions jpeg{std::clamp<int>(s.JPEGQuality, 1, 100), s.JPEGGrayscale, s.JPEGProgressive};
     AtomicFileSink sink(name);
     switch (format) {
@@ -240,8 +241,9 @@ bool CaptureCloseQuery(CaptureDocument& doc, CaptureSettings& s, IMessageBoxes& 
 {
     if (!doc.Modified)
         return true;
-    std::string text = "Capture \"" + doc.Title + "\" has not been saved.\r\rWould you like to save it now?";
-    switch (messages.Show("Save Capture", text, MsgIcon::Question, MsgButtons::YesNoCancel)) {
+    std::string text
+        = Compose(_("Capture \"%1\" has not been saved.\r\rWould you like to save it now?"), { doc.Title });
+    switch (messages.Show(_("Save Capture"), text, MsgIcon::Question, MsgButtons::YesNoCancel)) {
     case MsgResult::No:
         return true;
     case MsgResult::Yes: {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "output/Naming.h"
+#include "base/Messages.h"
 
 #include "base/UserFolders.h"
 #include "formats/Picture.h"
@@ -23,11 +24,16 @@ namespace orv {
 std::string ExtensionFor(ImageFileFormat format)
 {
     switch (format) {
-    case ImageFileFormat::JPG: return ".JPG";
-    case ImageFileFormat::TIF: return ".TIF";
-    case ImageFileFormat::PNG: return ".PNG";
-    case ImageFileFormat::PCX: return ".PCX";
-    default: return ".BMP";
+    case ImageFileFormat::JPG:
+        return _(".JPG");
+    case ImageFileFormat::TIF:
+        return _(".TIF");
+    case ImageFileFormat::PNG:
+        return _(".PNG");
+    case ImageFileFormat::PCX:
+        return _(".PCX");
+    default:
+        return _(".BMP");
     }
 }
 
@@ -77,7 +83,7 @@ std::string FileOutputFilter()
         all += (all.empty() ? "" : ";") + std::string(e.patterns);
         entries += "|" + std::string(e.name) + "|" + e.patterns;
     }
-    return "All images|" + all + entries;
+    return Compose(_("All images|%1%2"), { all, entries });
 }
 
 std::string OpenPictureFilter()
@@ -129,9 +135,9 @@ std::string NextFreeFileName(const std::string& prefix, const std::string& folde
             return name;
         }
         if (errno != EEXIST)
-            throw Error("Cannot create file \"" + name + "\": " + std::strerror(errno));
+            throw Error(Compose(_("Cannot create file \"%1\": %2"), { name, std::strerror(errno) }));
     }
-    throw Error("No free file name is left in \"" + dir + "\"");
+    throw Error(Compose(_("No free file name is left in \"%1\""), { dir }));
 }
 
 std::string DefaultCaptureFolder()

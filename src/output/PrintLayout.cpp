@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "output/PrintLayout.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -10,8 +11,8 @@ namespace orv {
 TRect PrintLayout(int imageW, int imageH, int pageW, int pageH)
 {
     if (imageW <= 0 || imageH <= 0)
-        throw Error("Cannot print an empty image (" + std::to_string(imageW) + " x " + std::to_string(imageH) +
-                    " pixels)");
+        throw Error(Compose(
+            _("Cannot print an empty image (%1 x %2 pixels)"), { std::to_string(imageW), std::to_string(imageH) }));
     float w = float(imageW), h = float(imageH);
     const float r = w / h;
     const float pw = float(pageW), ph = float(pageH);

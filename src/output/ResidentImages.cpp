@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "output/ResidentImages.h"
+#include "base/Messages.h"
 
 #include "base/ByteSink.h"
 #include "base/Error.h"
@@ -78,8 +79,9 @@ void RestorePixels(CaptureDocument& doc)
     if (image.Width() != saved.width || image.Height() != saved.height || image.Format() != saved.pixelFormat ||
         image.Empty() || PixelsCrc(image) != saved.pixelsCrc) {
         doc.Image = TBitmap();
-        throw Error("The capture \"" + doc.Title + "\" cannot be shown again: its file \"" + saved.path +
-                    "\" was changed or removed after it was saved");
+        throw Error(Compose(
+            _("The capture \"%1\" cannot be shown again: its file \"%2\" was changed or removed after it was saved"),
+            { doc.Title, saved.path }));
     }
     doc.Image = std::move(image);
     doc.Saved = saved;

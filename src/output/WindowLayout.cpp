@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "output/WindowLayout.h"
+#include "base/Messages.h"
 
 #include <algorithm>
 
@@ -38,19 +39,26 @@ std::vector<TRect> ScrollBoxTiles(TSize tile, TSize client, int scrollX, int scr
 std::string PixelFormatName(int n)
 {
     switch (n) {
-    case 1: return "Monochrome";
-    case 4: return "16 colors";
-    case 8: return "256 colors";
-    case 16: return "HighColor 16-bit";
-    case 24: return "TrueColor 24-bit";
-    case 32: return "TrueColor 32-bit";
-    default: return "Unknown " + std::to_string(n) + "-bit";
+    case 1:
+        return _("Monochrome");
+    case 4:
+        return _("16 colors");
+    case 8:
+        return _("256 colors");
+    case 16:
+        return _("HighColor 16-bit");
+    case 24:
+        return _("TrueColor 24-bit");
+    case 32:
+        return _("TrueColor 32-bit");
+    default:
+        return Compose(_("Unknown %1-bit"), { std::to_string(n) });
     }
 }
 
 std::string PreviewSizeText(int width, int height)
 {
-    return std::to_string(width) + "x" + std::to_string(height) + " pixels";
+    return Compose(_("%1x%2 pixels"), { std::to_string(width), std::to_string(height) });
 }
 
 } // namespace orv

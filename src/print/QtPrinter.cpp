@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "print/QtPrinter.h"
+#include "base/Messages.h"
 
 #include "qt/QtImage.h"
 #include "base/Error.h"
@@ -32,9 +33,9 @@ std::unique_ptr<QPrinter> FreshPrinter(const QPrinter& from)
     return p;
 }
 
-constexpr const char* kNoPrinterText =
-    "No printer is installed.\r\rTo print into a PDF file, turn on \"Always show print dialog before printing\" "
-    "in Output Properties and choose \"Print to File (PDF)\" in the print dialog; or install a printer.";
+constexpr const char* kNoPrinterText
+    = N_("No printer is installed.\r\rTo print into a PDF file, turn on \"Always show print dialog before printing\" "
+         "in Output Properties and choose \"Print to File (PDF)\" in the print dialog; or install a printer.");
 
 } // namespace
 
@@ -96,7 +97,7 @@ void QtPrinter::PrintPage(const std::string& jobTitle, const TBitmap& image,
         const std::string printer =
             PrinterForJob(picked_, available, QPrinterInfo::defaultPrinterName().toStdString());
         if (printer.empty())
-            throw Error(kNoPrinterText);
+            throw Error(_(kNoPrinterText));
         if (printer_->printerName().toStdString() != printer)
             printer_->setPrinterName(QString::fromStdString(printer));
     }
@@ -110,13 +111,13 @@ void QtPrinter::PrintPage(const std::string& jobTitle, const TBitmap& image,
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         MakeIdle();
-        throw Error("Cannot start printing on \"" + name + "\"");
+        throw Error(Compose(_("Cannot start printing on \"%1\""), { name }));
     }
     painter.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), picture);
     const bool printed = painter.end();
     MakeIdle();
     if (!printed)
-        throw Error("Printing on \"" + name + "\" failed");
+        throw Error(Compose(_("Printing on \"%1\" failed"), { name }));
 }
 
 } // namespace orv

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
+#include "base/Messages.h"
 #include "services/SingleInstance.h"
 
 #include <dlfcn.h>
@@ -26,13 +27,13 @@ int RunGuiModule(int argc, char** argv)
     // Its calls are bound when first made: a run makes few of them.
     void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {
-        std::fprintf(stderr, "orvandel: cannot load the windowed program: %s\n", dlerror());
+        std::fprintf(stderr, _("orvandel: cannot load the windowed program: %s\n"), dlerror());
         return orv::kExitFailed;
     }
     using Entry = int (*)(int, char**);
     auto entry = reinterpret_cast<Entry>(dlsym(module, "orv_gui_main"));
     if (!entry) {
-        std::fprintf(stderr, "orvandel: %s has no entry point\n", path.c_str());
+        std::fprintf(stderr, _("orvandel: %s has no entry point\n"), path.c_str());
         return orv::kExitFailed;
     }
     return entry(argc, argv);
@@ -42,6 +43,7 @@ int RunGuiModule(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    orv::StartMessages();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--new-instance")
         return RunGuiModule(argc, argv);

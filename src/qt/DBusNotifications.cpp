@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "qt/DBusNotifications.h"
+#include "base/Messages.h"
 
 #include "qt/DesktopOpen.h"
 
@@ -127,8 +128,10 @@ void QtDesktopLauncher::OpenFile(const std::string& path)
 {
     OpenWithDesktop(path, qApp, [this, path] {
         if (onFailure)
-            onFailure("Open", "No program to open \"" + path + "\" was found.\r\rInstall one, or open the file with a "
-                              "program you have.");
+            onFailure(_("Open"),
+                Compose(
+                    _("No program to open \"%1\" was found.\r\rInstall one, or open the file with a program you have."),
+                    { path }));
     });
 }
 
@@ -150,8 +153,10 @@ void QtDesktopLauncher::OpenFolder(const std::string& folder)
 {
     OpenWithDesktop(folder, qApp, [this, folder] {
         if (onFailure)
-            onFailure("Show in Folder", "No file manager was found to show the folder\r" + folder
-                                            + "\r\rInstall a file manager, or open the folder with one you have.");
+            onFailure(_("Show in Folder"),
+                Compose(_("No file manager was found to show the folder\r%1\r\rInstall a file manager, or open the "
+                          "folder with one you have."),
+                    { folder }));
     });
 }
 

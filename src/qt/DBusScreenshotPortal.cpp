@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "qt/DBusScreenshotPortal.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "formats/Picture.h"
@@ -18,9 +19,9 @@ namespace {
 
 const QString kScreenshot = "org.freedesktop.portal.Screenshot";
 
-const char* kNoPortalText = "Screenshots in a Wayland session are taken by the desktop portal "
-                            "(org.freedesktop.portal.Screenshot), and this session offers none. "
-                            "Install xdg-desktop-portal with the back end of your desktop.";
+const char* kNoPortalText = N_("Screenshots in a Wayland session are taken by the desktop portal "
+                               "(org.freedesktop.portal.Screenshot), and this session offers none. "
+                               "Install xdg-desktop-portal with the back end of your desktop.");
 
 // The portal's back ends leave their screenshots in a temporary folder (wlroots)
 // or in the user's pictures (GNOME, KDE); only the first are ours to remove.
@@ -48,26 +49,29 @@ PortalShot DBusScreenshotPortal::Take(bool interactive)
 {
     using Status = PortalShot::Status;
     if (!bus_.isConnected())
-        return Failed(Status::Unavailable, std::string(kNoPortalText) + " (There is no D-Bus session bus.)");
+        return Failed(
+            Status::Unavailable, Compose(_("%1 (There is no D-Bus session bus.)"), { std::string(_(kNoPortalText)) }));
 
     PortalAnswer answer = CallPortalRequest(bus_, kScreenshot, "Screenshot", {QString()},
                                             {{"interactive", interactive}, {"modal", true}}, answerTimeoutMs_);
     if (!answer.errorName.isEmpty()) {
         if (MeansNoPortal(answer.errorName))
-            return Failed(Status::Unavailable, kNoPortalText);
-        return Failed(Status::Refused, "The desktop refused the screenshot: " + answer.errorMessage.toStdString());
+            return Failed(Status::Unavailable, _(kNoPortalText));
+        return Failed(Status::Refused,
+            Compose(_("The desktop refused the screenshot: %1"), { answer.errorMessage.toStdString() }));
     }
     if (!answer.code)
-        return Failed(Status::Refused, "The desktop did not answer the screenshot request.");
+        return Failed(Status::Refused, _("The desktop did not answer the screenshot request."));
     if (*answer.code == 1)
-        return Failed(Status::Cancelled, "The screenshot was cancelled.");
+        return Failed(Status::Cancelled, _("The screenshot was cancelled."));
     if (*answer.code != 0)
-        return Failed(Status::Refused, "The desktop refused the screenshot.");
+        return Failed(Status::Refused, _("The desktop refused the screenshot."));
 
     QUrl uri(answer.results.value("uri").toString());
     if (!uri.isLocalFile())
         return Failed(Status::Refused,
-                      "The desktop returned the screenshot as \"" + uri.toString().toStdString() + "\", not as a file.");
+            Compose(
+                _("The desktop returned the screenshot as \"%1\", not as a file."), { uri.toString().toStdString() }));
     QString path = uri.toLocalFile();
     PortalShot shot{Status::Ok, {}, ""};
     try {
@@ -75,7 +79,8 @@ PortalShot DBusScreenshotPortal::Take(bool interactive)
         if (shot.image.Format() != PixelFormat::pf24bit)
             shot.image.SetPixelFormat(PixelFormat::pf24bit);
     } catch (const Error& e) {
-        shot = Failed(Status::Refused, "The desktop's screenshot could not be read: " + std::string(e.what()));
+        shot = Failed(
+            Status::Refused, Compose(_("The desktop's screenshot could not be read: %1"), { std::string(e.what()) }));
     }
     if (InTemporaryFolder(path))
         QFile::remove(path);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "qt/QtImage.h"
+#include "base/Messages.h"
 
 #include "formats/Bmp.h"
 #include "base/Error.h"
@@ -32,7 +33,7 @@ TBitmap LoadBitmapResource(const std::string& name)
     (void)registered;
     QFile file(QString::fromStdString(":/" + name));
     if (!file.open(QIODevice::ReadOnly))
-        throw Error("The program resource \"" + name + "\" is missing");
+        throw Error(Compose(_("The program resource \"%1\" is missing"), { name }));
     QByteArray data = file.readAll();
     return ReadBmp(std::span(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())), name);
 }

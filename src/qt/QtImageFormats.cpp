@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "qt/QtImageFormats.h"
+#include "base/Messages.h"
 
 #include "formats/QtFormatList.h"
 #include "base/Error.h"
@@ -24,8 +25,7 @@ TBitmap ReadQtImage(std::span<const uint8_t> data, const std::string& name, cons
     reader.setDecideFormatFromContent(false);
     QImage image = reader.read();
     if (image.isNull())
-        throw Error(std::string("Invalid ") + kind + " image \"" + name + "\": " +
-                    reader.errorString().toStdString());
+        throw Error(Compose(_("Invalid %1 image \"%2\": %3"), { kind, name, reader.errorString().toStdString() }));
     if (image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);

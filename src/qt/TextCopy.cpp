@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "qt/TextCopy.h"
+#include "base/Messages.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -75,12 +76,12 @@ void TextCopier::Done(const Outcome& outcome)
         busyCursor_ = false;
     }
     if (!outcome.error.empty()) {
-        messages_.Show("Copy Text", outcome.error + ".", outcome.noText ? MsgIcon::Information : MsgIcon::Error);
+        messages_.Show(_("Copy Text"), outcome.error + ".", outcome.noText ? MsgIcon::Information : MsgIcon::Error);
     } else {
         clipboard_.SetText(outcome.text);
         if (notifications_) {
             Notification notice;
-            notice.summary = "Text copied";
+            notice.summary = _("Text copied");
             notice.body = FirstLine(outcome.text);
             notifications_->Notify(notice, nullptr);
         }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "qt/X11Services.h"
+#include "base/Messages.h"
 
 #include "formats/Bmp.h"
 #include "formats/Png.h"
@@ -172,7 +173,7 @@ TBitmap QtClipboard::GetImage() const
         b.SetPixelFormat(PixelFormat::pf24bit);
         return b;
     }
-    throw Error("The clipboard holds no image");
+    throw Error(_("The clipboard holds no image"));
 }
 
 void QtProgramWindows::HideMainWindow()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "record/RecordPlan.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -31,7 +32,7 @@ RecordContainer ContainerForPath(const std::string& path)
         return RecordContainer::Mkv;
     if (ext == ".gif")
         return RecordContainer::Gif;
-    throw Error("A recording is written as .mp4, .webm, .mkv or .gif, not \"" + path + "\"");
+    throw Error(Compose(_("A recording is written as .mp4, .webm, .mkv or .gif, not \"%1\""), { path }));
 }
 
 RecordQuality QualityFromText(const std::string& text)
@@ -42,7 +43,7 @@ RecordQuality QualityFromText(const std::string& text)
         return RecordQuality::Balanced;
     if (text == "lossless")
         return RecordQuality::Lossless;
-    throw Error("the quality is small, balanced or lossless, not \"" + text + "\"");
+    throw Error(Compose(_("the quality is small, balanced or lossless, not \"%1\""), { text }));
 }
 
 RecordAudio AudioFromText(const std::string& text)
@@ -53,7 +54,7 @@ RecordAudio AudioFromText(const std::string& text)
         return RecordAudio::Desktop;
     if (text == "both")
         return RecordAudio::Both;
-    throw Error("the sound is mic, desktop or both, not \"" + text + "\"");
+    throw Error(Compose(_("the sound is mic, desktop or both, not \"%1\""), { text }));
 }
 
 VideoCodecChoice VideoCodecFor(RecordContainer container, RecordQuality quality)
@@ -94,8 +95,9 @@ std::string EncodedGeometry::Note(int recordedWidth, int recordedHeight) const
 {
     if (!Padded())
         return {};
-    return "recorded " + std::to_string(recordedWidth) + "x" + std::to_string(recordedHeight) + ", padded to " +
-           std::to_string(width) + "x" + std::to_string(height) + " by repeating the last column and row";
+    return Compose(_("recorded %1x%2, padded to %3x%4 by repeating the last column and row"),
+        { std::to_string(recordedWidth), std::to_string(recordedHeight), std::to_string(width),
+            std::to_string(height) });
 }
 
 EncodedGeometry EncodedSize(int width, int height, const VideoCodecChoice& codec)

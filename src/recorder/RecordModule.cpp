@@ -2,6 +2,7 @@
 // The entry point of orvandel-record.so: the grab loop and the sound, which
 // only a recording loads; it loads the encoders (orvandel-encode.so) itself.
 #include "base/Error.h"
+#include "base/Messages.h"
 #include "record/RecordPlan.h"
 #include "recorder/Recorder.h"
 #include "x11/X11Session.h"
@@ -31,8 +32,8 @@ TRect RecordedRect(IScreen& screen, const RecordRequest& request)
     case RecordSource::Monitor: {
         const std::vector<MonitorInfo> monitors = screen.Monitors();
         if (request.monitor < 0 || size_t(request.monitor) >= monitors.size())
-            throw Error("There is no monitor " + std::to_string(request.monitor) + ": this display has " +
-                        std::to_string(monitors.size()));
+            throw Error(Compose(_("There is no monitor %1: this display has %2"),
+                { std::to_string(request.monitor), std::to_string(monitors.size()) }));
         asked = monitors[size_t(request.monitor)].rect;
         break;
     }
@@ -48,7 +49,8 @@ TRect RecordedRect(IScreen& screen, const RecordRequest& request)
     const TRect r{std::max(asked.Left, desk.Left), std::max(asked.Top, desk.Top), std::min(asked.Right, desk.Right),
                   std::min(asked.Bottom, desk.Bottom)};
     if (r.Width() <= 0 || r.Height() <= 0)
-        throw Error("The rectangle " + RectText(asked) + " lies wholly outside the screen (" + RectText(desk) + ")");
+        throw Error(
+            Compose(_("The rectangle %1 lies wholly outside the screen (%2)"), { RectText(asked), RectText(desk) }));
     return r;
 }
 

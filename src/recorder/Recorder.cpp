@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "recorder/Recorder.h"
+#include "base/Messages.h"
 
 #include "base/ProgramModule.h"
 #include "capture/CursorBlend.h"
@@ -90,7 +91,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     std::unique_ptr<SoundCapture> sound;
     if (request.audio != RecordAudio::None) {
         if (soundEncoder.empty())
-            throw Error("A GIF has no sound; record to .mp4, .webm or .mkv for sound");
+            throw Error(_("A GIF has no sound; record to .mp4, .webm or .mkv for sound"));
         using OpenSound = SoundCapture* (*)(RecordAudio);
         sound.reset(ProgramModuleFunction<OpenSound>("orvandel-sound.so", "orv_open_sound")(request.audio));
     }
@@ -134,7 +135,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
             while (!soundDone) {
                 int64_t at = 0;
                 if (!sound->Read(block, at)) {
-                    soundProblem = "The sound server went away: the rest of the recording has no sound";
+                    soundProblem = _("The sound server went away: the rest of the recording has no sound");
                     return;
                 }
                 if (!started)
@@ -348,11 +349,11 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
         } catch (const std::exception& e) {
             // The fragmented file plays as it is.
             std::filesystem::remove(plain, ec);
-            Report(request, std::string("could not move the index to the front: ") + e.what());
+            Report(request, Compose(_("could not move the index to the front: %1"), {e.what()}));
         }
     }
     if (container == RecordContainer::Gif && !result.diskFull) {
-        Report(request, "making the GIF");
+        Report(request, _("making the GIF"));
         const std::string gifTemp = temp + ".gif";
         try {
             const int64_t making = MonotonicNs();
@@ -369,7 +370,7 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
             return result;
         } catch (const std::exception& e) {
             std::filesystem::remove(gifTemp, ec);
-            throw Error(std::string(e.what()) + "; the frames are kept in \"" + temp + "\"");
+            throw Error(Compose(_("%1; the frames are kept in \"%2\""), { std::string(e.what()), temp }));
         }
     }
     if (container == RecordContainer::Gif) {
@@ -380,8 +381,8 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     }
     std::filesystem::rename(temp, request.output, ec);
     if (ec)
-        throw Error("Cannot name the recording \"" + request.output + "\": " + ec.message() + "; it is kept as \"" +
-                    temp + "\"");
+        throw Error(Compose(
+            _("Cannot name the recording \"%1\": %2; it is kept as \"%3\""), { request.output, ec.message(), temp }));
     return result;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "recorder/VideoFile.h"
+#include "base/Messages.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -37,7 +38,7 @@ void CheckWrite(int err, const std::string& path)
         return;
     if (err == AVERROR(ENOSPC) || err == AVERROR(EFBIG) || err == AVERROR(EDQUOT))
         throw DiskFullError("The disk is full: the recording stopped; \"" + path + "\" keeps what was written");
-    throw Error("Cannot write \"" + path + "\": " + AvText(err));
+    throw Error(Compose(_("Cannot write \"%1\": %2"), { path, AvText(err) }));
 }
 
 void Check(int err, const std::string& what)
@@ -178,7 +179,7 @@ AvVideoFile::AvVideoFile(const std::string& path, RecordContainer container, con
     s_->format.reset(f);
     const AVCodec* encoder = avcodec_find_encoder_by_name(choice.encoder.c_str());
     if (!encoder)
-        throw Error("This FFmpeg has no " + choice.encoder + " encoder");
+        throw Error(Compose(_("This FFmpeg has no %1 encoder"), { choice.encoder }));
     s_->codec.reset(avcodec_alloc_context3(encoder));
     AVCodecContext* c = s_->codec.get();
     c->width = width;
@@ -219,7 +220,7 @@ AvVideoFile::AvVideoFile(const std::string& path, RecordContainer container, con
         s_->sws = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, c->pix_fmt,
                                  SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
         if (!s_->sws)
-            throw Error("Cannot convert the pixels for " + choice.encoder);
+            throw Error(Compose(_("Cannot convert the pixels for %1"), { choice.encoder }));
     }
 }
 
@@ -227,7 +228,7 @@ void AvVideoFile::AddSound(const std::string& encoderName, int sampleRate, int c
 {
     const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName.c_str());
     if (!encoder)
-        throw Error("This FFmpeg has no " + encoderName + " encoder");
+        throw Error(Compose(_("This FFmpeg has no %1 encoder"), { encoderName }));
     s_->sound.reset(avcodec_alloc_context3(encoder));
     AVCodecContext* c = s_->sound.get();
     c->sample_rate = sampleRate;
@@ -515,7 +516,7 @@ void MakeGif(const std::string& from, const std::string& to, RecordQuality quali
     Check(av_buffersrc_add_frame(first->sources[0], nullptr), "Palette");
     pull(first->sink, keepPalette);
     if (!palette)
-        throw Error("The recording has no frames to make a GIF of");
+        throw Error(_("The recording has no frames to make a GIF of"));
 
     // Pass two: every frame onto the palette, changed rectangles only.
     Graph second;

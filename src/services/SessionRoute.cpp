@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "services/SessionRoute.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -29,7 +30,7 @@ CaptureRoute ChooseCaptureRoute(const SessionEnvironment& env)
     if (env.backend == "portal" || env.backend == "wlr")
         return CaptureRoute::Portal;
     if (!env.backend.empty())
-        throw Error("ORVANDEL_BACKEND must be x11, portal or wlr, not \"" + env.backend + "\"");
+        throw Error(Compose(_("ORVANDEL_BACKEND must be x11, portal or wlr, not \"%1\""), { env.backend }));
     if (!env.waylandDisplay.empty() || env.sessionType == "wayland")
         return CaptureRoute::Portal;
     if (!env.display.empty())
@@ -41,14 +42,14 @@ CaptureRoute ChooseCaptureRoute() { return ChooseCaptureRoute(SessionEnvironment
 
 std::string NoCaptureRouteText()
 {
-    return "No screen to capture: this session has neither an X display (DISPLAY) nor a Wayland desktop "
-           "(WAYLAND_DISPLAY). Run Orvandel inside a desktop session.";
+    return _("No screen to capture: this session has neither an X display (DISPLAY) nor a Wayland desktop "
+             "(WAYLAND_DISPLAY). Run Orvandel inside a desktop session.");
 }
 
 std::string HotKeysUnavailableText()
 {
-    return "Hotkeys are not available in this session: use Capture Now, or bind "
-           "\"orvandel capture --desktop -o ~/Pictures/capture.jpg\" in the desktop's keyboard settings";
+    return _("Hotkeys are not available in this session: use Capture Now, or bind \"orvandel capture --desktop -o "
+             "~/Pictures/capture.jpg\" in the desktop's keyboard settings");
 }
 
 } // namespace orv

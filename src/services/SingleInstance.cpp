@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "services/SingleInstance.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "base/UniqueFd.h"
@@ -192,9 +193,9 @@ InstancePaths DefaultInstancePaths()
     } else {
         dir = "/tmp/orvandel-" + std::to_string(geteuid());
         if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-            throw Error("Cannot make the folder \"" + dir + "\": " + std::strerror(errno));
+            throw Error(Compose(_("Cannot make the folder \"%1\": %2"), { dir, std::strerror(errno) }));
         if (!PrivateFolder(dir))
-            throw Error("The folder \"" + dir + "\" is not private to this user");
+            throw Error(Compose(_("The folder \"%1\" is not private to this user"), { dir }));
     }
     const std::string base = dir + "/orvandel-" + DisplayKey();
     return {base + ".lock", base + ".socket"};
@@ -204,24 +205,24 @@ std::unique_ptr<InstanceServer> InstanceServer::TryStart(const InstancePaths& pa
 {
     UniqueFd lock(open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (lock.get() < 0)
-        throw Error("Cannot open \"" + paths.lock + "\": " + std::strerror(errno));
+        throw Error(Compose(_("Cannot open \"%1\": %2"), { paths.lock, std::strerror(errno) }));
     if (flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return nullptr;
-        throw Error("Cannot lock \"" + paths.lock + "\": " + std::strerror(errno));
+        throw Error(Compose(_("Cannot lock \"%1\": %2"), { paths.lock, std::strerror(errno) }));
     }
     sockaddr_un addr;
     if (!SocketAddress(paths.socket, addr))
-        throw Error("The path \"" + paths.socket + "\" is too long for a socket");
+        throw Error(Compose(_("The path \"%1\" is too long for a socket"), { paths.socket }));
     // Holding the lock, any socket there is a crashed run's.
     unlink(paths.socket.c_str());
     UniqueFd listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0 || bind(listener.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
         || listen(listener.get(), 8) != 0)
-        throw Error("Cannot listen on \"" + paths.socket + "\": " + std::strerror(errno));
+        throw Error(Compose(_("Cannot listen on \"%1\": %2"), { paths.socket, std::strerror(errno) }));
     UniqueFd wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (wake.get() < 0)
-        throw Error(std::string("Cannot make an event descriptor: ") + std::strerror(errno));
+        throw Error(Compose(_("Cannot make an event descriptor: %1"), { std::strerror(errno) }));
     return std::unique_ptr<InstanceServer>(
         new InstanceServer(paths, lock.release(), listener.release(), wake.release()));
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/Settings.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "settings/SettingsStore.h"
@@ -69,6 +70,7 @@ const FieldSpec kFields[] = {
     {"General", "OpenDialogFolder", &S::OpenDialogFolder, 0, ""},
     {"General", "SlideshowDialogFolder", &S::SlideshowDialogFolder, 0, ""},
     {"General", "TextLanguages", &S::TextLanguages, 0, ""},
+    {"General", "Language", &S::Language, 0, ""},
     {"Record", "RecordInput", &S::RecordInput, 0, ""},
     {"Record", "RecordMonitor", &S::RecordMonitor, 0, ""},
     {"Record", "RecordRegion", &S::RecordRegion, 0, ""},
@@ -91,7 +93,7 @@ const FieldSpec& Field(std::string_view name)
     for (const FieldSpec& f : kFields)
         if (name == f.name)
             return f;
-    throw Error("Unknown setting " + std::string(name));
+    throw Error(Compose(_("Unknown setting %1"), { std::string(name) }));
 }
 
 ImageFileFormat FileFormatFromNumber(int n)
@@ -219,7 +221,7 @@ void ReadHotKey(SettingsStore& store, CaptureSettings& s, const HotKeySpec& entr
         s.*entry.field = TextToHotKey(store.ReadString("General", entry.name, entry.defText));
     } catch (const Error&) {
         s.*entry.field = TextToHotKey(entry.defText);
-        messages.Show("Registry Error", entry.message, MsgIcon::Error);
+        messages.Show(_("Registry Error"), entry.message, MsgIcon::Error);
     }
 }
 
@@ -267,9 +269,8 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
 {
     SettingsStore store(services.storePath);
     if (!store.OpenKey(SettingsKeyPath, true)) {
-        services.messages.Show("Registry Error",
-                               "Could not load settings from the registry.\r\rAnother application may be using it.",
-                               MsgIcon::Error);
+        services.messages.Show(_("Registry Error"),
+            _("Could not load settings from the registry.\r\rAnother application may be using it."), MsgIcon::Error);
         return;
     }
     SafeReads reads(store);
@@ -282,9 +283,8 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     host.SetCaptureActive(active);
     if (host.InputChecked(InputKind::Desktop) && host.InputChecked(InputKind::ActiveWindow)) {
         host.SetInputChecked(InputKind::ActiveWindow, false);
-        services.messages.Show("Registry Error",
-                               "Cannot capture both desktop and active window at a time!\r\rWrong registry settings!",
-                               MsgIcon::Error);
+        services.messages.Show(_("Registry Error"),
+            _("Cannot capture both desktop and active window at a time!\r\rWrong registry settings!"), MsgIcon::Error);
     }
     host.SetCaptureDesktop(host.InputChecked(InputKind::Desktop));
     ReadFields(reads, s, {"JPEGGrayscale", "JPEGProgressive", "JPEGQuality", "PNGLevel"});
@@ -309,13 +309,14 @@ void LoadSettings(CaptureSettings& s, ISettingsHost& host, SettingsServices& ser
     ReadFields(reads, s, {"TextLanguages"});
     ReadHotKey(store, s, kRecordHotKey, services.messages);
     ReadFields(reads, s, kRecordFields);
+    ReadFields(reads, s, {"Language"});
     if (!reads.Failed().empty()) {
         std::string names;
         for (const std::string& n : reads.Failed())
             names += (names.empty() ? "" : ", ") + n;
-        services.messages.Show("Registry Error",
-                               "These settings could not be read and take their default values:\r\r" + names + ".",
-                               MsgIcon::Error);
+        services.messages.Show(_("Registry Error"),
+            Compose(_("These settings could not be read and take their default values:\r\r%1."), { names }),
+            MsgIcon::Error);
     }
     store.Close();
     StartTimedCapture(s, host, services.sound);
@@ -325,9 +326,8 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
 {
     SettingsStore store(services.storePath);
     if (!store.OpenKey(SettingsKeyPath, true)) {
-        services.messages.Show("Registry Error",
-                               "Could not open registry key.\r\rAnother application may be using the registry.",
-                               MsgIcon::Error);
+        services.messages.Show(_("Registry Error"),
+            _("Could not open registry key.\r\rAnother application may be using the registry."), MsgIcon::Error);
         return;
     }
     for (auto [kind, name] : kInputFlags)
@@ -352,9 +352,26 @@ void SaveSettings(const CaptureSettings& s, const ISettingsHost& host, SettingsS
     WriteFields(store, s, {"TextLanguages"});
     store.WriteString("General", kRecordHotKey.name, HotKeyToText(s.RecordHotKey));
     WriteFields(store, s, kRecordFields);
+    WriteFields(store, s, {"Language"});
     if (!store.Close())
-        services.messages.Show("Registry Error", "Could not save the settings to \"" + store.FilePath() + "\".",
-                               MsgIcon::Error);
+        services.messages.Show(_("Registry Error"),
+            Compose(_("Could not save the settings to \"%1\"."), { store.FilePath() }), MsgIcon::Error);
+}
+
+} // namespace orv
+
+namespace orv {
+
+std::string LanguageSetting(const std::string& settingsPath)
+{
+    try {
+        SettingsStore store(settingsPath);
+        if (!store.OpenKey(SettingsKeyPath, false))
+            return "";
+        return store.ReadString("General", "Language", "");
+    } catch (const Error&) {
+        return "";
+    }
 }
 
 } // namespace orv

@@ -74,9 +74,15 @@ struct CaptureSettings {
     std::string RecordRegion; // "X,Y,Width,Height"
     bool RecordCursor = false, RecordClicks = false;
     std::string RecordFolder, RecordLastFile;
+    // The windows' and messages' language: "" follows the system, "en" keeps English.
+    std::string Language;
 
     bool operator==(const CaptureSettings&) const = default;
 };
+
+// The Language setting as stored in `settingsPath`, read alone and quickly
+// for the program's start; "" where there is none or it cannot be read.
+std::string LanguageSetting(const std::string& settingsPath);
 
 // What the settings act on in the main window: its check marks, the capture
 // component, the tray icon and the capture timer. The Qt main window

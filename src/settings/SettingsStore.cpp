@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/SettingsStore.h"
+#include "base/Messages.h"
 
 #include "base/ByteSink.h"
 #include "base/Error.h"
@@ -216,7 +217,7 @@ const SettingsStore::Value* SettingsStore::Find(const std::string& section, cons
 SettingsStore::Value& SettingsStore::Slot(const std::string& section, const std::string& name)
 {
     if (!open_)
-        throw Error("The settings key is not open");
+        throw Error(_("The settings key is not open"));
     return ValueOf(SectionOf(FullKey(section)), name);
 }
 
@@ -231,7 +232,7 @@ std::string SettingsStore::ReadString(const std::string& section, const std::str
     if (!v)
         return def;
     if (!v->type.empty())
-        throw Error("Invalid data type for '" + name + "'");
+        throw Error(Compose(_("Invalid data type for '%1'"), { name }));
     return v->data;
 }
 

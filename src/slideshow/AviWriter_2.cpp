@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "slideshow/AviWriter_2.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "video/VideoCodecs.h"
@@ -112,7 +113,7 @@ void TAviWriter_2::SetPixelFormat(PixelFormat value)
         FPixelFormat = value;
         return;
     default:
-        throw Error("Pixelformat not supported");
+        throw Error(_("Pixelformat not supported"));
     }
 }
 
@@ -121,7 +122,7 @@ void TAviWriter_2::SetWavFileName(const std::string& value)
     if (SameIgnoringCase(value, FWavFileName))
         return;
     if (!value.empty() && LowerExtension(value) != ".wav")
-        throw Error("WavFileName must name a file with the .wav extension");
+        throw Error(_("WavFileName must name a file with the .wav extension"));
     FWavFileName = value;
 }
 
@@ -137,7 +138,7 @@ avi::BitmapInfoHeader TAviWriter_2::QueryHeader() const
 void TAviWriter_2::GetCompressorList(std::vector<std::string>& list) const
 {
     list.clear();
-    list.push_back("No Compression");
+    list.push_back(_("No Compression"));
     avi::BitmapInfoHeader h = QueryHeader();
     for (const auto& c : VideoCompressors()) {
         if (!c->Query(h))
@@ -155,7 +156,7 @@ void TAviWriter_2::SetCompression(const std::string& code)
     if (c.empty())
         return;
     if (!LocateCompressor(avi::StringToFourCC(c), QueryHeader()))
-        throw Error("No compressor for " + c + " available");
+        throw Error(Compose(_("No compressor for %1 available"), { c }));
     FCompression = c;
 }
 
@@ -189,17 +190,17 @@ void TAviWriter_2::InitVideo()
     FAborted = false;
     FVideoFinalized = false;
     if (Width <= 0 || Height <= 0)
-        throw Error("The frame width and height must be at least 1 pixel");
+        throw Error(_("The frame width and height must be at least 1 pixel"));
     if (FrameTime <= 0)
-        throw Error("The frame time must be at least 1 millisecond");
+        throw Error(_("The frame time must be at least 1 millisecond"));
 
     if (OnTheFlyCompression) {
         // The output replaces an existing file only once it is complete.
         if (!Replaceable(filename))
-            throw Error("Could not delete " + filename + " (" +
-                        std::strerror(fs::is_directory(filename) ? EISDIR : errno) + ")");
+            throw Error(Compose(_("Could not delete %1 (%2)"),
+                { filename, std::strerror(fs::is_directory(filename) ? EISDIR : errno) }));
         if (avi::HResult r = avi::FileWriter::Open(filename, FFile, avi::kClassicLimit))
-            throw Error("Failed to create AVI video file. Err: $" + avi::Hex8(r) + Why());
+            throw Error(Compose(_("Failed to create AVI video file. Err: $%1%2"), { avi::Hex8(r), Why() }));
     } else {
         // The uncompressed frames go to a file without a name in the
         // temporary file's folder: however the process ends, nothing is
@@ -208,7 +209,7 @@ void TAviWriter_2::InitVideo()
         fs::path folder = fs::path(TempFileName).parent_path();
         if (avi::HResult r = avi::FileWriter::OpenScratch(folder.empty() ? "." : folder.string(), FFile,
                                                           uint64_t(0xFFFF0000)))
-            throw Error("Failed to create AVI video file. Err: $" + avi::Hex8(r) + Why());
+            throw Error(Compose(_("Failed to create AVI video file. Err: $%1%2"), { avi::Hex8(r), Why() }));
     }
 
     FVideoHeader = avi::StreamInfo{};
@@ -220,7 +221,7 @@ void TAviWriter_2::InitVideo()
     FVideoHeader.rcRight = Width;
     FVideoHeader.rcBottom = Height;
     if (FFile->CreateStream(FVideoHeader, FVideoStream) != avi::kOk)
-        throw Error("Failed to create AVI video stream");
+        throw Error(_("Failed to create AVI video stream"));
     FFramesWritten = 0;
     FVideoInitialized = true;
 }
@@ -230,7 +231,7 @@ void TAviWriter_2::AddFrame(const TBitmap& bitmap)
     if (FAborted)
         return;
     if (!FVideoInitialized)
-        throw Error("Video must be initialized.");
+        throw Error(_("Video must be initialized."));
     if (FFrame.Width() != Width || FFrame.Height() != Height || FFrame.Format() != FPixelFormat)
         FFrame = TBitmap(Width, Height, FPixelFormat);
     TCanvas canvas(FFrame);
@@ -247,11 +248,11 @@ void TAviWriter_2::AddFrame(const TBitmap& bitmap)
 void TAviWriter_2::WriteFrame(const TBitmap& bitmap, bool key)
 {
     if (!FVideoInitialized || !FVideoStream)
-        throw Error("Video must be initialized.");
+        throw Error(_("Video must be initialized."));
     if (FFramesWritten == 0)
         InitStreamFormat(bitmap);
     if (bitmap.Empty())
-        throw Error("Failed to retrieve bitmap header and pixels. Err: 0");
+        throw Error(_("Failed to retrieve bitmap header and pixels. Err: 0"));
 
     avi::HResult r = avi::kOk;
     avi::BitmapInfoHeader format;
@@ -275,7 +276,7 @@ void TAviWriter_2::WriteFrame(const TBitmap& bitmap, bool key)
     if (r == avi::kErrBadSize)
         throw Error(kTooLarge);
     if (r != avi::kOk)
-        throw Error("Failed to add Frame. Err: " + avi::Hex8(r) + Why());
+        throw Error(Compose(_("Failed to add Frame. Err: %1%2"), { avi::Hex8(r), Why() }));
     ++FFramesWritten;
     if (OnProgress && FFramesWritten % 20 == 0)
         OnProgress(*this, FFramesWritten, FAborted);
@@ -284,10 +285,10 @@ void TAviWriter_2::WriteFrame(const TBitmap& bitmap, bool key)
 void TAviWriter_2::InitStreamFormat(const TBitmap& bitmap)
 {
     if (bitmap.Empty())
-        throw Error("Failed to retrieve bitmap header and pixels. Err: 0");
+        throw Error(_("Failed to retrieve bitmap header and pixels. Err: 0"));
     int bits = bitmap.BitsPerPixel();
     if (bits == 16)
-        throw Error("Failed to retrieve bitmap info");
+        throw Error(_("Failed to retrieve bitmap info"));
     size_t colours = bits <= 8 ? size_t(1) << bits : 0;
     FFrameFormat.assign(40 + 4 * colours, 0);
     avi::BitmapInfoHeader h;
@@ -311,12 +312,12 @@ void TAviWriter_2::InitStreamFormat(const TBitmap& bitmap)
         FOptions.format = FFrameFormat;
         if (OnTheFlyCompression) {
             if (avi::MakeCompressedStream(*FVideoStream, FOptions, FCompressedStream) != avi::kOk)
-                throw Error("Failed to create compressed stream");
+                throw Error(_("Failed to create compressed stream"));
             FWriteStream = FCompressedStream.get();
         }
     }
     if (FWriteStream->SetFormat(0, FFrameFormat) != avi::kOk)
-        throw Error("Failed to set AVI stream format");
+        throw Error(_("Failed to set AVI stream format"));
 }
 
 void TAviWriter_2::FinalizeVideo()
@@ -328,18 +329,18 @@ void TAviWriter_2::FinalizeVideo()
 void TAviWriter_2::AddWaveFile(const std::string& name, int startMs)
 {
     if (LowerExtension(name) != ".wav")
-        throw Error("WavFileName must name a file with the .wav extension");
+        throw Error(_("WavFileName must name a file with the .wav extension"));
     FAudioFiles.emplace_back(name, startMs);
 }
 
 void TAviWriter_2::CopyAudio(const std::string& name)
 {
     auto fail = [](const char* call, avi::HResult r) {
-        throw Error(std::string(call) + " failed. Err: $" + avi::Hex8(r) + Why());
+        throw Error(Compose(_("%1 failed. Err: $%2%3"), { std::string(call), avi::Hex8(r), Why() }));
     };
     WaveFile wave;
     if (avi::HResult r = OpenWaveFile(name, wave))
-        throw Error("FileOpen failed. Err: $" + avi::Hex8(r) + WhyWave(name));
+        throw Error(Compose(_("FileOpen failed. Err: $%1%2"), { avi::Hex8(r), WhyWave(name) }));
     avi::StreamInfo info = avi::AudioStreamInfo(wave);
     info.dwStart = 0;
     info.dwLength = 0;
@@ -375,12 +376,12 @@ void TAviWriter_2::WriteAvi()
         FAudioFiles.clear();
         FFile.reset(); // nothing is saved: the unfinished file disappears
         if (!finalized)
-            throw Error("Video must be finalized");
+            throw Error(_("Video must be finalized"));
         return;
     }
     try {
         if (!FFile)
-            throw Error("Video must be finalized");
+            throw Error(_("Video must be finalized"));
         if (OnTheFlyCompression) {
             if (FAudioFiles.empty() && !FWavFileName.empty())
                 AddWaveFile(FWavFileName, 0);
@@ -398,28 +399,30 @@ void TAviWriter_2::WriteAvi()
                     const std::string name = std::exchange(FWavFileName, {});
                     switch (r) {
                     case avi::kErrClassNotRegistered:
-                        throw Error(std::string("According to the registry, the type of audio file specified in "
-                                                "AVIFileOpen does not have a handler to process it.") +
-                                    WhyWave(name));
+                        throw Error(Compose(_("According to the registry, the type of audio file specified in "
+                                              "AVIFileOpen does not have a handler to process it.%1"),
+                            { WhyWave(name) }));
                     case avi::kErrBadFormat:
-                        throw Error(std::string("The file could not be read, indicating a corrupt file or an "
-                                                "unrecognized format.") +
-                                    WhyWave(name));
+                        throw Error(Compose(
+                            _("The file could not be read, indicating a corrupt file or an unrecognized format.%1"),
+                            { WhyWave(name) }));
                     case avi::kErrMemory:
-                        throw Error(std::string("The file could not be opened because of insufficient memory.") +
-                                    WhyWave(name));
+                        throw Error(Compose(
+                            _("The file could not be opened because of insufficient memory.%1"), { WhyWave(name) }));
                     case avi::kErrFileRead:
-                        throw Error(std::string("A disk error occurred while reading the audio file.") + WhyWave(name));
+                        throw Error(
+                            Compose(_("A disk error occurred while reading the audio file.%1"), { WhyWave(name) }));
                     case avi::kErrFileOpen:
-                        throw Error(std::string("A disk error occurred while opening the audio file.") + WhyWave(name));
+                        throw Error(
+                            Compose(_("A disk error occurred while opening the audio file.%1"), { WhyWave(name) }));
                     default:
-                        throw Error(std::string("Unknown error opening audio file") + WhyWave(name));
+                        throw Error(Compose(_("Unknown error opening audio file%1"), { WhyWave(name) }));
                     }
                 }
             }
             if (!Replaceable(filename))
-                throw Error("File " + fs::path(filename).filename().string() +
-                            " could not be deleted. It could be in use by another application.");
+                throw Error(Compose(_("File %1 could not be deleted. It could be in use by another application."),
+                    { fs::path(filename).filename().string() }));
             ReleaseStreams();
             if (avi::HResult r = FFile->Close())
                 RaiseWriteError(r, "Unable to write output file. Error ");

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "textrec/TextEngine.h"
+#include "base/Messages.h"
 
 #include "base/ProgramModule.h"
 
@@ -108,7 +109,7 @@ std::vector<std::string> CheckTextLanguages(const std::string& languages, const 
         const size_t plus = std::min(languages.find('+', from), languages.size());
         const std::string name = languages.substr(from, plus - from);
         if (!WellFormedLanguage(name))
-            throw Error("\"" + languages + "\" is no list of languages (such as eng or deu+eng)");
+            throw Error(Compose(_("\"%1\" is no list of languages (such as eng or deu+eng)"), { languages }));
         names.push_back(name);
         if (std::find(installed.begin(), installed.end(), name) == installed.end())
             missing.push_back(name);

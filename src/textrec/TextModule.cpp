@@ -3,6 +3,7 @@
 // libtesseract, which costs about 100 ms of start and 50 MB, so only the
 // text commands load it.
 #include "textrec/TextEngine.h"
+#include "base/Messages.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
@@ -24,8 +25,7 @@ public:
         std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
         std::vector<std::string> values{"0", "0"};
         if (api_.Init(folder, languages, tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) != 0)
-            throw Error(std::string("The text recognition engine could not load ") + languages + " from " +
-                        folder);
+            throw Error(Compose(_("The text recognition engine could not load %1 from %2"), { languages, folder }));
         // Columns of a terminal keep their spacing.
         api_.SetVariable("preserve_interword_spaces", "1");
         // Light text on dark is inverted before it comes here: no second try of every doubtful line.

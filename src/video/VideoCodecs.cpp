@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "video/VideoCodecs.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -80,7 +81,7 @@ public:
         jpeg_create_compress(&cinfo_);
         int q = std::clamp((quality + 50) / 100, 1, 100);
         if (!JpegSetup(&cinfo_, &err_, width_, height_, input.biBitCount == 32, q, fullChroma))
-            throw Error(std::string("Motion JPEG: ") + err_.message);
+            throw Error(Compose(_("Motion JPEG: %1"), { err_.message }));
     }
     ~MjpegEncoder() override
     {
@@ -113,7 +114,7 @@ public:
             capacity_ = size;
         }
         if (!ok)
-            throw Error(std::string("Motion JPEG: ") + err_.message);
+            throw Error(Compose(_("Motion JPEG: %1"), { err_.message }));
         isKey = true;
         return {buffer_, size_t(size)};
     }
@@ -141,7 +142,7 @@ public:
                                         int) override
     {
         if (!Query(in))
-            throw Error("Motion JPEG cannot compress these frames");
+            throw Error(_("Motion JPEG cannot compress these frames"));
         return std::make_unique<MjpegEncoder>(in, quality, options_[0].value == 1);
     }
     std::vector<CodecOption>& Options() override { return options_; }
@@ -231,7 +232,7 @@ public:
                                         int) override
     {
         if (!Query(in))
-            throw Error("Run-length encoding takes 8-bit frames only");
+            throw Error(_("Run-length encoding takes 8-bit frames only"));
         return std::make_unique<Rle8Encoder>(in, format);
     }
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "wayland/WaylandSession.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -222,8 +223,8 @@ public:
     {
         display_ = wl_display_connect(nullptr);
         if (!display_)
-            throw Error("Cannot connect to the Wayland compositor (WAYLAND_DISPLAY): " +
-                        std::string(std::strerror(errno)));
+            throw Error(Compose(_("Cannot connect to the Wayland compositor (WAYLAND_DISPLAY): %1"),
+                { std::string(std::strerror(errno)) }));
         registry_ = wl_display_get_registry(display_);
         static const wl_registry_listener listener = {
             [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
@@ -253,7 +254,7 @@ public:
             if (o.width > 0 && o.height > 0)
                 shown_.push_back(&o);
         if (shown_.empty())
-            throw Error("The Wayland compositor shows no output to capture");
+            throw Error(_("The Wayland compositor shows no output to capture"));
         for (const Output* p : shown_) {
             const Output& o = *p;
             scale_ = std::max(scale_, o.scale);
@@ -349,10 +350,10 @@ public:
         };
         while (pending())
             if (wl_display_dispatch(display_) < 0)
-                throw Error("The Wayland compositor closed the connection while copying the screen");
+                throw Error(_("The Wayland compositor closed the connection while copying the screen"));
         for (const auto& f : frames)
             if (f->failed)
-                throw Error("Cannot copy the screen: " + f->problem);
+                throw Error(Compose(_("Cannot copy the screen: %1"), { f->problem }));
         return frames;
     }
 
@@ -366,7 +367,7 @@ private:
     void Roundtrip()
     {
         if (wl_display_roundtrip(display_) < 0)
-            throw Error("The Wayland compositor closed the connection");
+            throw Error(_("The Wayland compositor closed the connection"));
     }
 
     void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "x11/ClipboardOwner.h"
+#include "base/Messages.h"
 
 #include "base/ByteSink.h"
 #include "base/Error.h"
@@ -56,7 +57,7 @@ public:
     {
         display_ = XOpenDisplay(nullptr);
         if (!display_)
-            throw Error("Cannot put the image on the clipboard: no X display");
+            throw Error(_("Cannot put the image on the clipboard: no X display"));
         XSetErrorHandler(IgnoreErrors);
         Display* d = display_;
         window_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
@@ -76,7 +77,7 @@ public:
         time_ = e.xproperty.time;
         XSetSelectionOwner(d, clipboard_, window_, time_);
         if (XGetSelectionOwner(d, clipboard_) != window_)
-            throw Error("Cannot put the image on the clipboard: another program keeps it");
+            throw Error(_("Cannot put the image on the clipboard: another program keeps it"));
         const long maxRequest = std::max(XExtendedMaxRequestSize(d), XMaxRequestSize(d));
         chunk_ = size_t(std::clamp(maxRequest * 4 - 1024, 4096L, 4L << 20));
         ready();

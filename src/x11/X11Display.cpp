@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "x11/X11Display.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 
@@ -29,7 +30,7 @@ std::string ProblemText()
         return IsWaylandSession() ? std::string("This Wayland session offers no X11 display (DISPLAY is not set): ") +
                                         kNeedX11
                                   : std::string("No X display (DISPLAY is not set): ") + kNeedX11;
-    return "Cannot open the X display \"" + std::string(name) + "\": " + kNeedX11;
+    return Compose(_("Cannot open the X display \"%1\": %2"), { std::string(name), kNeedX11 });
 }
 
 } // namespace

@@ -122,6 +122,7 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     saved.RecordClicks = true;
     saved.RecordFolder = "/home/u/Videos/clips";
     saved.RecordLastFile = "/home/u/Videos/clips/Recording 1.gif";
+    saved.Language = "en";
     SettingsHostModel savedHost;
     savedHost.input = {false, false, true, true, false, true};
     ApplyOutputOption(savedHost, 3);
@@ -137,6 +138,9 @@ TEST_F(SettingsTest, SaveThenLoadRestoresEverything)
     EXPECT_FALSE(host.previewMenu);
     EXPECT_TRUE(host.trayVisible);
     EXPECT_TRUE(messages.shown.empty());
+    // Read alone at the start, before the windows or a verb run.
+    EXPECT_EQ(LanguageSetting(path), "en");
+    EXPECT_EQ(LanguageSetting(path + ".missing"), "");
 }
 
 TEST_F(SettingsTest, StoredValuesOutOfRange)
@@ -237,7 +241,7 @@ TEST_F(SettingsTest, UnreadableValuesTakeTheirDefaultsAndAreReportedOnce)
             name != "RecordHotKey")
             names.push_back(name);
     }
-    ASSERT_EQ(names.size(), 60u) << text; // all but the six hotkeys, which have their own messages
+    ASSERT_EQ(names.size(), 61u) << text; // all but the six hotkeys, which have their own messages
 
     struct Outcome {
         CaptureSettings s;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms/app/GuiMain.h"
+#include "base/Messages.h"
 
 #include "capture/PortalScreen.h"
 #include "forms/app/MainForm.h"
@@ -24,6 +25,8 @@
 #include "qt/X11HotKeys.h"
 #include "x11/X11Screen.h"
 #include "qt/X11Services.h"
+#include "qt/Translations.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -95,14 +98,15 @@ int RunGui(int argc, char** argv)
             if (claim.handedOver)
                 return 0;
             if (!claim.server) {
-                std::fprintf(stderr, "orvandel: the running Orvandel does not answer; "
-                                     "\"orvandel --new-instance\" starts another one\n");
+                std::fprintf(stderr, "%s",
+                    _("orvandel: the running Orvandel does not answer; "
+                      "\"orvandel --new-instance\" starts another one\n"));
                 return 1;
             }
             instance = std::move(claim.server);
         }
     } catch (const Error& e) {
-        std::fprintf(stderr, "orvandel: %s; later starts will not find this one\n", e.what());
+        std::fprintf(stderr, _("orvandel: %s; later starts will not find this one\n"), e.what());
     }
 
     // The font configuration is read on the second core while this thread
@@ -121,6 +125,7 @@ int RunGui(int argc, char** argv)
     });
     QApplication app(argc, argv);
     appReady.set_value();
+    InstallTranslations(QString::fromStdString(LanguageSetting(DefaultSettingsPath())));
     // Later starts are heard from now on, on the server's thread, whatever
     // this thread is doing (a start-up message box included); their requests
     // wait here until the main window is up.
@@ -178,7 +183,8 @@ int RunGui(int argc, char** argv)
     if (route == CaptureRoute::Portal) {
         portal = std::make_unique<DBusScreenshotPortal>();
         auto portalScreen = std::make_unique<PortalScreen>(*portal);
-        portalScreen->onFailure = [&messages](const std::string& m) { messages.Show("Error", m, MsgIcon::Error, MsgButtons::Ok); };
+        portalScreen->onFailure
+            = [&messages](const std::string& m) { messages.Show(_("Error"), m, MsgIcon::Error, MsgButtons::Ok); };
         screen = std::move(portalScreen);
     } else {
         screen = std::make_unique<X11Screen>(*display);

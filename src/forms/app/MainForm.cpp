@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms/app/MainForm.h"
+#include "base/Messages.h"
 
 #include "base/ByteSink.h"
 #include "base/Error.h"
@@ -81,7 +82,7 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
     // size of a large capture and the longest capture hint.
     const QFontMetrics fm = fontMetrics();
     const int statusWidth = fm.horizontalAdvance(QString::fromStdString(ImageStatusText(9999, 9999)))
-        + fm.horizontalAdvance("Press Shift+Ctrl+Alt+Scroll Lock to capture the desktop object") + 40;
+        + fm.horizontalAdvance(tr("Press %1 to capture the %2").arg("Shift+Ctrl+Alt+Scroll Lock", tr("desktop"))) + 40;
     QSize size(std::max(483, statusWidth), 358);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size());
@@ -187,10 +188,11 @@ TMainForm::TMainForm(AppServices services, QWidget* parent)
         ReportRefusedHotKeys(refused);
     if (!snapRefused.empty()) {
         // Short enough for the panel; the tip says what to do.
-        const std::string held = "Snap hotkey " + Quoted(snapRefused) + " is held by another program";
+        const QString held
+            = tr("Snap hotkey %1 is held by another program").arg(QString::fromStdString(Quoted(snapRefused)));
         if (refused.empty())
-            panels_[1]->setText(QString::fromStdString(held));
-        panels_[1]->setToolTip(QString::fromStdString(held + ": choose another in Program Preferences."));
+            panels_[1]->setText(held);
+        panels_[1]->setToolTip(tr("%1: choose another in Program Preferences.").arg(held));
     }
 }
 
@@ -198,16 +200,19 @@ void TMainForm::ReportRefusedHotKeys(const std::vector<std::string>& keys)
 {
     std::string list;
     for (size_t i = 0; i < keys.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == keys.size() ? " and " : ", ") + Quoted(keys[i]);
-    const std::string text = (keys.size() == 1 ? "Unable to register the hotkey " : "Unable to register the hotkeys ") +
-                             list +
-                             ". Another program holds them, most likely another Orvandel (started with "
-                             "--new-instance).\r\rClose the other program to use them here, or choose other "
-                             "hotkeys in Program Preferences.";
-    panels_[1]->setText(QString::fromStdString("Hotkeys held by another program: " + list));
+        list += (i == 0 ? "" : i + 1 == keys.size() ? tr(" and ").toStdString() : ", ") + Quoted(keys[i]);
+    const std::string text
+        = (keys.size() == 1 ? tr("Unable to register the hotkey %1") : tr("Unable to register the hotkeys %1"))
+              .arg(QString::fromStdString(list))
+              .toStdString()
+        + tr(". Another program holds them, most likely another Orvandel (started with "
+             "--new-instance).\r\rClose the other program to use them here, or choose other "
+             "hotkeys in Program Preferences.")
+              .toStdString();
+    panels_[1]->setText(tr("Hotkeys held by another program: %1").arg(QString::fromStdString(list)));
     // Once the window is up rather than before it appears.
     QTimer::singleShot(0, this, [this, text] {
-        services_.messages.Show("Hotkey Error", text, MsgIcon::Error, MsgButtons::Ok);
+        services_.messages.Show(tr("Hotkey Error").toStdString(), text, MsgIcon::Error, MsgButtons::Ok);
     });
 }
 
@@ -247,7 +252,7 @@ void TMainForm::Guard(const std::function<void()>& command)
 
 void TMainForm::ReportError(const std::string& message)
 {
-    services_.messages.Show("Error", message, MsgIcon::Error);
+    services_.messages.Show(tr("Error").toStdString(), message, MsgIcon::Error);
 }
 
 bool TMainForm::InputChecked(InputKind k) const { return inputActions_[int(k)]->isChecked(); }
@@ -315,7 +320,7 @@ void TMainForm::ProcessMessages() { QApplication::processEvents(); }
 std::optional<std::string> TMainForm::AskComment()
 {
     bool ok = false;
-    QString text = QInputDialog::getText(this, "Enter Capture Comment", "Comment:", QLineEdit::Normal, "", &ok);
+    QString text = QInputDialog::getText(this, tr("Enter Capture Comment"), tr("Comment:"), QLineEdit::Normal, "", &ok);
     if (!ok)
         return std::nullopt;
     return text.toStdString();
@@ -421,7 +426,7 @@ void TMainForm::ShowHint(const QString& hint)
         panels_[1]->setText(hint);
         return;
     }
-    const QString kind = QString::fromStdString(pipeline_.InputKindName());
+    const QString kind = QString::fromUtf8(_(pipeline_.InputKindName().c_str()));
     if (hotKeyBtn_->isChecked() && !services_.hotKeysNote.empty()) {
         // Long for a narrow (tiled) window: the tip shows all of it.
         panels_[1]->setText(QString::fromStdString(services_.hotKeysNote));
@@ -430,10 +435,10 @@ void TMainForm::ShowHint(const QString& hint)
         // Where the desktop chose the key, say what it chose.
         std::string bound = screenCapture_.BoundTrigger();
         QString key = QString::fromStdString(bound.empty() ? HotKeyToText(screenCapture_.HotKey()) : bound);
-        panels_[1]->setText(key.isEmpty() ? "Unable to capture " + kind + " because no hotkey is defined"
-                                          : "Press " + key + " to capture the " + kind);
+        panels_[1]->setText(key.isEmpty() ? tr("Unable to capture %1 because no hotkey is defined").arg(kind)
+                                          : tr("Press %1 to capture the %2").arg(key, kind));
     } else {
-        panels_[1]->setText("Hotkey is not active. You cannot capture the " + kind);
+        panels_[1]->setText(tr("Hotkey is not active. You cannot capture the %1").arg(kind));
     }
 }
 
@@ -468,7 +473,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         hide();
         if (!toldStillRunning_) {
             toldStillRunning_ = true;
-            const char* text = "Orvandel is still running; right-click the tray icon to exit";
+            const std::string text = tr("Orvandel is still running; right-click the tray icon to exit").toStdString();
             if (services_.notifications) {
                 Notification notice;
                 notice.summary = product::kTitle;
@@ -476,7 +481,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
                 services_.notifications->Notify(notice, {});
             }
             else
-                tray_->showMessage(product::kTitle, text);
+                tray_->showMessage(product::kTitle, QString::fromStdString(text));
         }
         return;
     }

@@ -90,14 +90,14 @@ void TMainForm::OpenImage1Click()
 {
     Guard([this] {
         FileDialogRequest request;
-        request.title = "Open Image";
+        request.title = tr("Open Image").toStdString();
         request.filter = OpenPictureFilter();
         request.initialDir = DialogFolder(settings_.OpenDialogFolder, settings_.OutputFolder, delivery_.defaultFolder);
         std::optional<FileDialogResult> chosen = services_.dialogs.OpenFile(request);
         if (!chosen)
             return;
         RememberFolder(settings_.OpenDialogFolder, chosen->fileName);
-        std::string title = "Untitled" + std::to_string(pipeline_.NextCaptureNumber());
+        std::string title = tr("Untitled%1").arg(pipeline_.NextCaptureNumber()).toStdString();
         auto* form = new TCaptureForm(*this, settings_, services_.messages, delivery_, title);
         QMdiSubWindow* sub = mdi_->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -175,15 +175,18 @@ void TMainForm::HelpContents1Click()
     const std::string pdf = HelpFilePath(dir, product::kHelpFile);
     const std::string path = ChooseManual(pdf, HelpFilePath(dir, product::kHelpHtmlFile), services_.launcher);
     if (path.empty()) {
-        services_.messages.Show("Help Contents", "The manual \"" + pdf + "\" is missing.", MsgIcon::Error);
+        services_.messages.Show(tr("Help Contents").toStdString(),
+            tr("The manual \"%1\" is missing.").arg(QString::fromStdString(pdf)).toStdString(), MsgIcon::Error);
         return;
     }
     // xdg-open reports through its exit status when no program opens the file.
     OpenWithDesktop(path, this, [this, path] {
-        services_.messages.Show("Help Contents",
-                                "No program to open the manual was found.\r\rThe manual is the file\r" + path
-                                    + "\r\rInstall a PDF viewer or a web browser, or open the file with one you have.",
-                                MsgIcon::Information);
+        services_.messages.Show(tr("Help Contents").toStdString(),
+            tr("No program to open the manual was found.\r\rThe manual is the file\r%1"
+               "\r\rInstall a PDF viewer or a web browser, or open the file with one you have.")
+                .arg(QString::fromStdString(path))
+                .toStdString(),
+            MsgIcon::Information);
     });
 }
 
@@ -191,15 +194,23 @@ void TMainForm::OpenUrl(const QString& caption, const QString& url)
 {
     OpenWithDesktop(url.toStdString(), this, [this, caption, url] {
         services_.messages.Show(caption.toStdString(),
-                                "No web browser was found to open\r" + url.toStdString()
-                                    + "\r\rInstall a web browser, or open the address in one you have.",
-                                MsgIcon::Information);
+            tr("No web browser was found to open\r%1"
+               "\r\rInstall a web browser, or open the address in one you have.")
+                .arg(url)
+                .toStdString(),
+            MsgIcon::Information);
     });
 }
 
-void TMainForm::HomePageClick() { OpenUrl("Home Page", product::kHomePage); }
+void TMainForm::HomePageClick()
+{
+    OpenUrl(tr("Home Page"), product::kHomePage);
+}
 
-void TMainForm::SupportPageClick() { OpenUrl("Help", product::kSupportPage); }
+void TMainForm::SupportPageClick()
+{
+    OpenUrl(tr("Help"), product::kSupportPage);
+}
 
 void TMainForm::About1Click()
 {

@@ -10,6 +10,7 @@
 #include "qt/X11Services.h"
 #include "qt/Icons.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -92,6 +93,8 @@ QIcon RecordingIcon()
 // it, so that it is never recorded, and a small bar with the elapsed time and
 // a stop button below it (above when there is no room below).
 class RecordingFrame : public QObject {
+    Q_DECLARE_TR_FUNCTIONS(orv::RecordingFrame)
+
 public:
     RecordingFrame(const TRect& r, std::function<void()> stop, QObject* parent) : QObject(parent)
     {
@@ -120,7 +123,7 @@ public:
         auto* layout = new QHBoxLayout(bar_);
         layout->setContentsMargins(6, 2, 2, 2);
         time_ = new QLabel("0:00", bar_);
-        auto* button = new QPushButton("Stop", bar_);
+        auto* button = new QPushButton(tr("Stop"), bar_);
         button->setObjectName("RecordingStop");
         button->setStyleSheet("background: white; color: black; padding: 1px 8px;");
         QObject::connect(button, &QPushButton::clicked, this, std::move(stop));
@@ -181,7 +184,7 @@ void TMainForm::Record1Click()
     CaptureSettings& s = settings_;
     QDialog dialog(this);
     dialog.setObjectName("RecordForm");
-    dialog.setWindowTitle("Record");
+    dialog.setWindowTitle(tr("Record"));
     auto* form = new QFormLayout(&dialog);
     auto* input = new QComboBox(&dialog);
     input->setObjectName("RecordInput");
@@ -189,35 +192,35 @@ void TMainForm::Record1Click()
     auto addInput = [&](const QString& text, RecordSource source, int monitor = 0) {
         input->addItem(text, QList<QVariant>{int(source), monitor});
     };
-    addInput("Desktop", RecordSource::Desktop);
-    addInput("Active window", RecordSource::ActiveWindow);
-    addInput("Area (drag it on the screen)", RecordSource::Area);
-    addInput("Region", RecordSource::Region);
+    addInput(tr("Desktop"), RecordSource::Desktop);
+    addInput(tr("Active window"), RecordSource::ActiveWindow);
+    addInput(tr("Area (drag it on the screen)"), RecordSource::Area);
+    addInput(tr("Region"), RecordSource::Region);
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i)
-        addInput(QString("Monitor %1 (%2)").arg(i).arg(screens[i]->name()), RecordSource::Monitor, i);
+        addInput(tr("Monitor %1 (%2)").arg(i).arg(screens[i]->name()), RecordSource::Monitor, i);
     auto* region = new QLineEdit(&dialog);
     region->setObjectName("RecordRegion");
-    region->setPlaceholderText("X,Y,Width,Height");
+    region->setPlaceholderText(tr("X,Y,Width,Height"));
     region->setText(s.RecordRegion.empty() ? "0,0,640,480" : QString::fromStdString(s.RecordRegion));
     auto* fps = new QSpinBox(&dialog);
     fps->setObjectName("RecordFps");
     fps->setRange(kMinRecordFps, kMaxRecordFps);
     fps->setValue(std::clamp(s.RecordFps, kMinRecordFps, kMaxRecordFps));
-    fps->setSuffix(" frames a second");
+    fps->setSuffix(tr(" frames a second"));
     auto* format = new QComboBox(&dialog);
     format->setObjectName("RecordFormat");
-    format->addItems({"MP4 (H.264)", "WebM (VP9)", "MKV (H.264, or FFV1 when lossless)", "Animated GIF"});
+    format->addItems({tr("MP4 (H.264)"), tr("WebM (VP9)"), tr("MKV (H.264, or FFV1 when lossless)"), tr("Animated GIF")});
     format->setCurrentIndex(std::clamp(s.RecordFormat, 0, kFormatCount - 1));
     auto* quality = new QComboBox(&dialog);
     quality->setObjectName("RecordQuality");
-    quality->addItems({"Small file", "Balanced", "Lossless"});
+    quality->addItems({tr("Small file"), tr("Balanced"), tr("Lossless")});
     quality->setCurrentIndex(int(Clamped(s.RecordQuality, RecordQuality::Lossless, RecordQuality::Balanced)));
     auto* sound = new QComboBox(&dialog);
     sound->setObjectName("RecordSound");
-    sound->addItems({"None", "Microphone", "Desktop sound", "Both"});
+    sound->addItems({tr("None"), tr("Microphone"), tr("Desktop sound"), tr("Both")});
     sound->setCurrentIndex(int(Clamped(s.RecordAudio, RecordAudio::Both, RecordAudio::None)));
-    auto* cursor = new QCheckBox("Draw the mouse pointer", &dialog);
+    auto* cursor = new QCheckBox(tr("Draw the mouse pointer"), &dialog);
     cursor->setObjectName("RecordCursor");
     cursor->setChecked(s.RecordCursor);
     auto* clicks = new QCheckBox("Highlight mouse clicks", &dialog);
@@ -227,17 +230,17 @@ void TMainForm::Record1Click()
     folder->setObjectName("RecordFolder");
     folder->setText(s.RecordFolder.empty() ? QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)
                                            : QString::fromStdString(s.RecordFolder));
-    form->addRow("&Input:", input);
-    form->addRow("Re&gion:", region);
-    form->addRow("&Frame rate:", fps);
-    form->addRow("F&ormat:", format);
-    form->addRow("&Quality:", quality);
-    form->addRow("&Sound:", sound);
+    form->addRow(tr("&Input:"), input);
+    form->addRow(tr("Re&gion:"), region);
+    form->addRow(tr("&Frame rate:"), fps);
+    form->addRow(tr("F&ormat:"), format);
+    form->addRow(tr("&Quality:"), quality);
+    form->addRow(tr("&Sound:"), sound);
     form->addRow("", cursor);
     form->addRow("", clicks);
-    form->addRow("Fol&der:", folder);
+    form->addRow(tr("Fol&der:"), folder);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText("&Record");
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Record"));
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -258,7 +261,7 @@ void TMainForm::Record1Click()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (RecordSource(chosen().value(0).toInt()) == RecordSource::Region && !ParseRegion(region->text())) {
-        ShowHint("The region is X,Y,Width,Height, for example 0,0,640,480");
+        ShowHint(tr("The region is X,Y,Width,Height, for example 0,0,640,480"));
         return;
     }
     // The choices are the hotkey's next time, and are saved with the settings.
@@ -428,16 +431,16 @@ void TMainForm::StartRecording(const RecordRequest& request)
     recordingFrameGrab_ = TBitmap();
     recorder_->start(QString::fromStdString(ProgramFolder() + "/orvandel"), args);
     if (!recorder_->waitForStarted(5000)) {
-        ShowHint("The recorder did not start: " + recorder_->errorString());
+        ShowHint(tr("The recorder did not start: %1").arg(recorder_->errorString()));
         return;
     }
     if (QAction* a = Action("Record1"))
-        a->setText("Stop Re&cording");
+        a->setText(tr("Stop Re&cording"));
     if (tray_) {
         tray_->setIcon(RecordingIcon());
-        tray_->setToolTip("Recording - click to stop");
+        tray_->setToolTip(tr("Recording - click to stop"));
     }
-    statusBar()->showMessage("Recording to " + recordingFile_);
+    statusBar()->showMessage(tr("Recording to %1").arg(recordingFile_));
     // The whole desktop has no outside to draw on, nor has the only monitor.
     const bool framed = request.source != RecordSource::Desktop &&
                         !(request.source == RecordSource::Monitor && services_.screen.Monitors().size() <= 1);
@@ -468,7 +471,7 @@ void TMainForm::RecordingEnded(int exitCode)
     delete recordingFrame_;
     recordingFrame_ = nullptr;
     if (QAction* a = Action("Record1"))
-        a->setText("Re&cord...");
+        a->setText(tr("Re&cord..."));
     if (tray_) {
         tray_->setIcon(ProgramIcon());
         tray_->setToolTip(QString::fromUtf8(product::kTitle));
@@ -477,16 +480,19 @@ void TMainForm::RecordingEnded(int exitCode)
     QString message, note;
     if (exitCode == 0) {
         // The recorder's own warnings (a full disk) come first.
+        // Its summary is the last line, in whatever language the recorder speaks.
         QStringList warnings;
-        for (const QString& line : errors.split('\n'))
-            if (!line.contains(" wrote ") && !line.isEmpty())
-                warnings << line.section(": ", 1);
+        QStringList lines = errors.split('\n', Qt::SkipEmptyParts);
+        if (!lines.isEmpty())
+            lines.removeLast();
+        for (const QString& line : lines)
+            warnings << line.section(": ", 1);
         note = warnings.join(" - ");
-        message = "Recorded " + recordingFile_ + (note.isEmpty() ? "" : " - " + note);
+        message = tr("Recorded %1").arg(recordingFile_) + (note.isEmpty() ? "" : " - " + note);
         settings_.RecordLastFile = recordingFile_.toStdString();
     } else {
         note = errors.section('\n', -1).section(": ", 1);
-        message = "The recording failed: " + note;
+        message = tr("The recording failed: %1").arg(note);
     }
     statusBar()->showMessage(message);
     if (settings_.NotifyOnCapture)

@@ -74,7 +74,7 @@ void TMainForm::DeliverSnapResult(SnapResult& result)
     case SnapAction::SaveAs: deliver(result.image, SnapDelivery::AskName); break;
     case SnapAction::Pin: ShowPin(std::move(result.image), {result.selection.Left, result.selection.Top}); break;
     case SnapAction::Open:
-        OpenCaptureWindow("Untitled" + std::to_string(pipeline_.NextCaptureNumber()), std::move(result.image));
+        OpenCaptureWindow(tr("Untitled%1").arg(pipeline_.NextCaptureNumber()).toStdString(), std::move(result.image));
         ShowUnminimized();
         activateWindow();
         break;
@@ -110,7 +110,7 @@ void TMainForm::ShowPin(TBitmap image, TPoint at)
         });
     };
     commands.open = [this](const TBitmap& picture) {
-        OpenCaptureWindow("Untitled" + std::to_string(pipeline_.NextCaptureNumber()), picture);
+        OpenCaptureWindow(tr("Untitled%1").arg(pipeline_.NextCaptureNumber()).toStdString(), picture);
         ShowUnminimized();
         activateWindow();
     };

@@ -21,14 +21,14 @@ void TMainForm::CreateTray()
     tray_ = new QSystemTrayIcon(ProgramIcon(), this);
     tray_->setToolTip(product::kTitle);
     auto* menu = new QMenu(this);
-    QAction* restore = menu->addAction("&Restore");
+    QAction* restore = menu->addAction(tr("&Restore"));
     menu->setDefaultAction(restore);
     connect(restore, &QAction::triggered, this, &TMainForm::Restore1Click);
-    QAction* snap = menu->addAction("&Snap and Annotate");
+    QAction* snap = menu->addAction(tr("&Snap and Annotate"));
     connect(snap, &QAction::triggered, this, [this] { SnapClick(); });
-    QAction* about = menu->addAction("&About...");
+    QAction* about = menu->addAction(tr("&About..."));
     connect(about, &QAction::triggered, this, &TMainForm::About1Click);
-    QAction* exit = menu->addAction("E&xit");
+    QAction* exit = menu->addAction(tr("E&xit"));
     connect(exit, &QAction::triggered, this, &TMainForm::ExitClick);
     // The hide/unhide hotkey brings the program back: the menu shows it, as
     // it is when the menu opens (Program Preferences may change it).

@@ -14,8 +14,8 @@ namespace orv {
 
 void TMainForm::CreateWindowActions()
 {
-    windowMenu_ = menuBar()->addMenu("&Window");
-    auto add = [&](const char* object, const char* text, auto slot) {
+    windowMenu_ = menuBar()->addMenu(tr("&Window"));
+    auto add = [&](const char* object, const QString& text, auto slot) {
         QAction* a = AddAction(windowMenu_, object, text);
         connect(a, &QAction::triggered, this, slot);
         imageCommands_.push_back(a);
@@ -39,10 +39,10 @@ void TMainForm::CreateWindowActions()
                                area.height() * (i + 1) / n - area.height() * i / n);
         }
     };
-    add("TileHorizontal1", "Tile &Horizontal", [tile] { tile(false); });
-    add("TileVertical1", "Tile &Vertical", [tile] { tile(true); });
-    add("Cascade1", "Ca&scade", [this] { mdi_->cascadeSubWindows(); });
-    add("ArrangeAll1", "&Arrange All", [this] {
+    add("TileHorizontal1", tr("Tile &Horizontal"), [tile] { tile(false); });
+    add("TileVertical1", tr("Tile &Vertical"), [tile] { tile(true); });
+    add("Cascade1", tr("Ca&scade"), [this] { mdi_->cascadeSubWindows(); });
+    add("ArrangeAll1", tr("&Arrange All"), [this] {
         // Lines the minimized windows up along the bottom edge.
         int x = 0;
         for (QMdiSubWindow* w : mdi_->subWindowList())
@@ -51,9 +51,9 @@ void TMainForm::CreateWindowActions()
                 x += w->width();
             }
     });
-    add("MinimizeAll1", "&Minimize All", &TMainForm::MinimizeAll1Click);
-    add("Close1", "&Close", &TMainForm::CloseBtnClick);
-    add("CloseAll1", "C&lose All", &TMainForm::CloseAll1Click);
+    add("MinimizeAll1", tr("&Minimize All"), &TMainForm::MinimizeAll1Click);
+    add("Close1", tr("&Close"), &TMainForm::CloseBtnClick);
+    add("CloseAll1", tr("C&lose All"), &TMainForm::CloseAll1Click);
     windowMenu_->addSeparator();
     // The window list follows the separator and is rebuilt whenever the menu opens.
     connect(windowMenu_, &QMenu::aboutToShow, this, [this] {

@@ -125,7 +125,7 @@ TCaptureRectForm::TCaptureRectForm(IScreen& screen, QWidget* parent) : QDialog(p
     auto* line = new QFrame(zoomPanel_);
     line->setGeometry(0, 130, 129, 2);
     line->setStyleSheet("background: red; border: none;");
-    auto* label1 = new QLabel("In here you can see a\r\nzoomed in portion\r\nof your screen", zoomPanel_);
+    auto* label1 = new QLabel(tr("In here you can see a\r\nzoomed in portion\r\nof your screen"), zoomPanel_);
     label1->setGeometry(3, 132, 123, 36);
     label1->setAlignment(Qt::AlignCenter);
     label1->setStyleSheet("color: blue; border: none; background: transparent;");
@@ -249,7 +249,7 @@ void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* e)
 // to show through, so the object overlay shows the screen as it was.
 TCaptureObjectForm::TCaptureObjectForm(IScreen& screen, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle("Capture Object");
+    setWindowTitle(tr("Capture Object"));
     TSize size = screen.ScreenSize();
     TBitmap copy = GrabScreen(screen, {0, 0, size.cx, size.cy});
     frozen_ = ImageFromBitmap(copy);

@@ -5,6 +5,7 @@
 #include "capture/CapturePipeline.h"
 #include "services/Screen.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <QTimer>
@@ -29,6 +30,8 @@ void CoverScreen(QDialog& d, const TBitmap& copy);
 // The area overlay: a frozen copy of the screen to drag a rectangle on, with
 // marching ants and a magnifier of the pointer's neighbourhood.
 class TCaptureRectForm final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(orv::TCaptureRectForm)
+
 public:
     TCaptureRectForm(IScreen& screen, QWidget* parent = nullptr);
 
@@ -69,6 +72,8 @@ private:
 
 // The object overlay: shows the screen as it was and waits for a click.
 class TCaptureObjectForm final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(orv::TCaptureObjectForm)
+
 public:
     TCaptureObjectForm(IScreen& screen, QWidget* parent = nullptr);
 

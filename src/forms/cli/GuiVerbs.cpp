@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms/cli/GuiVerbs.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "capture/PortalScreen.h"
@@ -74,9 +75,9 @@ std::string WindowsProblem()
         return e.what();
     }
     return route == CaptureRoute::Portal
-                   ? "Orvandel's windows need XWayland (DISPLAY) in a Wayland session, and this one has none. "
-                     "The command line works: orvandel capture --desktop -o FILE"
-                   : NoCaptureRouteText();
+        ? std::string(_("Orvandel's windows need XWayland (DISPLAY) in a Wayland session, and this one has none. "
+                        "The command line works: orvandel capture --desktop -o FILE"))
+        : NoCaptureRouteText();
 }
 
 bool PrintOnePage(const TBitmap& image, bool showDialog)

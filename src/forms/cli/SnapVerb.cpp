@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms/cli/SnapVerb.h"
+#include "base/Messages.h"
 
 #include "capture/PortalScreen.h"
 #include "cli/Cli.h"
@@ -62,7 +63,7 @@ void EnsureApplication()
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     if (QCoreApplication::instance())
-        throw Error("The snap overlay cannot start here: the program is not running with windows");
+        throw Error(_("The snap overlay cannot start here: the program is not running with windows"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     const std::string problem = WindowsProblem();
@@ -91,14 +92,15 @@ void SaveSnap(const TBitmap& image, SnapDelivery kind)
     doc.Image = image;
     DeliveryOutcome outcome = DeliverSnap(doc, kind, settings, services);
     if (!outcome.delivered)
-        throw Error("cancelled");
+        throw Error(_("cancelled"));
     std::printf("%s\n", outcome.path.c_str());
 }
 
 void DeliverFromCommandLine(const SnapTarget& target, SnapResult& result)
 {
     switch (result.action) {
-    case SnapAction::Cancel: throw Error("cancelled");
+    case SnapAction::Cancel:
+        throw Error(_("cancelled"));
     case SnapAction::Accept:
         if (!target.output.empty()) {
             target.picture.Save(result.image, target.output);
@@ -123,7 +125,7 @@ void DeliverFromCommandLine(const SnapTarget& target, SnapResult& result)
     case SnapAction::CopyText: {
         const std::string text = TextOptions{}.Recognise(result.image);
         if (!GetTextClipboardServer())
-            throw Error("The clipboard needs the graphical environment");
+            throw Error(_("The clipboard needs the graphical environment"));
         GetTextClipboardServer()(text);
         return;
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms/cli/TextClipboard.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "cli/ClipboardServer.h"
@@ -51,7 +52,7 @@ void ServeClipboardText(const std::string& text)
 {
     int data[2], ready[2];
     if (pipe2(data, O_CLOEXEC) != 0 || pipe2(ready, O_CLOEXEC) != 0)
-        throw Error("Cannot start the clipboard owner");
+        throw Error(_("Cannot start the clipboard owner"));
     const pid_t pid = StartClipboardOwner("--clipboard-text-owner", data[0], ready[1]);
     close(data[0]);
     close(ready[1]);

@@ -3,6 +3,7 @@
 
 #include "dialogs/DialogRules.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
@@ -121,7 +122,9 @@ void UseRedCheckMarks(QWidget* root)
 
 DialogButtons LayOutPagesAndButtons(QDialog& dialog, QWidget* pages)
 {
-    DialogButtons b{new QPushButton("OK"), new QPushButton("Cancel"), new QPushButton("&Apply")};
+    DialogButtons b { new QPushButton(QCoreApplication::translate("orv::DialogKit", "OK")),
+        new QPushButton(QCoreApplication::translate("orv::DialogKit", "Cancel")),
+        new QPushButton(QCoreApplication::translate("orv::DialogKit", "&Apply")) };
     b.ok->setObjectName("OKBtn");
     b.ok->setDefault(true);
     b.cancel->setObjectName("CancelBtn");

@@ -23,7 +23,7 @@ TInputForm::TInputForm(IDialogOwner& owner)
     : QDialog(&owner.Window())
     , owner_(owner)
 {
-    setWindowTitle("Input Properties");
+    setWindowTitle(tr("Input Properties"));
     setObjectName("InputForm");
     auto* pages = new QTabWidget(this);
     pages->setObjectName("PageControl1");
@@ -37,52 +37,53 @@ TInputForm::TInputForm(IDialogOwner& owner)
 
     auto* general = new QWidget;
     auto* generalLayout = new QVBoxLayout(general);
-    auto* options = new QGroupBox("Capture Options");
+    auto* options = new QGroupBox(tr("Capture Options"));
     auto* optionsLayout = new QVBoxLayout(options);
-    hideOnCapture_ = new QCheckBox("H&ide the program on capture");
+    hideOnCapture_ = new QCheckBox(tr("H&ide the program on capture"));
     hideOnCapture_->setObjectName("HideOnCapture");
-    beepOnCapture_ = new QCheckBox("&Beep on start capture");
+    beepOnCapture_ = new QCheckBox(tr("&Beep on start capture"));
     beepOnCapture_->setObjectName("BeepOnCapture");
-    auto* defaults = new QPushButton("&Defaults");
+    auto* defaults = new QPushButton(tr("&Defaults"));
     defaults->setObjectName("DefaultsBtn");
     optionsLayout->addWidget(hideOnCapture_);
     optionsLayout->addWidget(beepOnCapture_);
     optionsLayout->addWidget(defaults, 0, Qt::AlignRight);
-    auto* refresh = new QGroupBox("Refresh Time");
+    auto* refresh = new QGroupBox(tr("Refresh Time"));
     auto* refreshLayout = new QVBoxLayout(refresh);
-    auto* repaintLabel = new QLabel("Enter time to wait for desktop &repaint:");
+    auto* repaintLabel = new QLabel(tr("Enter time to wait for desktop &repaint:"));
     repaintTime_ = edit("RepaintTime", "20");
     repaintLabel->setBuddy(repaintTime_);
     auto* repaintRow = new QHBoxLayout;
     repaintRow->addWidget(repaintTime_);
-    repaintRow->addWidget(new QLabel("milliseconds (20 recommended)"));
+    repaintRow->addWidget(new QLabel(tr("milliseconds (20 recommended)")));
     refreshLayout->addWidget(repaintLabel);
     refreshLayout->addLayout(repaintRow);
     generalLayout->addWidget(options);
     generalLayout->addWidget(refresh);
     generalLayout->addStretch();
-    pages->addTab(general, "General");
+    pages->addTab(general, tr("General"));
 
     auto* timer = new QWidget;
     auto* timerLayout = new QVBoxLayout(timer);
-    enableTimer_ = new QCheckBox("Enable Timer-Activated Capture");
+    enableTimer_ = new QCheckBox(tr("Enable Timer-Activated Capture"));
     enableTimer_->setObjectName("EnableTimer");
-    label3_ = new QLabel("Automatic timer-activated captures will start immediately after the next capture you "
-                         "perform.\r\n\r\nTo stop the timer, press the hotkey again.");
+    label3_ = new QLabel(tr("Automatic timer-activated captures will start immediately after the next capture you "
+                            "perform.\r\n\r\nTo stop the timer, press the hotkey again."));
     label3_->setObjectName("Label3");
     label3_->setWordWrap(true);
     label3_->setEnabled(false);
-    auto* frequency = new QGroupBox("Frequency");
+    auto* frequency = new QGroupBox(tr("Frequency"));
     auto* frequencyLayout = new QVBoxLayout(frequency);
-    auto* everyLabel = new QLabel("&Perform capture every:");
+    auto* everyLabel = new QLabel(tr("&Perform capture every:"));
     captureTime_ = edit("CaptureTime", "0");
     everyLabel->setBuddy(captureTime_);
     frequencyLayout->addWidget(everyLabel);
     frequencyLayout->addWidget(captureTime_);
     const char* unitObjects[4] = { "Hours", "Minutes", "Seconds", "Milliseconds" };
-    const char* unitTexts[4] = { "&Hours", "&Minutes", "&Seconds", "Millisec&onds" };
+    const char* unitTexts[4]
+        = { QT_TR_NOOP("&Hours"), QT_TR_NOOP("&Minutes"), QT_TR_NOOP("&Seconds"), QT_TR_NOOP("Millisec&onds") };
     for (int u = 0; u < 4; ++u) {
-        units_[u] = new QRadioButton(unitTexts[u]);
+        units_[u] = new QRadioButton(tr(unitTexts[u]));
         units_[u]->setObjectName(unitObjects[u]);
         frequencyLayout->addWidget(units_[u]);
         connect(units_[u], &QRadioButton::clicked, this, &TInputForm::InputChanged);
@@ -92,53 +93,55 @@ TInputForm::TInputForm(IDialogOwner& owner)
     timerLayout->addWidget(label3_);
     timerLayout->addWidget(frequency);
     timerLayout->addStretch();
-    pages->addTab(timer, "Capture Timer");
+    pages->addTab(timer, tr("Capture Timer"));
 
     auto* fixed = new QWidget;
     auto* fixedLayout = new QVBoxLayout(fixed);
-    auto* rect = new QGroupBox("Rectangle dimensions (in pixels)");
+    auto* rect = new QGroupBox(tr("Rectangle dimensions (in pixels)"));
     auto* form = new QFormLayout(rect);
     const char* regionObjects[4] = { "RWidth", "RHeight", "StartingX", "StartingY" };
-    const char* regionLabels[4] = { "&Width:", "&Height:", "Starting X:", "Starting Y:" };
+    const char* regionLabels[4]
+        = { QT_TR_NOOP("&Width:"), QT_TR_NOOP("&Height:"), QT_TR_NOOP("Starting X:"), QT_TR_NOOP("Starting Y:") };
     for (int r = 0; r < 4; ++r) {
         region_[r] = edit(regionObjects[r], "0");
-        form->addRow(regionLabels[r], region_[r]);
+        form->addRow(tr(regionLabels[r]), region_[r]);
         QLineEdit* e = region_[r];
         OnLeave(e, [this, e] { RegionExit(e); });
     }
     fixedLayout->addWidget(rect);
     fixedLayout->addStretch();
-    pages->addTab(fixed, "Fixed Region");
+    pages->addTab(fixed, tr("Fixed Region"));
 
     // The monitors as the server lists them: "Current monitor" takes the one
     // under the mouse pointer, "capture --monitor N" the N-th.
     auto* monitorsPage = new QWidget;
     auto* monitorsLayout = new QVBoxLayout(monitorsPage);
-    auto* monitorsNote = new QLabel("\"Current monitor\" captures the monitor under the mouse pointer. "
-                                    "The command line's capture --monitor N captures monitor N:");
+    auto* monitorsNote = new QLabel(tr("\"Current monitor\" captures the monitor under the mouse pointer. The command "
+                                       "line's capture --monitor N captures monitor N:"));
     monitorsNote->setWordWrap(true);
     monitors_ = new QListWidget;
+    monitors_->setAccessibleName(tr("Monitors"));
     monitors_->setObjectName("MonitorList");
     monitorList_ = owner_.Services().screen.Monitors();
     const QPoint centre = owner_.Window().frameGeometry().center();
     const size_t mine = monitorList_.empty() ? 0 : MonitorAt(monitorList_, { centre.x(), centre.y() });
     for (size_t i = 0; i < monitorList_.size(); ++i) {
         const TRect& r = monitorList_[i].rect;
-        QString text = QString("%1: %2 x %3 at %4, %5").arg(i).arg(r.Width()).arg(r.Height()).arg(r.Left).arg(r.Top);
+        QString text = tr("%1: %2 x %3 at %4, %5").arg(i).arg(r.Width()).arg(r.Height()).arg(r.Left).arg(r.Top);
         if (!monitorList_[i].name.empty())
             text += QString("  (%1)").arg(QString::fromStdString(monitorList_[i].name));
         if (i == mine && monitorList_.size() > 1)
-            text += "  - this window";
+            text += tr("  - this window");
         monitors_->addItem(text);
     }
     monitors_->setCurrentRow(int(mine));
-    auto* useMonitor = new QPushButton("Use as &fixed region");
+    auto* useMonitor = new QPushButton(tr("Use as &fixed region"));
     useMonitor->setObjectName("UseMonitorBtn");
     connect(useMonitor, &QPushButton::clicked, this, &TInputForm::UseMonitorClick);
     monitorsLayout->addWidget(monitorsNote);
     monitorsLayout->addWidget(monitors_, 1);
     monitorsLayout->addWidget(useMonitor, 0, Qt::AlignRight);
-    pages->addTab(monitorsPage, "Monitors");
+    pages->addTab(monitorsPage, tr("Monitors"));
     OnLeave(captureTime_, {});
 
     auto [ok, cancel, apply] = LayOutPagesAndButtons(*this, pages);
@@ -219,8 +222,8 @@ void TInputForm::RegionExit(QLineEdit* edit)
         warning = RangeWarning(text, horizontal ? screen.cx : screen.cy);
     if (!warning)
         return;
-    owner_.Services().messages.Show(
-        WholeNumber(text) ? "Warning" : "Error", *warning, WholeNumber(text) ? MsgIcon::Warning : MsgIcon::Error);
+    owner_.Services().messages.Show((WholeNumber(text) ? tr("Warning") : tr("Error")).toStdString(), *warning,
+        WholeNumber(text) ? MsgIcon::Warning : MsgIcon::Error);
     edit->setFocus();
 }
 
@@ -235,7 +238,7 @@ bool TInputForm::ApplyChanges()
         const std::string text = numbers[i]->text().toStdString();
         std::optional<int32_t> value = WholeNumber(text);
         if (!value) {
-            owner_.Services().messages.Show("Error", NotAWholeNumberText(text), MsgIcon::Error);
+            owner_.Services().messages.Show(tr("Error").toStdString(), NotAWholeNumberText(text), MsgIcon::Error);
             numbers[i]->setFocus();
             return false;
         }

@@ -17,21 +17,21 @@ TJPEGForm::TJPEGForm(CaptureSettings& settings, QWidget* owner)
     : QDialog(owner)
     , settings_(settings)
 {
-    setWindowTitle("JPEG Options");
+    setWindowTitle(tr("JPEG Options"));
     setObjectName("JPEGForm");
-    auto* quality = new QGroupBox("Quality");
+    auto* quality = new QGroupBox(tr("Quality"));
     auto* qualityLayout = new QVBoxLayout(quality);
-    grayscale1_ = new QCheckBox("&Grayscale");
+    grayscale1_ = new QCheckBox(tr("&Grayscale"));
     grayscale1_->setObjectName("Grayscale1");
-    grayscale1_->setToolTip("If checked, the image will be saved in grayscale format");
-    progressive1_ = new QCheckBox("&Progressive Encoding");
+    grayscale1_->setToolTip(tr("If checked, the image will be saved in grayscale format"));
+    progressive1_ = new QCheckBox(tr("&Progressive Encoding"));
     progressive1_->setObjectName("Progressive1");
-    progressive1_->setToolTip("If checked, the image will be displayed using progressive encoding");
+    progressive1_->setToolTip(tr("If checked, the image will be displayed using progressive encoding"));
     quality1_ = new QSpinBox;
     quality1_->setObjectName("Quality1");
     quality1_->setRange(1, 100);
     quality1_->setValue(90);
-    auto* qualityLabel = new QLabel("JPEG &Quality:");
+    auto* qualityLabel = new QLabel(tr("JPEG &Quality:"));
     qualityLabel->setBuddy(quality1_);
     auto* row = new QHBoxLayout;
     row->addWidget(qualityLabel);
@@ -40,10 +40,10 @@ TJPEGForm::TJPEGForm(CaptureSettings& settings, QWidget* owner)
     qualityLayout->addWidget(progressive1_);
     qualityLayout->addLayout(row);
 
-    auto* ok = new QPushButton("OK");
+    auto* ok = new QPushButton(tr("OK"));
     ok->setObjectName("OKBtn");
     ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel");
+    auto* cancel = new QPushButton(tr("Cancel"));
     cancel->setObjectName("CancelBtn");
     connect(ok, &QPushButton::clicked, this, &TJPEGForm::OKBtnClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

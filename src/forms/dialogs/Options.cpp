@@ -26,7 +26,7 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
     : QDialog(&owner.Window())
     , owner_(owner)
 {
-    setWindowTitle("Program Preferences");
+    setWindowTitle(tr("Program Preferences"));
     setObjectName("OptionsForm");
     auto* pages = new QTabWidget(this);
     pages->setObjectName("PageControl1");
@@ -40,19 +40,19 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
         unavailable->setTextInteractionFlags(Qt::TextSelectableByMouse);
         hotkeysLayout->addWidget(unavailable);
     }
-    const char* captions[kHotKeyGroups] = { "Capture hotkey", "Hide/Unhide hotkey", "Repeat Last Capture hotkey",
-                                            "Snap and Annotate hotkey" };
+    const char* captions[kHotKeyGroups] = { QT_TR_NOOP("Capture hotkey"), QT_TR_NOOP("Hide/Unhide hotkey"),
+        QT_TR_NOOP("Repeat Last Capture hotkey"), QT_TR_NOOP("Snap and Annotate hotkey") };
     QStringList keys;
     for (const std::string& name : HotKeyList())
         keys << QString::fromStdString(name);
     for (int g = 0; g < kHotKeyGroups; ++g) {
-        auto* box = new QGroupBox(captions[g]);
+        auto* box = new QGroupBox(tr(captions[g]));
         auto* grid = new QGridLayout(box);
         Group& group = groups_[g];
-        const char* labels[3] = { "CTRL", "SHIFT", "ALT" };
+        const char* labels[3] = { QT_TR_NOOP("CTRL"), QT_TR_NOOP("SHIFT"), QT_TR_NOOP("ALT") };
         const char* boxes[3] = { "CTRL", "SHIFT", "ALT" };
         for (int m = 0; m < 3; ++m) {
-            group.label[m] = new QLabel(labels[m]);
+            group.label[m] = new QLabel(tr(labels[m]));
             group.label[m]->setObjectName(QString("Label%1").arg(g * 3 + m + 1));
             group.box[m] = new QCheckBox("  +  ");
             group.box[m]->setObjectName(QString("%1%2").arg(boxes[m]).arg(g + 1));
@@ -62,6 +62,7 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
             connect(group.box[m], &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
         }
         group.list = new QComboBox;
+        group.list->setAccessibleName(tr(captions[g]));
         group.list->setObjectName(QString("HotKey%1").arg(g + 1));
         group.list->addItems(keys);
         // The snap overlay's usual key, which the other lists do not offer.
@@ -74,70 +75,84 @@ TOptionsForm::TOptionsForm(IDialogOwner& owner)
         hotkeysLayout->addWidget(box);
     }
     if (owner_.TextHotKey())
-        hotkeysLayout->addWidget(CreateActionHotKeyGroup(kTextGroup, "Copy text from an area hotkey", keys));
+        hotkeysLayout->addWidget(CreateActionHotKeyGroup(kTextGroup, QT_TR_NOOP("Copy text from an area hotkey"), keys));
     if (owner_.RecordHotKey())
         hotkeysLayout->addWidget(
-            CreateActionHotKeyGroup(kRecordGroup, "Start/Stop Recording hotkey (the last recording's choices)", keys));
+            CreateActionHotKeyGroup(kRecordGroup, QT_TR_NOOP("Start/Stop Recording hotkey (the last recording's choices)"), keys));
     hotkeysLayout->addStretch();
-    pages->addTab(hotkeys, "Hotkeys");
+    pages->addTab(hotkeys, tr("Hotkeys"));
 
     auto* options = new QWidget;
     auto* optionsLayout = new QVBoxLayout(options);
-    auto check = [](QVBoxLayout* layout, const char* object, const char* text) {
+    auto check = [](QVBoxLayout* layout, const char* object, const QString& text) {
         auto* c = new QCheckBox(text);
         c->setObjectName(object);
         layout->addWidget(c);
         return c;
     };
-    auto group = [&](const char* caption) {
+    auto group = [&](const QString& caption) {
         auto* box = new QGroupBox(caption);
         optionsLayout->addWidget(box);
         return new QVBoxLayout(box);
     };
-    QVBoxLayout* general = group("General options");
-    alwaysSaveSettings_ = check(general, "AlwaysSaveSettings", "Always &save settings on exit");
+    QVBoxLayout* general = group(tr("General options"));
+    alwaysSaveSettings_ = check(general, "AlwaysSaveSettings", tr("Always &save settings on exit"));
     alwaysSaveSettings_->setChecked(true);
-    useTrayIcon_ = check(general, "UseTrayIcon", "&Use tray icon");
-    autoSave_ = check(general, "AutoSave", "A&uto-save capture (see note below)");
-    QVBoxLayout* annotation = group("Annotation options");
-    writeDateTime_ = check(annotation, "WriteDateTime", "&Write date and time on capture");
-    promptForComment_ = check(annotation, "PromptForComment", "&Prompt for capture comment");
-    QVBoxLayout* alert = group("Audible alert when");
-    hideUnhide_ = check(alert, "HideUnhide", "&Hiding/Unhiding the program");
-    QVBoxLayout* cursor = group("Mouse cursor");
-    includeCursor_ = check(cursor, "IncludeCursor", "Include the mouse &cursor in captures");
-    includeCursor_->setToolTip("Desktop, window, fixed-region and monitor captures; never area or object selections");
-    auto* note = new QLabel("Note:  Auto-saving feature is recommended when using the capture timer.");
+    useTrayIcon_ = check(general, "UseTrayIcon", tr("&Use tray icon"));
+    autoSave_ = check(general, "AutoSave", tr("A&uto-save capture (see note below)"));
+    QVBoxLayout* annotation = group(tr("Annotation options"));
+    writeDateTime_ = check(annotation, "WriteDateTime", tr("&Write date and time on capture"));
+    promptForComment_ = check(annotation, "PromptForComment", tr("&Prompt for capture comment"));
+    QVBoxLayout* alert = group(tr("Audible alert when"));
+    hideUnhide_ = check(alert, "HideUnhide", tr("&Hiding/Unhiding the program"));
+    QVBoxLayout* cursor = group(tr("Mouse cursor"));
+    includeCursor_ = check(cursor, "IncludeCursor", tr("Include the mouse &cursor in captures"));
+    includeCursor_->setToolTip(
+        tr("Desktop, window, fixed-region and monitor captures; never area or object selections"));
+    auto* note = new QLabel(tr("Note:  Auto-saving feature is recommended when using the capture timer."));
     note->setWordWrap(true);
     note->setStyleSheet("color: grey");
     optionsLayout->addWidget(note);
     optionsLayout->addStretch();
-    pages->addTab(options, "Program Options");
+    pages->addTab(options, tr("Program Options"));
 
     auto* desktop = new QWidget;
     auto* desktopLayout = new QVBoxLayout(desktop);
-    auto* notifications = new QGroupBox("Notifications");
+    auto* notifications = new QGroupBox(tr("Notifications"));
     auto* notificationsLayout = new QVBoxLayout(notifications);
-    notifyOnCapture_ = check(notificationsLayout, "NotifyOnCapture", "Show a &notification after each capture");
-    auto* timerNote = new QLabel("A timer run is told once, when it ends.");
+    notifyOnCapture_ = check(notificationsLayout, "NotifyOnCapture", tr("Show a &notification after each capture"));
+    auto* timerNote = new QLabel(tr("A timer run is told once, when it ends."));
     timerNote->setWordWrap(true);
     timerNote->setStyleSheet("color: grey");
     notificationsLayout->addWidget(timerNote);
     desktopLayout->addWidget(notifications);
-    auto* disk = new QGroupBox("Saved files");
+    auto* disk = new QGroupBox(tr("Saved files"));
     auto* diskLayout = new QVBoxLayout(disk);
-    syncWrites_ = check(diskLayout, "SyncWrites", "&Wait until new files are on the disk");
-    auto* diskNote = new QLabel("A replaced file is always on the disk before the old one goes.");
+    syncWrites_ = check(diskLayout, "SyncWrites", tr("&Wait until new files are on the disk"));
+    auto* diskNote = new QLabel(tr("A replaced file is always on the disk before the old one goes."));
     diskNote->setWordWrap(true);
     diskNote->setStyleSheet("color: grey");
     diskLayout->addWidget(diskNote);
     desktopLayout->addWidget(disk);
     connect(syncWrites_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
+    auto* language = new QGroupBox(tr("Language"));
+    auto* languageLayout = new QVBoxLayout(language);
+    language_ = new QComboBox;
+    language_->setObjectName("Language");
+    language_->addItems({ tr("The system's language"), tr("English") });
+    language_->setAccessibleName(tr("Language"));
+    languageLayout->addWidget(language_);
+    auto* languageNote = new QLabel(tr("Takes effect when the program starts again."));
+    languageNote->setWordWrap(true);
+    languageNote->setStyleSheet("color: grey");
+    languageLayout->addWidget(languageNote);
+    desktopLayout->addWidget(language);
+    connect(language_, &QComboBox::currentIndexChanged, this, &TOptionsForm::OptionsChanged);
     desktopLayout->addStretch();
-    pages->addTab(desktop, "Desktop");
+    pages->addTab(desktop, tr("Desktop"));
     connect(notifyOnCapture_, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
     if (owner_.TextHotKey())
-        pages->addTab(CreateTextPage(), "Text");
+        pages->addTab(CreateTextPage(), tr("Text"));
 
     for (QCheckBox* c : { alwaysSaveSettings_, writeDateTime_, promptForComment_, hideUnhide_, includeCursor_ })
         connect(c, &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
@@ -173,6 +188,7 @@ void TOptionsForm::FormCreate()
     includeCursor_->setChecked(s.IncludeCursor);
     notifyOnCapture_->setChecked(s.NotifyOnCapture);
     syncWrites_->setChecked(s.SyncWrites);
+    language_->setCurrentIndex(s.Language == "en" ? 1 : 0);
     LoadTextPage();
     if (owner_.RecordHotKey()) {
         HotKeyTo(kRecordGroup, s.RecordHotKey);
@@ -266,6 +282,11 @@ void TOptionsForm::ApplyChanges()
     s.IncludeCursor = includeCursor_->isChecked();
     s.NotifyOnCapture = notifyOnCapture_->isChecked();
     s.SyncWrites = syncWrites_->isChecked();
+    // Only the two choices the box offers; another stored value is kept.
+    if (language_->currentIndex() == 1)
+        s.Language = "en";
+    else if (s.Language == "en")
+        s.Language.clear();
     SetSyncWrites(s.SyncWrites);
     ApplyTextPage();
     if (TRecordHotKey* record = owner_.RecordHotKey()) {
@@ -285,19 +306,20 @@ TShortCut TOptionsForm::UsableHotKey(int group, TShortCut previous)
     const std::optional<std::string> reason = UnusableHotKeyReason(code);
     if (!reason)
         return code;
-    owner_.Services().messages.Show("Hotkey Error", *reason + "\r\rPlease choose another key.", MsgIcon::Warning);
+    owner_.Services().messages.Show(tr("Hotkey Error").toStdString(),
+        *reason + tr("\r\rPlease choose another key.").toStdString(), MsgIcon::Warning);
     HotKeyTo(group, previous);
     return previous;
 }
 
 QGroupBox* TOptionsForm::CreateActionHotKeyGroup(int number, const char* caption, const QStringList& keys)
 {
-    auto* box = new QGroupBox(caption);
+    auto* box = new QGroupBox(tr(caption));
     auto* grid = new QGridLayout(box);
     Group& group = GroupAt(number);
     const char* names[3] = { "CTRL", "SHIFT", "ALT" };
     for (int m = 0; m < 3; ++m) {
-        group.label[m] = new QLabel(names[m]);
+        group.label[m] = new QLabel(tr(names[m]));
         group.label[m]->setObjectName(QString("Label%1").arg((number - 1) * 3 + m + 1));
         group.box[m] = new QCheckBox("  +  ");
         group.box[m]->setObjectName(QString("%1%2").arg(names[m]).arg(number));
@@ -306,6 +328,7 @@ QGroupBox* TOptionsForm::CreateActionHotKeyGroup(int number, const char* caption
         connect(group.box[m], &QCheckBox::clicked, this, &TOptionsForm::OptionsChanged);
     }
     group.list = new QComboBox;
+    group.list->setAccessibleName(tr(caption));
     group.list->setObjectName(QString("HotKey%1").arg(number));
     group.list->addItems(keys);
     group.list->setCurrentIndex(-1);
@@ -320,9 +343,10 @@ QWidget* TOptionsForm::CreateTextPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
 
-    auto* languages = new QGroupBox("Recognition languages");
+    auto* languages = new QGroupBox(tr("Recognition languages"));
     auto* languagesLayout = new QVBoxLayout(languages);
     textLanguages_ = new QListWidget;
+    textLanguages_->setAccessibleName(tr("Recognition languages"));
     textLanguages_->setObjectName("TextLanguages");
     for (const std::string& name : InstalledTextLanguages(TessdataFolder())) {
         auto* item = new QListWidgetItem(QString::fromStdString(name), textLanguages_);
@@ -331,9 +355,9 @@ QWidget* TOptionsForm::CreateTextPage()
     }
     languagesLayout->addWidget(textLanguages_);
     auto* note = new QLabel(textLanguages_->count()
-                                ? "More languages come as packages named tesseract-ocr- and the language "
-                                  "(tesseract-ocr-fra, ...)."
-                                : "No language data is installed: install tesseract-ocr-eng.");
+            ? tr("More languages come as packages named tesseract-ocr- and the language "
+                 "(tesseract-ocr-fra, ...).")
+            : tr("No language data is installed: install tesseract-ocr-eng."));
     note->setWordWrap(true);
     note->setStyleSheet("color: grey");
     languagesLayout->addWidget(note);

@@ -77,6 +77,7 @@ private:
     QCheckBox* includeCursor_;
     QCheckBox* notifyOnCapture_;
     QCheckBox* syncWrites_;
+    QComboBox* language_;
     QPushButton* applyBtn_;
     Group textGroup_{};
     Group recordGroup_{};

@@ -26,28 +26,28 @@ TOutputForm::TOutputForm(IDialogOwner& owner)
     : QDialog(&owner.Window())
     , owner_(owner)
 {
-    setWindowTitle("Output Properties");
+    setWindowTitle(tr("Output Properties"));
     setObjectName("OutputForm");
     auto* pages = new QTabWidget(this);
     pages->setObjectName("PageControl1");
 
     auto* general = new QWidget;
     auto* generalLayout = new QVBoxLayout(general);
-    auto* note = new QLabel("Note:  Be careful when using timer-activated captures and printing the output.  If the "
-                            "delay between captures is too small, you may not be able to reach printing the file and "
-                            "the next output will contain the printer dialog.");
+    auto* note = new QLabel(tr("Note:  Be careful when using timer-activated captures and printing the output.  If the "
+                               "delay between captures is too small, you may not be able to reach printing the file "
+                               "and the next output will contain the printer dialog."));
     note->setWordWrap(true);
     note->setStyleSheet("color: grey");
-    auto* capture = new QGroupBox("Capture Options");
+    auto* capture = new QGroupBox(tr("Capture Options"));
     auto* captureLayout = new QVBoxLayout(capture);
-    beepOnFinish_ = new QCheckBox("&Beep on finish capture");
+    beepOnFinish_ = new QCheckBox(tr("&Beep on finish capture"));
     beepOnFinish_->setObjectName("BeepOnFinish");
     captureLayout->addWidget(beepOnFinish_);
-    auto* printer = new QGroupBox("Printer Options");
+    auto* printer = new QGroupBox(tr("Printer Options"));
     auto* printerLayout = new QVBoxLayout(printer);
-    showPrintDialog_ = new QCheckBox("Always show print &dialog before printing");
+    showPrintDialog_ = new QCheckBox(tr("Always show print &dialog before printing"));
     showPrintDialog_->setObjectName("ShowPrintDialog");
-    auto* printSetup = new QPushButton("Printer &Setup");
+    auto* printSetup = new QPushButton(tr("Printer &Setup"));
     printSetup->setObjectName("PrintSetupBtn");
     printerLayout->addWidget(showPrintDialog_);
     printerLayout->addWidget(printSetup, 0, Qt::AlignLeft);
@@ -55,14 +55,18 @@ TOutputForm::TOutputForm(IDialogOwner& owner)
     generalLayout->addWidget(capture);
     generalLayout->addWidget(printer);
     generalLayout->addStretch();
-    pages->addTab(general, "General");
+    pages->addTab(general, tr("General"));
 
     // A text field with a browse button that opens the folder browser.
-    auto folderEdit = [this](const char* object, const std::string& title) {
+    auto folderEdit = [this](const char* object, const QString& caption) {
+        const std::string title = caption.toStdString();
         auto* edit = new QLineEdit;
         edit->setObjectName(object);
+        edit->setAccessibleName(caption);
         auto* browse = new QToolButton;
         browse->setText("...");
+        browse->setAccessibleName(tr("Browse"));
+        browse->setAccessibleDescription(caption);
         connect(browse, &QToolButton::clicked, this, [this, edit, title] {
             if (auto folder = owner_.Services().dialogs.SelectFolder(title, edit->text().toStdString()))
                 edit->setText(QString::fromStdString(*folder));
@@ -77,44 +81,45 @@ TOutputForm::TOutputForm(IDialogOwner& owner)
 
     auto* image = new QWidget;
     auto* imageLayout = new QVBoxLayout(image);
-    auto* format = new QGroupBox("File Format");
+    auto* format = new QGroupBox(tr("File Format"));
     auto* formatLayout = new QHBoxLayout(format);
     fileFormat_ = new QListWidget;
+    fileFormat_->setAccessibleName(tr("File Format"));
     fileFormat_->setObjectName("FileFormat");
-    fileFormat_->addItems({ "BMP - Windows Bitmap", "JPG - JPEG Image", "TIFF - Tagged Image Format",
-                            "PNG - Portable Network Graphics" });
+    fileFormat_->addItems({ tr("BMP - Windows Bitmap"), tr("JPG - JPEG Image"), tr("TIFF - Tagged Image Format"),
+        tr("PNG - Portable Network Graphics") });
     // All four rows visible, without a scroll bar.
     fileFormat_->setMaximumHeight(4 * fileFormat_->sizeHintForRow(0) + 2 * fileFormat_->frameWidth());
-    optionsBtn_ = new QPushButton("&Options");
+    optionsBtn_ = new QPushButton(tr("&Options"));
     optionsBtn_->setObjectName("OptionsBtn");
     optionsBtn_->setEnabled(false);
     formatLayout->addWidget(fileFormat_);
     formatLayout->addWidget(optionsBtn_, 0, Qt::AlignTop);
-    auto* name = new QGroupBox("File Name");
+    auto* name = new QGroupBox(tr("File Name"));
     auto* nameLayout = new QGridLayout(name);
-    askForName_ = new QRadioButton("As&k for file name");
+    askForName_ = new QRadioButton(tr("As&k for file name"));
     askForName_->setObjectName("AskForName");
     askForName_->setChecked(true);
-    fixedName_ = new QRadioButton("&Fixed file name");
+    fixedName_ = new QRadioButton(tr("&Fixed file name"));
     fixedName_->setObjectName("FixedName");
-    label2_ = new QLabel("&Name:");
+    label2_ = new QLabel(tr("&Name:"));
     label2_->setObjectName("Label2");
     fixedFileName_ = new QLineEdit("GRAB");
     fixedFileName_->setObjectName("FixedFileName");
     label2_->setBuddy(fixedFileName_);
     label3_ = new QLabel(".BMP");
     label3_->setObjectName("Label3");
-    autoName_ = new QRadioButton("Au&tomatic file name");
+    autoName_ = new QRadioButton(tr("Au&tomatic file name"));
     autoName_->setObjectName("AutoName");
-    label4_ = new QLabel("&Prefix:");
+    label4_ = new QLabel(tr("&Prefix:"));
     label4_->setObjectName("Label4");
     prefix_ = new QLineEdit("GRAB-");
     prefix_->setObjectName("Prefix");
     label4_->setBuddy(prefix_);
     label5_ = new QLabel("####.BMP");
     label5_->setObjectName("Label5");
-    auto* label6 = new QLabel("O&utput Folder:");
-    auto [outputEdit, outputRow] = folderEdit("OutputFolder", "Choose output folder");
+    auto* label6 = new QLabel(tr("O&utput Folder:"));
+    auto [outputEdit, outputRow] = folderEdit("OutputFolder", tr("Choose output folder"));
     outputFolder_ = outputEdit;
     label6->setBuddy(outputFolder_);
     nameLayout->addWidget(askForName_, 0, 0, 1, 4);
@@ -133,19 +138,19 @@ TOutputForm::TOutputForm(IDialogOwner& owner)
     imageLayout->addWidget(format);
     imageLayout->addWidget(name);
     imageLayout->addStretch();
-    pages->addTab(image, "Image File");
+    pages->addTab(image, tr("Image File"));
 
     auto* catalog = new QWidget;
     auto* catalogLayout = new QVBoxLayout(catalog);
-    auto* label7 = new QLabel("&Catalog Folder:");
-    auto [catalogEdit, catalogRow] = folderEdit("CatalogFolder", "Choose catalog folder");
+    auto* label7 = new QLabel(tr("&Catalog Folder:"));
+    auto [catalogEdit, catalogRow] = folderEdit("CatalogFolder", tr("Choose catalog folder"));
     catalogFolder_ = catalogEdit;
     label7->setBuddy(catalogFolder_);
-    auto* naming = new QGroupBox("How to name files added to the catalog");
+    auto* naming = new QGroupBox(tr("How to name files added to the catalog"));
     auto* namingLayout = new QVBoxLayout(naming);
-    catalogAutoName_ = new QRadioButton("&Automatic file name (IMAGE-xxxx.BMP)");
+    catalogAutoName_ = new QRadioButton(tr("&Automatic file name (IMAGE-xxxx.BMP)"));
     catalogAutoName_->setObjectName("Catalog_AutoName");
-    catalogAskName_ = new QRadioButton("As&k for file name");
+    catalogAskName_ = new QRadioButton(tr("As&k for file name"));
     catalogAskName_->setObjectName("Catalog_AskName");
     catalogAskName_->setChecked(true);
     namingLayout->addWidget(catalogAutoName_);
@@ -154,7 +159,7 @@ TOutputForm::TOutputForm(IDialogOwner& owner)
     catalogLayout->addLayout(catalogRow);
     catalogLayout->addWidget(naming);
     catalogLayout->addStretch();
-    pages->addTab(catalog, "Catalog");
+    pages->addTab(catalog, tr("Catalog"));
 
     auto [ok, cancel, apply] = LayOutPagesAndButtons(*this, pages);
     applyBtn_ = apply;
@@ -235,7 +240,7 @@ void TOutputForm::FileFormatClick()
         const QString e = QString::fromStdString(FormatExtension(position));
         label3_->setText("." + e);
         label5_->setText("####." + e);
-        catalogAutoName_->setText("&Automatic file name (IMAGE-xxxx." + e + ")");
+        catalogAutoName_->setText(tr("&Automatic file name (IMAGE-xxxx.%1)").arg(e));
         optionsBtn_->setEnabled(position == 1);
     }
     OutputChanged();
@@ -266,27 +271,29 @@ void TOutputForm::PrintSetupBtnClick()
     owner_.Services().printer.ExecuteSetupDialog();
 }
 
-bool TOutputForm::FolderStep(const QLineEdit* folder, const char* question, const char* failure)
+bool TOutputForm::FolderStep(const QLineEdit* folder, const QString& question, const QString& failure)
 {
     const std::string path = folder->text().toStdString();
     if (path.empty() || FolderExists(path))
         return true;
     IMessageBoxes& messages = owner_.Services().messages;
-    if (messages.Show("Create Folder", question, MsgIcon::Question, MsgButtons::YesNoCancel) != MsgResult::Yes)
+    if (messages.Show(
+            tr("Create Folder").toStdString(), question.toStdString(), MsgIcon::Question, MsgButtons::YesNoCancel)
+        != MsgResult::Yes)
         return false;
     if (CreateFolderPath(path))
         return true;
-    messages.Show("Error", failure, MsgIcon::Error);
+    messages.Show(tr("Error").toStdString(), failure.toStdString(), MsgIcon::Error);
     return false;
 }
 
 void TOutputForm::ApplyChanges()
 {
     closeAllowed_ = true;
-    if (!FolderStep(outputFolder_, "Output folder does not exists.\r\rWould you like to create it now?",
-            "Unable to create output folder.")
-        || !FolderStep(catalogFolder_, "Catalog folder does not exists.\r\rWould you like to create it now?",
-            "Unable to create catalog folder.")) {
+    if (!FolderStep(outputFolder_, tr("Output folder does not exists.\r\rWould you like to create it now?"),
+            tr("Unable to create output folder."))
+        || !FolderStep(catalogFolder_, tr("Catalog folder does not exists.\r\rWould you like to create it now?"),
+            tr("Unable to create catalog folder."))) {
         closeAllowed_ = false;
         return;
     }

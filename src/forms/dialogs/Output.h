@@ -41,7 +41,7 @@ protected:
 private:
     void FormCreate();
     // False when the folder is missing and is not created.
-    bool FolderStep(const QLineEdit* folder, const char* question, const char* failure);
+    bool FolderStep(const QLineEdit* folder, const QString& question, const QString& failure);
 
     IDialogOwner& owner_;
     bool closeAllowed_ = true;

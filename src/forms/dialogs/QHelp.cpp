@@ -19,7 +19,7 @@ namespace orv {
 TQuickHelpForm::TQuickHelpForm(IDialogOwner& owner)
     : QDialog(&owner.Window())
 {
-    setWindowTitle("Quick Help");
+    setWindowTitle(tr("Quick Help"));
     setObjectName("QuickHelpForm");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -27,7 +27,7 @@ TQuickHelpForm::TQuickHelpForm(IDialogOwner& owner)
     image->setObjectName("Image1");
     image->setPixmap(ProgramIcon().pixmap(32, 32));
     image->setFixedSize(32, 32);
-    auto* title = new QLabel("Quick Help");
+    auto* title = new QLabel(tr("Quick Help"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -50,21 +50,21 @@ TQuickHelpForm::TQuickHelpForm(IDialogOwner& owner)
     };
     const std::string key = HotKeyToText(owner.ScreenCapture().HotKey());
     const QString third = key.empty()
-        ? "3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it."
-        : "3.  To capture the selected input, press " + QString::fromStdString(key) + ".";
+        ? tr("3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it.")
+        : tr("3.  To capture the selected input, press %1.").arg(QString::fromStdString(key));
     QLabel* label4 = step("Label4", third);
 
-    auto* ok = new QPushButton("OK");
+    auto* ok = new QPushButton(tr("OK"));
     ok->setObjectName("OKBtn");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(step("Label2", "1.  Select the input type you wish to capture from the INPUT menu."));
-    layout->addWidget(step("Label3", "2.  Select the desired output device from the OUTPUT menu. FILE writes a "
-                                     "file at once only with Auto-save on (Program Preferences); otherwise the "
-                                     "capture opens in a window, and Save Image writes it."));
+    layout->addWidget(step("Label2", tr("1.  Select the input type you wish to capture from the INPUT menu.")));
+    layout->addWidget(step("Label3",
+        tr("2.  Select the desired output device from the OUTPUT menu. FILE writes a file at once only with Auto-save "
+           "on (Program Preferences); otherwise the capture opens in a window, and Save Image writes it.")));
     layout->addWidget(label4);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     // As tall as the wrapped steps need: none of their text is cut off.

@@ -25,14 +25,19 @@ namespace {
 constexpr int kPages = 5;
 
 const char* const kMoreInfo[3] = {
-    "Captures are saved as PNG unless you choose\r\nanother format in the Output properties.\r\n\r\n"
-    "To customize output options, click the Properties\r\nitem from the Output menu.",
-    "You can use several combinations of keys\r\nto define your capture hotkey. There are also\r\navailable hotkeys "
-    "for hiding/unhiding Orvandel\r\nand also to repeat the last capture performed.\r\n\r\nPress the Change Hotkey "
-    "button to modify these\r\nhotkeys.",
-    "You can find out more about the program from\r\nthe help file that comes as plain text. However,\r\nyou can also "
-    "click the Program Information item\r\nin the Help menu for support.\r\n\r\nThe Help menu offers help to those "
-    "that are new\r\nto using Orvandel. Be sure to check it out.",
+    QT_TRANSLATE_NOOP("orv::TWizardForm",
+        "Captures are saved as PNG unless you choose\r\nanother format in the Output properties.\r\n\r\n"
+        "To customize output options, click the Properties\r\nitem from the Output menu."),
+    QT_TRANSLATE_NOOP("orv::TWizardForm",
+        "You can use several combinations of keys\r\nto define your capture hotkey. There are also\r\navailable "
+        "hotkeys "
+        "for hiding/unhiding Orvandel\r\nand also to repeat the last capture performed.\r\n\r\nPress the Change Hotkey "
+        "button to modify these\r\nhotkeys."),
+    QT_TRANSLATE_NOOP("orv::TWizardForm",
+        "You can find out more about the program from\r\nthe help file that comes as plain text. However,\r\nyou can "
+        "also "
+        "click the Program Information item\r\nin the Help menu for support.\r\n\r\nThe Help menu offers help to those "
+        "that are new\r\nto using Orvandel. Be sure to check it out."),
 };
 
 QLabel* Text(const QString& text)
@@ -71,7 +76,7 @@ QLabel* Title(const QString& text)
     return label;
 }
 
-QRadioButton* Radio(const char* object, const char* text)
+QRadioButton* Radio(const char* object, const QString& text)
 {
     auto* radio = new QRadioButton(text);
     radio->setObjectName(object);
@@ -84,11 +89,11 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
     : QDialog(&owner.Window())
     , owner_(owner)
 {
-    setWindowTitle("Capture Wizard");
+    setWindowTitle(tr("Capture Wizard"));
     setObjectName("WizardForm");
     notebook_ = new QStackedWidget;
     notebook_->setObjectName("Notebook");
-    auto page = [this](const char* title) {
+    auto page = [this](const QString& title) {
         auto* w = new QWidget;
         auto* layout = new QVBoxLayout(w);
         layout->addWidget(Title(title));
@@ -99,7 +104,7 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
         auto* row = new QHBoxLayout;
         auto* icon = new QLabel;
         icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32));
-        auto* button = new QPushButton("&More Info...");
+        auto* button = new QPushButton(tr("&More Info..."));
         button->setObjectName(QString("MoreInfo%1Btn").arg(which));
         connect(button, &QPushButton::clicked, this, [this, which] { MoreInfoBtnClick(which); });
         row->addWidget(icon);
@@ -109,34 +114,34 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
         layout->addLayout(row);
     };
 
-    QVBoxLayout* welcome = page("Welcome!");
-    welcome->addWidget(Text("This wizard will step you through the basic Orvandel concepts. It will help you to "
-                            "select options needed to perform simple capture of images."));
-    welcome->addWidget(Text("The basics for capturing images are:"));
-    for (const char* line :
-        { "Select what you want to capture (Input)", "Select where you want the capture to go to (Output)",
-            "Press the program \"Hotkey\" whenever you want to do a capture." })
-        welcome->addWidget(Text(QString::fromUtf8("\u2022 ") + line));
+    QVBoxLayout* welcome = page(tr("Welcome!"));
+    welcome->addWidget(Text(tr("This wizard will step you through the basic Orvandel concepts. It will help you to "
+                               "select options needed to perform simple capture of images.")));
+    welcome->addWidget(Text(tr("The basics for capturing images are:")));
+    for (const char* line : { QT_TR_NOOP("Select what you want to capture (Input)"),
+             QT_TR_NOOP("Select where you want the capture to go to (Output)"),
+             QT_TR_NOOP("Press the program \"Hotkey\" whenever you want to do a capture.") })
+        welcome->addWidget(Text(QString::fromUtf8("\u2022 ") + tr(line)));
     welcome->addStretch();
 
-    QVBoxLayout* input = page("Select Input");
-    input->addWidget(Text("First of all, select what you want to capture. Here are the options available:"));
-    input->addWidget(Text("I want to capture a"));
-    screen1_ = Radio("Screen1", "Screen - capture everything you see on your screen");
-    activeWindow1_ = Radio("ActiveWindow1", "Active Window - capture only the active window");
-    region1_ = Radio("Region1", "Region - capture a fixed region of your screen");
+    QVBoxLayout* input = page(tr("Select Input"));
+    input->addWidget(Text(tr("First of all, select what you want to capture. Here are the options available:")));
+    input->addWidget(Text(tr("I want to capture a")));
+    screen1_ = Radio("Screen1", tr("Screen - capture everything you see on your screen"));
+    activeWindow1_ = Radio("ActiveWindow1", tr("Active Window - capture only the active window"));
+    region1_ = Radio("Region1", tr("Region - capture a fixed region of your screen"));
     screen1_->setChecked(true);
     for (QRadioButton* r : { screen1_, activeWindow1_, region1_ })
         input->addWidget(r);
     input->addStretch();
 
-    QVBoxLayout* output = page("Select Output");
-    output->addWidget(Text("Next, select what you want to do with the capture:"));
-    output->addWidget(Text("I want to send my capture to a"));
-    printer1_ = Radio("Printer1", "Printer - the default printer");
-    graphicsFile1_ = Radio("GraphicsFile1", "Graphics file - save capture as PNG, JPEG, TIFF or BMP image");
-    clipboard1_ = Radio("Clipboard1", "Clipboard - paste the capture into another program");
-    catalogFolder1_ = Radio("CatalogFolder1", "Catalog folder - store capture for later viewing and management");
+    QVBoxLayout* output = page(tr("Select Output"));
+    output->addWidget(Text(tr("Next, select what you want to do with the capture:")));
+    output->addWidget(Text(tr("I want to send my capture to a")));
+    printer1_ = Radio("Printer1", tr("Printer - the default printer"));
+    graphicsFile1_ = Radio("GraphicsFile1", tr("Graphics file - save capture as PNG, JPEG, TIFF or BMP image"));
+    clipboard1_ = Radio("Clipboard1", tr("Clipboard - paste the capture into another program"));
+    catalogFolder1_ = Radio("CatalogFolder1", tr("Catalog folder - store capture for later viewing and management"));
     for (QRadioButton* r : { printer1_, graphicsFile1_, clipboard1_, catalogFolder1_ })
         output->addWidget(r);
     // The output chosen now is where the wizard starts (the buttons exclude
@@ -149,17 +154,17 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
             outputs[k]->setChecked(true);
     moreInfo(output, 1);
 
-    QVBoxLayout* start = page("Start Capture");
-    start->addWidget(Text("Now you're ready to do your first capture. Remember, to do a capture you just press the "
-                          "Orvandel hotkey! Using Orvandel is that simple!"));
-    start->addWidget(Text("Your current capture hotkey is"));
+    QVBoxLayout* start = page(tr("Start Capture"));
+    start->addWidget(Text(tr("Now you're ready to do your first capture. Remember, to do a capture you just press the "
+                             "Orvandel hotkey! Using Orvandel is that simple!")));
+    start->addWidget(Text(tr("Your current capture hotkey is")));
     lblHotKey_ = new QLabel("???");
     lblHotKey_->setObjectName("lblHotKey");
     QFont hotKeyFont("Arial");
     hotKeyFont.setPixelSize(15);
     hotKeyFont.setBold(true);
     lblHotKey_->setFont(hotKeyFont);
-    auto* change = new QPushButton("&Change Hotkey...");
+    auto* change = new QPushButton(tr("&Change Hotkey..."));
     change->setObjectName("ChgHotkeyBtn");
     connect(change, &QPushButton::clicked, this, &TWizardForm::ChgHotkeyBtnClick);
     auto* hotKeyRow = new QHBoxLayout;
@@ -169,9 +174,9 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
     start->addLayout(hotKeyRow);
     moreInfo(start, 2);
 
-    QVBoxLayout* finished = page("Finished!");
-    finished->addWidget(Text("Now that you know the basics, be sure to use Orvandel at its best. You can find more "
-                             "information about what it can do in the program's help file."));
+    QVBoxLayout* finished = page(tr("Finished!"));
+    finished->addWidget(Text(tr("Now that you know the basics, be sure to use Orvandel at its best. You can find more "
+                                "information about what it can do in the program's help file.")));
     moreInfo(finished, 3);
 
     auto* picture = new QLabel;
@@ -187,13 +192,13 @@ TWizardForm::TWizardForm(IDialogOwner& owner)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    backBtn_ = new QPushButton("< &Back");
+    backBtn_ = new QPushButton(tr("< &Back"));
     backBtn_->setObjectName("BackBtn");
     backBtn_->setEnabled(false);
-    nextBtn_ = new QPushButton("&Next >");
+    nextBtn_ = new QPushButton(tr("&Next >"));
     nextBtn_->setObjectName("NextBtn");
     nextBtn_->setDefault(true);
-    auto* cancel = new QPushButton("Cancel");
+    auto* cancel = new QPushButton(tr("Cancel"));
     cancel->setObjectName("CancelBtn");
     connect(backBtn_, &QPushButton::clicked, this, &TWizardForm::BackBtnClick);
     connect(nextBtn_, &QPushButton::clicked, this, &TWizardForm::NextBtnClick);
@@ -233,7 +238,7 @@ void TWizardForm::NextBtnClick()
     backBtn_->setEnabled(true);
     notebook_->setCurrentIndex(p + 1);
     if (p + 1 == kPages - 1)
-        nextBtn_->setText("&Finish");
+        nextBtn_->setText(tr("&Finish"));
 }
 
 void TWizardForm::BackBtnClick()
@@ -243,7 +248,7 @@ void TWizardForm::BackBtnClick()
         backBtn_->setEnabled(false);
     notebook_->setCurrentIndex(p - 1);
     if (p - 1 == kPages - 2)
-        nextBtn_->setText("&Next >");
+        nextBtn_->setText(tr("&Next >"));
 }
 
 void TWizardForm::Finish()
@@ -279,7 +284,8 @@ void TWizardForm::ChgHotkeyBtnClick()
 
 void TWizardForm::MoreInfoBtnClick(int which)
 {
-    owner_.Services().messages.Show("More Information", kMoreInfo[which - 1], MsgIcon::None);
+    owner_.Services().messages.Show(
+        tr("More Information").toStdString(), tr(kMoreInfo[which - 1]).toStdString(), MsgIcon::None);
 }
 
 } // namespace orv

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms/editing/EffectForm.h"
+#include "base/Messages.h"
 
 #include "editing/EffectTable.h"
 #include "forms/output/CaptureForm.h"
@@ -30,7 +31,7 @@ TEffectForm::TEffectForm(const TBitmap& source, int effectKind, std::string sett
     : QDialog(parent), source_(source), effectKind_(effectKind), settingsPath_(std::move(settingsPath))
 {
     const EffectSpec& entry = EffectTable().at(size_t(effectKind));
-    setWindowTitle(entry.caption);
+    setWindowTitle(QString::fromUtf8(_(entry.caption)));
     QFont font("Verdana");
     font.setPointSize(8);
     setFont(font);
@@ -57,19 +58,20 @@ TEffectForm::TEffectForm(const TBitmap& source, int effectKind, std::string sett
     row->setContentsMargins(4, 2, 4, 2);
     TrackBar = new QSlider(Qt::Horizontal, panel1);
     TrackBar->setRange(0, 100);
+    TrackBar->setAccessibleName(tr("Amount"));
     lblPos = new QLabel("0%", panel1);
     QFont bold = lblPos->font();
     bold.setBold(true);
     lblPos->setFont(bold);
     lblPos->setMinimumWidth(40);
-    FitBtn = new QPushButton("&Fit", panel1);
+    FitBtn = new QPushButton(tr("&Fit"), panel1);
     FitBtn->setCheckable(true);
     FitBtn->setChecked(true);
-    FitBtn->setToolTip("Shows the whole picture; off shows it pixel for pixel");
+    FitBtn->setToolTip(tr("Shows the whole picture; off shows it pixel for pixel"));
     connect(FitBtn, &QPushButton::toggled, this, &TEffectForm::FitImage);
-    ApplyBtn = new QPushButton("Apply", panel1);
+    ApplyBtn = new QPushButton(tr("Apply"), panel1);
     ApplyBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", panel1);
+    CancelBtn = new QPushButton(tr("Cancel"), panel1);
     row->addWidget(TrackBar, 1);
     row->addWidget(lblPos);
     row->addWidget(FitBtn);

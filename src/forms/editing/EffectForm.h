@@ -3,6 +3,7 @@
 
 #include "editing/ProEffectImage.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <string>
@@ -19,6 +20,8 @@ class TMyScrollBox;
 // The effect browser: previews one effect on a copy of a capture window's
 // image at the slider's strength; Apply hands the preview back.
 class TEffectForm final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(orv::TEffectForm)
+
 public:
     TEffectForm(const TBitmap& source, int effectKind, std::string settingsPath, QWidget* parent = nullptr);
     ~TEffectForm() override;

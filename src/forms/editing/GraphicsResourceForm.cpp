@@ -44,22 +44,27 @@ struct ToolButtonSpec {
 };
 // Three per row, in the palette's order.
 const ToolButtonSpec kToolButtons[] = {
-    {TDrawingTool::dtSelectRect, "Select Rectangle", Glyph::SelectRect},
-    {TDrawingTool::dtSelectArea, "Select Shape", Glyph::SelectShape},
-    {TDrawingTool::dtDropper, "Dropper", Glyph::Dropper},
-    {TDrawingTool::dtFloodFill, "Flood Fill", Glyph::FloodFill},
-    {TDrawingTool::dtMagnifier, "Magnifier", Glyph::Magnifier},
-    {TDrawingTool::dtPencil, "Pencil", Glyph::Pencil},
-    {TDrawingTool::dtLine, "Line", Glyph::Line},
-    {TDrawingTool::dtFrameRect, "Frame Rectangle", Glyph::FrameRect},
-    {TDrawingTool::dtFillRect, "Filled Rectangle", Glyph::FillRect},
-    {TDrawingTool::dtRect, "Rectangle", Glyph::Rect},
-    {TDrawingTool::dtFrameRoundRect, "Round Frame Rectangle", Glyph::FrameRoundRect},
-    {TDrawingTool::dtFillRoundRect, "Filled Round Rectangle", Glyph::FillRoundRect},
-    {TDrawingTool::dtRoundRect, "Round Rectangle", Glyph::RoundRect},
-    {TDrawingTool::dtFrameEllipse, "Framed Elllipse", Glyph::FrameEllipse},
-    {TDrawingTool::dtFillEllipse, "Filled Ellipse", Glyph::FillEllipse},
-    {TDrawingTool::dtEllipse, "Ellipse", Glyph::Ellipse},
+    { TDrawingTool::dtSelectRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Select Rectangle"),
+        Glyph::SelectRect },
+    { TDrawingTool::dtSelectArea, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Select Shape"), Glyph::SelectShape },
+    { TDrawingTool::dtDropper, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Dropper"), Glyph::Dropper },
+    { TDrawingTool::dtFloodFill, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Flood Fill"), Glyph::FloodFill },
+    { TDrawingTool::dtMagnifier, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Magnifier"), Glyph::Magnifier },
+    { TDrawingTool::dtPencil, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Pencil"), Glyph::Pencil },
+    { TDrawingTool::dtLine, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Line"), Glyph::Line },
+    { TDrawingTool::dtFrameRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Frame Rectangle"), Glyph::FrameRect },
+    { TDrawingTool::dtFillRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Filled Rectangle"), Glyph::FillRect },
+    { TDrawingTool::dtRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Rectangle"), Glyph::Rect },
+    { TDrawingTool::dtFrameRoundRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Round Frame Rectangle"),
+        Glyph::FrameRoundRect },
+    { TDrawingTool::dtFillRoundRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Filled Round Rectangle"),
+        Glyph::FillRoundRect },
+    { TDrawingTool::dtRoundRect, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Round Rectangle"), Glyph::RoundRect },
+    { TDrawingTool::dtFrameEllipse, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Framed Elllipse"),
+        Glyph::FrameEllipse },
+    { TDrawingTool::dtFillEllipse, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Filled Ellipse"),
+        Glyph::FillEllipse },
+    { TDrawingTool::dtEllipse, QT_TRANSLATE_NOOP("orv::TfmGraphicsResource", "Ellipse"), Glyph::Ellipse },
 };
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -95,7 +100,7 @@ int PixelFormatIndex(PixelFormat format)
 TfmGraphicsResource::TfmGraphicsResource(const TBitmap& source, IClipboard* clipboard, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle("Edit Image");
+    setWindowTitle(tr("Edit Image"));
     resize(747, 578);
     setSizeGripEnabled(true);
 
@@ -103,7 +108,7 @@ TfmGraphicsResource::TfmGraphicsResource(const TBitmap& source, IClipboard* clip
     layout->setContentsMargins(0, 0, 0, 0);
     auto* menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
-    QMenu* mnuImage = menuBar->addMenu("&Image");
+    QMenu* mnuImage = menuBar->addMenu(tr("&Image"));
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     layout->addWidget(splitter, 1);
@@ -119,10 +124,10 @@ TfmGraphicsResource::TfmGraphicsResource(const TBitmap& source, IClipboard* clip
     for (QSpinBox* box : {WidthEdit, HeightEdit})
         box->setRange(1, 32767);
     PixelFormatBox = new QComboBox(properties);
-    PixelFormatBox->addItems({"1 Bit", "4 Bit", "8 Bit", "24 Bit", "32 Bit"});
-    form->addRow("Width", WidthEdit);
-    form->addRow("Height", HeightEdit);
-    form->addRow("Pixel Format", PixelFormatBox);
+    PixelFormatBox->addItems({ tr("1 Bit"), tr("4 Bit"), tr("8 Bit"), tr("24 Bit"), tr("32 Bit") });
+    form->addRow(tr("Width"), WidthEdit);
+    form->addRow(tr("Height"), HeightEdit);
+    form->addRow(tr("Pixel Format"), PixelFormatBox);
     leftLayout->addWidget(properties);
     auto* sbThumbnail = new QScrollArea(left);
     Image1 = new ImageView;
@@ -151,14 +156,14 @@ TfmGraphicsResource::TfmGraphicsResource(const TBitmap& source, IClipboard* clip
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 4, 4, 4);
     bar->addStretch(1);
-    Button1 = new QPushButton("Apply", this);
-    Button2 = new QPushButton("Close", this);
+    Button1 = new QPushButton(tr("Apply"), this);
+    Button2 = new QPushButton(tr("Close"), this);
     bar->addWidget(Button1);
     bar->addWidget(Button2);
     layout->addLayout(bar);
 
     TBitmapEditor& editor = BitmapEditor1->Editor;
-    auto addCommand = [&](const char* text, auto slot) {
+    auto addCommand = [&](const QString& text, auto slot) {
         // Editor errors (an empty clipboard) reach the user; nothing changes.
         connect(mnuImage->addAction(text), &QAction::triggered, this, [this, slot] {
             try {
@@ -168,14 +173,14 @@ TfmGraphicsResource::TfmGraphicsResource(const TBitmap& source, IClipboard* clip
             }
         });
     };
-    addCommand("&Cut", [&editor] { editor.CutSelection(); });
-    addCommand("&Copy", [&editor] { editor.CopySelection(); });
-    addCommand("&Paste", [&editor] { editor.PasteSelection(); });
-    addCommand("&Select All", [&editor] { editor.SelectAll(); });
+    addCommand(tr("&Cut"), [&editor] { editor.CutSelection(); });
+    addCommand(tr("&Copy"), [&editor] { editor.CopySelection(); });
+    addCommand(tr("&Paste"), [&editor] { editor.PasteSelection(); });
+    addCommand(tr("&Select All"), [&editor] { editor.SelectAll(); });
     mnuImage->addSeparator();
-    QMenu* palettes = mnuImage->addMenu("Tool Palettes");
-    actImageColorsPalette = palettes->addAction("&Colors Palette");
-    actImageToolsPalette = palettes->addAction("&Drawing Tools Palette");
+    QMenu* palettes = mnuImage->addMenu(tr("Tool Palettes"));
+    actImageColorsPalette = palettes->addAction(tr("&Colors Palette"));
+    actImageToolsPalette = palettes->addAction(tr("&Drawing Tools Palette"));
     for (QAction* a : {actImageColorsPalette, actImageToolsPalette}) {
         a->setCheckable(true);
         a->setChecked(true);
@@ -230,7 +235,7 @@ const TBitmap& TfmGraphicsResource::Result() const { return BitmapEditor1->Edito
 QWidget* TfmGraphicsResource::CreateToolPalette()
 {
     auto* panel = new QWidget;
-    panel->setWindowTitle("Drawing Tools");
+    panel->setWindowTitle(tr("Drawing Tools"));
     auto* grid = new QGridLayout(panel);
     grid->setSpacing(0);
     ToolButtons = new QButtonGroup(panel);
@@ -240,8 +245,10 @@ QWidget* TfmGraphicsResource::CreateToolPalette()
         auto* b = new QToolButton(panel);
         b->setCheckable(true);
         b->setAutoRaise(true);
-        b->setToolTip(entry.hint);
-        b->setStatusTip(entry.hint);
+        b->setToolTip(tr(entry.hint));
+        b->setStatusTip(tr(entry.hint));
+        b->setAccessibleName(tr(entry.hint));
+        b->setAccessibleDescription(tr("Drawing tool"));
         b->setFixedSize(23, 26);
         b->setIcon(GlyphIcon(entry.icon));
         b->setIconSize(QSize(18, 18));
@@ -259,7 +266,7 @@ QWidget* TfmGraphicsResource::CreateToolPalette()
 QWidget* TfmGraphicsResource::CreateColourPalette()
 {
     auto* panel = new QWidget;
-    panel->setWindowTitle("Colors");
+    panel->setWindowTitle(tr("Colors"));
     auto* v = new QVBoxLayout(panel);
     auto* squares = new QWidget(panel);
     squares->setFixedSize(40, 34);
@@ -267,23 +274,30 @@ QWidget* TfmGraphicsResource::CreateColourPalette()
     shpBack->setGeometry(14, 12, 22, 22);
     shpFore = new QFrame(squares);
     shpFore->setGeometry(2, 2, 22, 22);
+    shpFore->setAccessibleName(tr("Foreground colour"));
+    shpBack->setAccessibleName(tr("Background colour"));
     v->addWidget(squares);
     auto* row = new QHBoxLayout;
     ColorSelector1 = new TColorSelector(panel);
     ColorSelector1->setFixedSize(60, 230);
+    ColorSelector1->setAccessibleName(tr("Colour palette"));
+    ColorSelector1->setAccessibleDescription(
+        tr("Left click picks the foreground colour, right click the background colour"));
     TrackBar1 = new QSlider(Qt::Vertical, panel);
     TrackBar1->setRange(0, 240);
     TrackBar1->setValue(120);
+    TrackBar1->setAccessibleName(tr("Brightness"));
     TrackBar1->setTickPosition(QSlider::NoTicks);
     row->addWidget(ColorSelector1);
     row->addWidget(TrackBar1);
     v->addLayout(row);
-    v->addWidget(new QLabel("Line width:", panel));
+    v->addWidget(new QLabel(tr("Line width:"), panel));
     TrackBar2 = new QSlider(Qt::Horizontal, panel);
     TrackBar2->setRange(1, 25);
     TrackBar2->setValue(1);
+    TrackBar2->setAccessibleName(tr("Line width"));
     v->addWidget(TrackBar2);
-    chkArrows = new QCheckBox("Draw arrows", panel);
+    chkArrows = new QCheckBox(tr("Draw arrows"), panel);
     v->addWidget(chkArrows);
     v->addStretch(1);
 

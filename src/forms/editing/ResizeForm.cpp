@@ -24,15 +24,16 @@ const std::string kResizeSection = "Resize";
 TResizeForm::TResizeForm(int baseWidth, int baseHeight, std::string settingsPath, QWidget* parent)
     : QDialog(parent), settingsPath_(std::move(settingsPath))
 {
-    setWindowTitle("Resize");
+    setWindowTitle(tr("Resize"));
     QFont font("Verdana");
     font.setPointSize(8);
     setFont(font);
     auto* layout = new QVBoxLayout(this);
 
-    auto* image = new QGroupBox(" Image ", this);
+    auto* image = new QGroupBox(tr(" Image "), this);
     auto* imageLayout = new QFormLayout(image);
     TrackBar1 = new QSlider(Qt::Horizontal, image);
+    TrackBar1->setAccessibleName(tr("Percent of original size"));
     TrackBar1->setRange(ResizeModel::kTrackMin, ResizeModel::kTrackMax);
     TrackBar1->setTickInterval(5);
     TrackBar1->setTickPosition(QSlider::TicksBelow);
@@ -40,25 +41,25 @@ TResizeForm::TResizeForm(int baseWidth, int baseHeight, std::string settingsPath
     imageLayout->addRow(TrackBar1);
     Percent = new QSpinBox(image);
     Percent->setRange(ResizeModel::kPercentMin, ResizeModel::kPercentMax);
-    auto* label3 = new QLabel("&Percent of original size:", image);
+    auto* label3 = new QLabel(tr("&Percent of original size:"), image);
     label3->setBuddy(Percent);
     imageLayout->addRow(label3, Percent);
     W = new QSpinBox(image);
-    auto* wLabel = new QLabel("&Width, in pixels:", image);
+    auto* wLabel = new QLabel(tr("&Width, in pixels:"), image);
     wLabel->setBuddy(W);
     imageLayout->addRow(wLabel, W);
     H = new QSpinBox(image);
-    auto* hLabel = new QLabel("&Height, in pixels:", image);
+    auto* hLabel = new QLabel(tr("&Height, in pixels:"), image);
     hLabel->setBuddy(H);
     imageLayout->addRow(hLabel, H);
     layout->addWidget(image);
 
-    auto* options = new QGroupBox(" Options ", this);
+    auto* options = new QGroupBox(tr(" Options "), this);
     auto* optionsLayout = new QGridLayout(options);
-    KeepRatio = new QCheckBox("&Keep aspect ratio", options);
+    KeepRatio = new QCheckBox(tr("&Keep aspect ratio"), options);
     KeepRatio->setChecked(true);
     optionsLayout->addWidget(KeepRatio, 0, 0, 1, 3);
-    auto* radiusLabel = new QLabel("&Radius:", options);
+    auto* radiusLabel = new QLabel(tr("&Radius:"), options);
     Radius = new QSlider(Qt::Horizontal, options);
     Radius->setRange(0, 100);
     Radius->setTickInterval(4);
@@ -68,7 +69,7 @@ TResizeForm::TResizeForm(int baseWidth, int baseHeight, std::string settingsPath
     optionsLayout->addWidget(radiusLabel, 1, 0);
     optionsLayout->addWidget(Radius, 1, 1);
     optionsLayout->addWidget(lblPos, 1, 2);
-    auto* resampleBox = new QGroupBox(" Resample ", options);
+    auto* resampleBox = new QGroupBox(tr(" Resample "), options);
     auto* resampleLayout = new QGridLayout(resampleBox);
     Resample = new QButtonGroup(this);
     for (int i = 0; i < kResampleFilterCount; ++i) {
@@ -81,8 +82,8 @@ TResizeForm::TResizeForm(int baseWidth, int baseHeight, std::string settingsPath
     layout->addWidget(options);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         accepted_ = true;
         accept();

@@ -31,7 +31,7 @@ namespace orv {
 namespace {
 
 const std::string kPlacementKey = SettingsKeyPath + "\\Effects";
-const char kInitialText[] = "Place Your Text Here";
+const char kInitialText[] = QT_TRANSLATE_NOOP("orv::TTextEffectForm", "Place Your Text Here");
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -59,7 +59,7 @@ void TTextLabel::mouseMoveEvent(QMouseEvent* event)
 TTextEffectForm::TTextEffectForm(const TBitmap& source, std::string settingsPath, QWidget* parent)
     : QDialog(parent), picture_(source), settingsPath_(std::move(settingsPath))
 {
-    setWindowTitle("Add Text");
+    setWindowTitle(tr("Add Text"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     QFont dialogFont("Verdana");
     dialogFont.setPointSize(8);
@@ -86,7 +86,7 @@ TTextEffectForm::TTextEffectForm(const TBitmap& source, std::string settingsPath
     view_ = new ImageView(content_);
     view_->SetImage(ImageFromBitmap(picture_));
     view_->resize(picture_.Width(), picture_.Height());
-    lblText = new TTextLabel(kInitialText, content_);
+    lblText = new TTextLabel(tr(kInitialText), content_);
     lblText->setCursor(Qt::PointingHandCursor);
     lblText->setMargin(0);
     lblText->setIndent(0);
@@ -99,17 +99,19 @@ TTextEffectForm::TTextEffectForm(const TBitmap& source, std::string settingsPath
     auto* panel3 = new QFrame(this);
     panel3->setFixedWidth(161);
     auto* side = new QVBoxLayout(panel3);
-    auto* heading = new QLabel("Add Text To Image", panel3);
+    auto* heading = new QLabel(tr("Add Text To Image"), panel3);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     side->addWidget(heading);
-    side->addWidget(new QLabel("Enter text:", panel3));
-    TextEdit = new QLineEdit(kInitialText, panel3);
+    side->addWidget(new QLabel(tr("Enter text:"), panel3));
+    TextEdit = new QLineEdit(tr(kInitialText), panel3);
+    TextEdit->setAccessibleName(tr("Enter text:"));
     side->addWidget(TextEdit);
-    side->addWidget(new QLabel("Font name:", panel3));
+    side->addWidget(new QLabel(tr("Font name:"), panel3));
     FontName = new QComboBox(panel3);
     FontName->setEditable(false);
+    FontName->setAccessibleName(tr("Font name:"));
     FontName->addItems(QFontDatabase::families());
     // A missing font is drawn with a substitute: the box names the one used.
     int fontIndex = FontName->findText(QString::fromStdString(font_.Name));
@@ -117,24 +119,25 @@ TTextEffectForm::TTextEffectForm(const TBitmap& source, std::string settingsPath
         fontIndex = FontName->findText(QFontInfo(QFont(QString::fromStdString(font_.Name))).family());
     FontName->setCurrentIndex(fontIndex);
     side->addWidget(FontName);
-    side->addWidget(new QLabel("Font size:", panel3));
+    side->addWidget(new QLabel(tr("Font size:"), panel3));
     FontSize = new QSpinBox(panel3);
     FontSize->setRange(1, 500);
+    FontSize->setAccessibleName(tr("Font size:"));
     FontSize->setValue(12);
     side->addWidget(FontSize);
-    side->addWidget(new QLabel("Text color:", panel3));
+    side->addWidget(new QLabel(tr("Text color:"), panel3));
     TextColor = new QFrame(panel3);
     TextColor->setFixedSize(40, 20);
     TextColor->setCursor(Qt::PointingHandCursor);
     TextColor->installEventFilter(this);
     SetSwatch(TextColor, font_.Color);
     side->addWidget(TextColor);
-    side->addWidget(new QLabel("Format options:", panel3));
-    chkBold = new QCheckBox("Bold", panel3);
+    side->addWidget(new QLabel(tr("Format options:"), panel3));
+    chkBold = new QCheckBox(tr("Bold"), panel3);
     chkBold->setChecked(true);
-    chkItalic = new QCheckBox("Italic", panel3);
-    chkUnderline = new QCheckBox("Underline", panel3);
-    chkStrikeout = new QCheckBox("Strikeout", panel3);
+    chkItalic = new QCheckBox(tr("Italic"), panel3);
+    chkUnderline = new QCheckBox(tr("Underline"), panel3);
+    chkStrikeout = new QCheckBox(tr("Strikeout"), panel3);
     for (QCheckBox* box : {chkBold, chkItalic, chkUnderline, chkStrikeout}) {
         side->addWidget(box);
         connect(box, &QCheckBox::clicked, this, &TTextEffectForm::chkBoldClick);
@@ -145,9 +148,9 @@ TTextEffectForm::TTextEffectForm(const TBitmap& source, std::string settingsPath
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 4, 4, 4);
     bar->addStretch(1);
-    ApplyBtn = new QPushButton("Apply", this);
+    ApplyBtn = new QPushButton(tr("Apply"), this);
     ApplyBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton(tr("Cancel"), this);
     bar->addWidget(ApplyBtn);
     bar->addWidget(CancelBtn);
     layout->addLayout(bar);

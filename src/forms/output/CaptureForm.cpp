@@ -198,11 +198,19 @@ private:
 };
 
 TCaptureForm::TCaptureForm(ICaptureHost& host, CaptureSettings& settings, IMessageBoxes& messages,
-                           DeliveryServices& services, const std::string& title, TBitmap image, QWidget* parent)
-    : CentringScrollArea(parent), host_(host), settings_(settings), messages_(messages), services_(services),
-      back_(LoadBitmapResource("BACK")), backImage_(BackTile(back_)), view_(new CaptureView(*this)),
-      residents_(host.Residents()), copyFilePath_(new QAction("Copy File Path", this)),
-      showInFolder_(new QAction("Show in Folder", this)), pinToScreen_(new QAction("Pin to Screen", this))
+    DeliveryServices& services, const std::string& title, TBitmap image, QWidget* parent)
+    : CentringScrollArea(parent)
+    , host_(host)
+    , settings_(settings)
+    , messages_(messages)
+    , services_(services)
+    , back_(LoadBitmapResource("BACK"))
+    , backImage_(BackTile(back_))
+    , view_(new CaptureView(*this))
+    , residents_(host.Residents())
+    , copyFilePath_(new QAction(tr("Copy File Path"), this))
+    , showInFolder_(new QAction(tr("Show in Folder"), this))
+    , pinToScreen_(new QAction(tr("Pin to Screen"), this))
 {
     setWidget(view_);
     copyFilePath_->setObjectName("CopyFilePath");
@@ -381,7 +389,7 @@ void TCaptureForm::closeEvent(QCloseEvent* event)
     }
     if (host_.CaptureWindowCount() == 1) {
         host_.DisableButtons();
-        host_.SetStatusText("No Image");
+        host_.SetStatusText(tr("No Image").toStdString());
     }
     event->accept();
 }

@@ -45,7 +45,7 @@ void TMyScrollBox::paintEvent(QPaintEvent*)
 TPreviewForm::TPreviewForm(ICaptureAcceptor& acceptor, QWidget* parent)
     : QMainWindow(parent), acceptor_(acceptor), scrollBox_(new TMyScrollBox), view_(new ImageView)
 {
-    setWindowTitle("Preview Output");
+    setWindowTitle(tr("Preview Output"));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -56,24 +56,24 @@ TPreviewForm::TPreviewForm(ICaptureAcceptor& acceptor, QWidget* parent)
     resize(size);
     setMinimumHeight(28);
 
-    QToolBar* toolbar = addToolBar("Toolbar");
+    QToolBar* toolbar = addToolBar(tr("Toolbar"));
     toolbar->setFloatable(false);
     toolbar->setMovable(false);
     toolbar->setIconSize(QSize(20, 20));
-    AcceptBtn = toolbar->addAction(GlyphIcon(Glyph::Accept), "Accept Capture");
-    AcceptBtn->setToolTip("Accept Capture");
-    AcceptBtn->setStatusTip("Accept the capture");
+    AcceptBtn = toolbar->addAction(GlyphIcon(Glyph::Accept), tr("Accept Capture"));
+    AcceptBtn->setToolTip(tr("Accept Capture"));
+    AcceptBtn->setStatusTip(tr("Accept the capture"));
     toolbar->addSeparator();
-    DontAcceptBtn = toolbar->addAction(GlyphIcon(Glyph::Reject), "Don't Accept Capture");
-    DontAcceptBtn->setToolTip("Don't Accept Capture");
-    DontAcceptBtn->setStatusTip("Does not accept the capture");
+    DontAcceptBtn = toolbar->addAction(GlyphIcon(Glyph::Reject), tr("Don't Accept Capture"));
+    DontAcceptBtn->setToolTip(tr("Don't Accept Capture"));
+    DontAcceptBtn->setStatusTip(tr("Does not accept the capture"));
     toolbar->addSeparator();
-    FitBtn = toolbar->addAction(GlyphIcon(Glyph::Fit), "Fit to Window");
+    FitBtn = toolbar->addAction(GlyphIcon(Glyph::Fit), tr("Fit to Window"));
     FitBtn->setObjectName("FitBtn");
     FitBtn->setCheckable(true);
     FitBtn->setChecked(true);
-    FitBtn->setToolTip("Fit to Window");
-    FitBtn->setStatusTip("Shows the whole capture; off shows it pixel for pixel");
+    FitBtn->setToolTip(tr("Fit to Window"));
+    FitBtn->setStatusTip(tr("Shows the whole capture; off shows it pixel for pixel"));
     connect(FitBtn, &QAction::toggled, this, &TPreviewForm::FitImage);
     // Enter accepts and Esc rejects, as in a dialog.
     AcceptBtn->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms/slideshow/WriteAVIForm.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "formats/Picture.h"
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -50,7 +52,7 @@ QPushButton* Bold(QPushButton* b)
     return b;
 }
 
-QLabel* Wrapped(const char* text)
+QLabel* Wrapped(const QString& text)
 {
     auto* l = new QLabel(text);
     l->setWordWrap(true);
@@ -83,7 +85,7 @@ std::string PictureFilter()
         all += (all.empty() ? "*." : ";*.") + f.extension;
         each += "|" + f.description + " (*." + f.extension + ")|*." + f.extension;
     }
-    return "All pictures|" + all + each;
+    return _("All pictures") + ("|" + all) + each;
 }
 
 } // namespace
@@ -104,7 +106,7 @@ int SlideshowQuality(int index)
 std::string LengthText(double milliseconds)
 {
     // nearbyint rounds halves to the even number in the default mode.
-    return std::to_string(int64_t(std::nearbyint(milliseconds / 1000.0))) + " sec";
+    return Compose(_("%1 sec"), { std::to_string(int64_t(std::nearbyint(milliseconds / 1000.0))) });
 }
 
 TWriteForm::TWriteForm(IMessageBoxes& messages, IFileDialogs& files, std::unique_ptr<IMediaPlayer> player,
@@ -115,7 +117,7 @@ TWriteForm::TWriteForm(IMessageBoxes& messages, IFileDialogs& files, std::unique
         MediaPlayer1 = std::make_unique<ModuleMediaPlayer>();
     InstallCodecOptionsDialog();
     setObjectName("WriteForm");
-    setWindowTitle("Create Slideshow");
+    setWindowTitle(tr("Create Slideshow"));
     setFont(QFont("Verdana", 8));
     resize(469, 452);
     setMinimumSize(450, 260);
@@ -138,7 +140,7 @@ void TWriteForm::BuildPages()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 6);
-    auto* banner = new QLabel("  Create Slideshow");
+    auto* banner = new QLabel(tr("  Create Slideshow"));
     banner->setFixedHeight(105);
     banner->setStyleSheet("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1d3b6e, stop:1 #6f9fd8);"
                           "color: white; font-size: 18pt; font-weight: bold;");
@@ -151,56 +153,57 @@ void TWriteForm::BuildPages()
     auto* p1 = new QVBoxLayout(page1);
     auto* intro1 = new QHBoxLayout;
     intro1->addWidget(SmallPicture(QStyle::SP_FileDialogContentsView, this));
-    intro1->addWidget(Wrapped("We will start by adding the images that will comprise our slideshow. To add an image, "
-                              "click the Add button below. Once you are ready, you can go to step 2 of the process."),
-                      1);
+    intro1->addWidget(
+        Wrapped(tr("We will start by adding the images that will comprise our slideshow. To add an image, click the "
+                   "Add button below. Once you are ready, you can go to step 2 of the process.")),
+        1);
     p1->addLayout(intro1);
     ListBox1 = new QListWidget;
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* deleteSelected = new QAction("Delete Selected from List", ListBox1);
+    auto* deleteSelected = new QAction(tr("Delete Selected from List"), ListBox1);
     ListBox1->addAction(deleteSelected);
     connect(deleteSelected, &QAction::triggered, this, [this] { DeleteSelectedfromList1Click(); });
     p1->addWidget(ListBox1, 1);
     auto* row1 = new QHBoxLayout;
-    Button1 = Bold(new QPushButton("Add Image File(s)"));
-    Button4 = new QPushButton("Clear List");
+    Button1 = Bold(new QPushButton(tr("Add Image File(s)")));
+    Button4 = new QPushButton(tr("Clear List"));
     row1->addWidget(Button1);
     row1->addWidget(Button4);
     row1->addStretch();
     p1->addLayout(row1);
-    PageControl1->addTab(page1, "1: Images");
+    PageControl1->addTab(page1, tr("1: Images"));
 
     // 2: Wave File
     auto* page2 = new QWidget;
     auto* p2 = new QVBoxLayout(page2);
     auto* intro2 = new QHBoxLayout;
     intro2->addWidget(SmallPicture(QStyle::SP_MediaVolume, this));
-    intro2->addWidget(Wrapped("Next, let's add the wavefile for our video."), 1);
+    intro2->addWidget(Wrapped(tr("Next, let's add the wavefile for our video.")), 1);
     p2->addLayout(intro2);
     auto* waveRow = new QHBoxLayout;
-    auto* waveLabel = new QLabel("Wave File: ");
+    auto* waveLabel = new QLabel(tr("Wave File: "));
     QFont bold = waveLabel->font();
     bold.setBold(true);
     waveLabel->setFont(bold);
-    Label9 = new QLabel("None");
+    Label9 = new QLabel(tr("None"));
     Label9->setStyleSheet("background: white; color: black; padding: 2px;");
     Label9->setTextInteractionFlags(Qt::TextSelectableByMouse);
     waveRow->addWidget(waveLabel);
     waveRow->addWidget(Label9, 1);
     p2->addLayout(waveRow);
     auto* row2 = new QHBoxLayout;
-    Button2 = Bold(new QPushButton("Browse"));
-    Button8 = new QPushButton("Clear");
+    Button2 = Bold(new QPushButton(tr("Browse")));
+    Button8 = new QPushButton(tr("Clear"));
     row2->addWidget(Button2);
     row2->addWidget(Button8);
     row2->addStretch();
     p2->addLayout(row2);
     auto* playerRow = new QHBoxLayout;
-    PlayButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), "Play");
-    PauseButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaPause), "Pause");
-    StopButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), "Stop");
-    Label2 = new QLabel("0 sec");
+    PlayButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Play"));
+    PauseButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaPause), tr("Pause"));
+    StopButton = new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), tr("Stop"));
+    Label2 = new QLabel(tr("0 sec"));
     playerRow->addWidget(PlayButton);
     playerRow->addWidget(PauseButton);
     playerRow->addWidget(StopButton);
@@ -208,7 +211,7 @@ void TWriteForm::BuildPages()
     playerRow->addStretch();
     p2->addLayout(playerRow);
     p2->addStretch();
-    PageControl1->addTab(page2, "2: Wave File");
+    PageControl1->addTab(page2, tr("2: Wave File"));
 
     // 3: AVI Settings
     auto* page3 = new QWidget;
@@ -218,43 +221,49 @@ void TWriteForm::BuildPages()
     SpinEdit2 = AnyInteger(300);
     SpinEdit3 = AnyInteger(1000);
     ComboBox1 = new QComboBox;
-    ComboBox1->addItems({"  1 Bit ", "  4 Bit  ", "  8 Bit", "24 Bit", "32 Bit"});
+    ComboBox1->addItems({ tr("  1 Bit "), tr("  4 Bit  "), tr("  8 Bit"), tr("24 Bit"), tr("32 Bit") });
     ComboBox1->setCurrentIndex(3);
     ComboBox2 = new QComboBox;
     ComboBox3 = new QComboBox;
-    ComboBox3->addItems({"Highest", "Very High", "High", "Medium", "Low"});
+    ComboBox3->addItems({ tr("Highest"), tr("Very High"), tr("High"), tr("Medium"), tr("Low") });
     ComboBox3->setCurrentIndex(2);
-    Button3 = new QPushButton("Compress Options (if available)");
-    CheckBox2 = new QCheckBox("On-the-fly compression");
+    Button3 = new QPushButton(tr("Compress Options (if available)"));
+    CheckBox2 = new QCheckBox(tr("On-the-fly compression"));
     CheckBox2->setChecked(true);
-    CheckBox1 = new QCheckBox("Stretch Images");
+    CheckBox1 = new QCheckBox(tr("Stretch Images"));
     CheckBox1->setChecked(true);
     int r = 0;
-    grid->addWidget(new QLabel("Frame Width"), r, 0);
+    grid->addWidget(new QLabel(tr("Frame Width")), r, 0);
+    SpinEdit1->setAccessibleName(tr("Frame Width"));
     grid->addWidget(SpinEdit1, r++, 1);
-    grid->addWidget(new QLabel("Frame Height"), r, 0);
+    grid->addWidget(new QLabel(tr("Frame Height")), r, 0);
+    SpinEdit2->setAccessibleName(tr("Frame Height"));
     grid->addWidget(SpinEdit2, r++, 1);
-    grid->addWidget(new QLabel("Frame Time [ms]"), r, 0);
+    grid->addWidget(new QLabel(tr("Frame Time [ms]")), r, 0);
+    SpinEdit3->setAccessibleName(tr("Frame Time [ms]"));
     grid->addWidget(SpinEdit3, r++, 1);
-    grid->addWidget(new QLabel("Pixel Format"), r, 0);
+    grid->addWidget(new QLabel(tr("Pixel Format")), r, 0);
+    ComboBox1->setAccessibleName(tr("Pixel Format"));
     grid->addWidget(ComboBox1, r++, 1);
-    grid->addWidget(new QLabel("Compression"), r, 0);
+    grid->addWidget(new QLabel(tr("Compression")), r, 0);
+    ComboBox2->setAccessibleName(tr("Compression"));
     grid->addWidget(ComboBox2, r++, 1);
     grid->addWidget(Button3, r++, 1);
-    grid->addWidget(new QLabel("Quality"), r, 0);
+    grid->addWidget(new QLabel(tr("Quality")), r, 0);
+    ComboBox3->setAccessibleName(tr("Quality"));
     grid->addWidget(ComboBox3, r++, 1);
     grid->addWidget(CheckBox2, r++, 1);
     grid->addWidget(CheckBox1, r++, 1);
-    grid->addWidget(Wrapped("Note: The codecs come from libavcodec. MPEG-4 Part 2 wants even frame sizes; FFV1 and "
-                            "HuffYUV are lossless and take any size, but make large files."),
-                    r++, 0, 1, 2);
+    grid->addWidget(Wrapped(tr("Note: The codecs come from libavcodec. MPEG-4 Part 2 wants even frame sizes; FFV1 and "
+                               "HuffYUV are lossless and take any size, but make large files.")),
+        r++, 0, 1, 2);
     grid->setRowStretch(r, 1);
-    PageControl1->addTab(page3, "3: AVI Settings");
+    PageControl1->addTab(page3, tr("3: AVI Settings"));
 
     // 4: Write
     auto* page4 = new QWidget;
     auto* p4 = new QVBoxLayout(page4);
-    Label10 = new QLabel("No File");
+    Label10 = new QLabel(tr("No File"));
     QFont italic = Label10->font();
     italic.setItalic(true);
     Label10->setFont(italic);
@@ -271,28 +280,30 @@ void TWriteForm::BuildPages()
     statusRow->addWidget(Label11, 1);
     p4->addLayout(statusRow);
     auto* row4 = new QHBoxLayout;
-    Button5 = new QPushButton("Choose Output AVI Filename");
-    Button6 = Bold(new QPushButton("Write"));
+    Button5 = new QPushButton(tr("Choose Output AVI Filename"));
+    Button6 = Bold(new QPushButton(tr("Write")));
     row4->addWidget(Button5);
     row4->addWidget(Button6);
     row4->addStretch();
     p4->addLayout(row4);
     p4->addStretch();
-    PageControl1->addTab(page4, "4: Write");
+    PageControl1->addTab(page4, tr("4: Write"));
 
     // 5: Watch
     auto* page5 = new QWidget;
     auto* p5 = new QVBoxLayout(page5);
-    Button7 = new QPushButton("Preview In Media Player");
+    Button7 = new QPushButton(tr("Preview In Media Player"));
     Button7->setEnabled(false);
     p5->addWidget(Button7);
     p5->addStretch();
-    PageControl1->addTab(page5, "5: Watch");
+    PageControl1->addTab(page5, tr("5: Watch"));
+    // Every step's tab in view, whatever the language's titles take.
+    resize(std::max(width(), PageControl1->tabBar()->sizeHint().width() + 40), height());
 
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(6, 0, 6, 0);
     bottom->addStretch();
-    Button9 = new QPushButton("Close");
+    Button9 = new QPushButton(tr("Close"));
     bottom->addWidget(Button9);
     layout->addLayout(bottom);
 
@@ -321,7 +332,7 @@ void TWriteForm::Guard(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& e) {
-        messages_.Show("Error", e.what(), MsgIcon::Error);
+        messages_.Show(tr("Error").toStdString(), e.what(), MsgIcon::Error);
     }
 }
 
@@ -355,7 +366,7 @@ void TWriteForm::RefreshCompressorList()
 void TWriteForm::Button1Click()
 {
     FileDialogRequest request;
-    request.title = "Add Image File(s)";
+    request.title = tr("Add Image File(s)").toStdString();
     request.filter = PictureFilter();
     request.initialDir = ImageFolder;
     const std::vector<std::string> names = files_.OpenFiles(request);
@@ -377,7 +388,7 @@ void TWriteForm::DeleteSelectedfromList1Click()
 void TWriteForm::Button2Click()
 {
     FileDialogRequest request;
-    request.filter = "Wave Files|*.wav";
+    request.filter = tr("Wave Files").toStdString() + "|*.wav";
     request.initialDir = ImageFolder;
     std::optional<FileDialogResult> chosen = files_.OpenFile(request);
     if (!chosen)
@@ -390,7 +401,7 @@ void TWriteForm::Button2Click()
 
 void TWriteForm::Button8Click()
 {
-    Label9->setText("None");
+    Label9->setText(tr("None"));
     MediaPlayer1->Close();
 }
 
@@ -421,7 +432,7 @@ void TWriteForm::Button5Click()
 {
     FileDialogRequest request;
     request.defaultExt = "avi";
-    request.filter = "Avi-Files|*.avi";
+    request.filter = tr("Avi-Files").toStdString() + "|*.avi";
     request.initialDir = ImageFolder;
     std::optional<FileDialogResult> chosen = files_.SaveFile(request);
     if (!chosen)
@@ -431,7 +442,7 @@ void TWriteForm::Button5Click()
     Label10->setText(QString::fromStdString(fs::path(chosen->fileName).filename().string()));
 }
 
-void TWriteForm::SetStatus(const char* text)
+void TWriteForm::SetStatus(const QString& text)
 {
     Label11->setText(text);
     Label11->repaint();
@@ -443,22 +454,24 @@ void TWriteForm::Button6Click()
         return;
     Image4->hide();
     if (AviWriter.filename.empty()) {
-        messages_.Show(kTitle, "Choose an output file name first!", MsgIcon::None);
+        messages_.Show(kTitle, tr("Choose an output file name first!").toStdString(), MsgIcon::None);
         return;
     }
     if (ListBox1->count() == 0) {
-        messages_.Show(kTitle, "No images selected.", MsgIcon::None);
+        messages_.Show(kTitle, tr("No images selected.").toStdString(), MsgIcon::None);
         return;
     }
-    if (fs::exists(AviWriter.filename) &&
-        messages_.Show("Warning", "File exists, overwrite?", MsgIcon::Warning, MsgButtons::YesNo) != MsgResult::Yes)
+    if (fs::exists(AviWriter.filename)
+        && messages_.Show(tr("Warning").toStdString(), tr("File exists, overwrite?").toStdString(), MsgIcon::Warning,
+               MsgButtons::YesNo)
+            != MsgResult::Yes)
         return;
 
     MediaPlayer1->Close();
     AviWriter.Width = SpinEdit1->value();
     AviWriter.Height = SpinEdit2->value();
     AviWriter.FrameTime = SpinEdit3->value();
-    AviWriter.SetWavFileName(Label9->text() == "None" ? "" : Label9->text().toStdString());
+    AviWriter.SetWavFileName(Label9->text() == tr("None") ? "" : Label9->text().toStdString());
     AviWriter.Stretch = CheckBox1->isChecked();
     AviWriter.OnTheFlyCompression = CheckBox2->isChecked();
     ProgressBar1->setMaximum(ListBox1->count());
@@ -471,19 +484,19 @@ void TWriteForm::Button6Click()
         bool& flag;
         ~Done() { flag = false; }
     } done{writing_};
-    SetStatus("... Initializing Video");
+    SetStatus(tr("... Initializing Video"));
     AviWriter.InitVideo();
-    SetStatus("... Adding Video Frames");
+    SetStatus(tr("... Adding Video Frames"));
     for (int i = 0; i < ListBox1->count(); ++i) {
         AddPictureFrame(AviWriter, ListBox1->item(i)->text().toStdString());
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     AviWriter.FinalizeVideo();
-    SetStatus("... Writing Final File");
+    SetStatus(tr("... Writing Final File"));
     AviWriter.WriteAvi();
     // The writer reports frames as it stores them, not the last step.
     ProgressBar1->setValue(ProgressBar1->maximum());
-    Label11->setText("... Done");
+    Label11->setText(tr("... Done"));
     Image4->show();
     Button7->setEnabled(true);
 }
@@ -498,7 +511,7 @@ void TWriteForm::Button7Click()
 {
     MediaPlayer1->Close();
     if (AviWriter.filename.empty() || !fs::exists(AviWriter.filename)) {
-        messages_.Show(kTitle, "AVI file not found!", MsgIcon::None);
+        messages_.Show(kTitle, tr("AVI file not found!").toStdString(), MsgIcon::None);
         return;
     }
     MediaPlayer1->Open(AviWriter.filename);

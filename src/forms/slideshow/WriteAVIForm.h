@@ -73,7 +73,7 @@ private:
     void BuildPages();
     // Runs a handler from a control, showing what it raises.
     void Guard(const std::function<void()>& handler);
-    void SetStatus(const char* text);
+    void SetStatus(const QString& text);
 
     IMessageBoxes& messages_;
     IFileDialogs& files_;

@@ -27,7 +27,7 @@ TPinForm::TPinForm(TBitmap image, PinCommands commands, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
       image_(std::move(image)), picture_(ImageFromBitmap(image_)), commands_(std::move(commands))
 {
-    setWindowTitle("Pinned Capture");
+    setWindowTitle(tr("Pinned Capture"));
     setAttribute(Qt::WA_DeleteOnClose);
     setCursor(Qt::SizeAllCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -111,15 +111,15 @@ void TPinForm::keyPressEvent(QKeyEvent* e)
 void TPinForm::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu menu(this);
-    auto offer = [&](const char* text, const std::function<void(const TBitmap&)>& command) {
+    auto offer = [&](const QString& text, const std::function<void(const TBitmap&)>& command) {
         if (command)
             menu.addAction(text, this, [this, command] { command(image_); });
     };
-    offer("&Copy", commands_.copy);
-    offer("&Save...", commands_.save);
-    offer("&Open as Capture Window", commands_.open);
+    offer(tr("&Copy"), commands_.copy);
+    offer(tr("&Save..."), commands_.save);
+    offer(tr("&Open as Capture Window"), commands_.open);
     menu.addSeparator();
-    menu.addAction("C&lose", this, &QWidget::close);
+    menu.addAction(tr("C&lose"), this, &QWidget::close);
     menu.exec(e->globalPos());
 }
 

@@ -55,12 +55,17 @@ struct ToolInfo {
     Qt::Key key;
 };
 constexpr ToolInfo kTools[] = {
-    {SnapTool::Select, "Adjust selection", Qt::Key_S}, {SnapTool::Pen, "Pen", Qt::Key_P},
-    {SnapTool::Line, "Line", Qt::Key_L},               {SnapTool::Arrow, "Arrow", Qt::Key_A},
-    {SnapTool::Rect, "Rectangle", Qt::Key_R},          {SnapTool::Ellipse, "Ellipse", Qt::Key_E},
-    {SnapTool::Highlighter, "Highlighter", Qt::Key_H}, {SnapTool::Text, "Text", Qt::Key_T},
-    {SnapTool::Marker, "Numbered marker", Qt::Key_N},  {SnapTool::Pixelate, "Pixelate", Qt::Key_X},
-    {SnapTool::Blur, "Blur", Qt::Key_B},
+    { SnapTool::Select, QT_TRANSLATE_NOOP("orv::TSnapForm", "Adjust selection"), Qt::Key_S },
+    { SnapTool::Pen, QT_TRANSLATE_NOOP("orv::TSnapForm", "Pen"), Qt::Key_P },
+    { SnapTool::Line, QT_TRANSLATE_NOOP("orv::TSnapForm", "Line"), Qt::Key_L },
+    { SnapTool::Arrow, QT_TRANSLATE_NOOP("orv::TSnapForm", "Arrow"), Qt::Key_A },
+    { SnapTool::Rect, QT_TRANSLATE_NOOP("orv::TSnapForm", "Rectangle"), Qt::Key_R },
+    { SnapTool::Ellipse, QT_TRANSLATE_NOOP("orv::TSnapForm", "Ellipse"), Qt::Key_E },
+    { SnapTool::Highlighter, QT_TRANSLATE_NOOP("orv::TSnapForm", "Highlighter"), Qt::Key_H },
+    { SnapTool::Text, QT_TRANSLATE_NOOP("orv::TSnapForm", "Text"), Qt::Key_T },
+    { SnapTool::Marker, QT_TRANSLATE_NOOP("orv::TSnapForm", "Numbered marker"), Qt::Key_N },
+    { SnapTool::Pixelate, QT_TRANSLATE_NOOP("orv::TSnapForm", "Pixelate"), Qt::Key_X },
+    { SnapTool::Blur, QT_TRANSLATE_NOOP("orv::TSnapForm", "Blur"), Qt::Key_B },
 };
 
 // The delivery keys. A new delivery (copying recognised text, say) is one
@@ -88,13 +93,20 @@ struct ActionInfo {
     const char* name;
 };
 constexpr ActionInfo kActions[] = {
-    {SnapAction::Clipboard, "Copy", "Copy to the clipboard (Enter, Ctrl+C)"},
-    {SnapAction::Save, "Save", "Save with the automatic name (Ctrl+S)"},
-    {SnapAction::SaveAs, "Save As", "Save as (Ctrl+Shift+S)"},
-    {SnapAction::Pin, "Pin", "Pin to the screen (Ctrl+P)"},
-    {SnapAction::Open, "Open", "Open as a capture window (Ctrl+O)"},
-    {SnapAction::CopyText, "Text", "Copy the text in the selection (Ctrl+T)"},
-    {SnapAction::Cancel, "Close", "Close without delivering (Esc)"},
+    { SnapAction::Clipboard, QT_TRANSLATE_NOOP("orv::TSnapForm", "Copy"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Copy to the clipboard (Enter, Ctrl+C)") },
+    { SnapAction::Save, QT_TRANSLATE_NOOP("orv::TSnapForm", "Save"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Save with the automatic name (Ctrl+S)") },
+    { SnapAction::SaveAs, QT_TRANSLATE_NOOP("orv::TSnapForm", "Save As"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Save as (Ctrl+Shift+S)") },
+    { SnapAction::Pin, QT_TRANSLATE_NOOP("orv::TSnapForm", "Pin"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Pin to the screen (Ctrl+P)") },
+    { SnapAction::Open, QT_TRANSLATE_NOOP("orv::TSnapForm", "Open"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Open as a capture window (Ctrl+O)") },
+    { SnapAction::CopyText, QT_TRANSLATE_NOOP("orv::TSnapForm", "Text"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Copy the text in the selection (Ctrl+T)") },
+    { SnapAction::Cancel, QT_TRANSLATE_NOOP("orv::TSnapForm", "Close"),
+        QT_TRANSLATE_NOOP("orv::TSnapForm", "Close without delivering (Esc)") },
 };
 
 constexpr int kWidths[] = {3, 6, 10};
@@ -214,7 +226,7 @@ TBitmap FlattenSnap(const TBitmap& frozen, const TRect& selection, const std::ve
 TSnapForm::TSnapForm(IScreen& screen, std::vector<SnapAction> allowed, QWidget* parent)
     : QDialog(parent), screen_(screen), allowed_(std::move(allowed))
 {
-    setWindowTitle("Snap and Annotate");
+    setWindowTitle(tr("Snap and Annotate"));
     const TSize size = screen.ScreenSize();
     frozen_ = Opaque32(GrabScreen(screen, {0, 0, size.cx, size.cy}));
     background_ = frozen_;
@@ -294,6 +306,7 @@ void TSnapForm::BuildToolBar()
         b->setText(text);
         b->setToolTip(name);
         b->setAccessibleName(name);
+        b->setAccessibleDescription(name);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(true);
         row->addWidget(b);
@@ -301,14 +314,14 @@ void TSnapForm::BuildToolBar()
     };
     for (const ToolInfo& t : kTools) {
         const QString key = QKeySequence(t.key).toString();
-        QToolButton* b = button(key, QString("%1 (%2)").arg(t.name, key));
-        b->setAccessibleName(t.name);
+        QToolButton* b = button(key, QString("%1 (%2)").arg(tr(t.name), key));
+        b->setAccessibleName(tr(t.name));
         b->setCheckable(true);
         connect(b, &QToolButton::clicked, this, [this, tool = t.tool] { SetTool(tool); });
         toolButtons_.push_back({t.tool, b});
     }
     row->addSpacing(6);
-    colorButton_ = button("", "Colour");
+    colorButton_ = button("", tr("Colour (C)"));
     colorButton_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(colorButton_);
     for (TColor c : kColors) {
@@ -316,14 +329,15 @@ void TSnapForm::BuildToolBar()
         swatch.fill(ToQColor(c));
         menu->addAction(QIcon(swatch), QColor(ToQColor(c)).name(), this, [this, c] { SetColor(c); });
     }
-    menu->addAction("Other...", this, [this] {
-        QColor chosen = QColorDialog::getColor(ToQColor(color_), this, "Colour");
+    menu->addAction(tr("Other..."), this, [this] {
+        QColor chosen = QColorDialog::getColor(ToQColor(color_), this, tr("Colour"));
         if (chosen.isValid())
             SetColor(RGB(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())));
     });
     colorButton_->setMenu(menu);
-    for (int w : kWidths) {
-        QToolButton* b = button(QString("%1px").arg(w), QString("Width %1 pixels").arg(w));
+    for (const int& w : kWidths) {
+        const int key = int(&w - kWidths) + 1;
+        QToolButton* b = button(QString("%1px").arg(w), tr("Width %1 pixels (%2)").arg(w).arg(key));
         b->setCheckable(true);
         connect(b, &QToolButton::clicked, this, [this, w] { SetWidth(w); });
         widthButtons_.push_back({w, b});
@@ -332,13 +346,13 @@ void TSnapForm::BuildToolBar()
     row = new QHBoxLayout;
     row->setSpacing(1);
     halves->addLayout(row);
-    QToolButton* undo = button("Undo", "Undo (Ctrl+Z)");
+    QToolButton* undo = button(tr("Undo"), tr("Undo (Ctrl+Z)"));
     connect(undo, &QToolButton::clicked, this, [this] {
         FinishTyping();
         model_.Undo();
         Changed();
     });
-    QToolButton* redo = button("Redo", "Redo (Ctrl+Shift+Z)");
+    QToolButton* redo = button(tr("Redo"), tr("Redo (Ctrl+Shift+Z)"));
     connect(redo, &QToolButton::clicked, this, [this] {
         FinishTyping();
         model_.Redo();
@@ -348,7 +362,7 @@ void TSnapForm::BuildToolBar()
     for (const ActionInfo& a : kActions) {
         if (!Allowed(a.action))
             continue;
-        QToolButton* b = button(a.label, a.name);
+        QToolButton* b = button(tr(a.label), tr(a.name));
         connect(b, &QToolButton::clicked, this, [this, action = a.action] { Deliver(action); });
     }
     row->addStretch();
@@ -795,6 +809,16 @@ void TSnapForm::keyPressEvent(QKeyEvent* e)
                 update();
                 return;
             }
+    // The colour and the widths from the keyboard too: C opens the colours,
+    // 1 to 3 pick a width.
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_C && colorButton_->isVisible()) {
+        colorButton_->showMenu();
+        return;
+    }
+    if (mods == Qt::NoModifier && e->key() >= Qt::Key_1 && e->key() < Qt::Key_1 + int(std::size(kWidths))) {
+        SetWidth(kWidths[e->key() - Qt::Key_1]);
+        return;
+    }
     const int dx = e->key() == Qt::Key_Left ? -1 : e->key() == Qt::Key_Right ? 1 : 0;
     const int dy = e->key() == Qt::Key_Up ? -1 : e->key() == Qt::Key_Down ? 1 : 0;
     const TRect sel = model_.Selection();

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Every text of the windows readable at the default font: measured against
-// the room its widget has, page by page.
+// the room its widget has, page by page, in English and in the longer
+// German and French.
 #include "forms/dialogs/Input.h"
 #include "forms/dialogs/Options.h"
 #include "forms/dialogs/Output.h"
 #include "forms/dialogs/Wizard.h"
 #include "forms/slideshow/WriteAVIForm.h"
+#include "base/Messages.h"
 #include "capture/CapturePipeline.h"
+#include "qt/Translations.h"
 
 #include "DialogFixture.h"
 
@@ -16,6 +19,10 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <cstdlib>
+#include <map>
+#include <string>
 
 namespace orv {
 namespace {
@@ -67,9 +74,52 @@ template <class Form> std::vector<std::string> ClippedOnEveryPage(Form& form)
     return all;
 }
 
-class TextFitTest : public DialogTest {};
+// The windows in one language for the test's life: set before the
+// fixture's main window is made.
+class InLanguage {
+public:
+    explicit InLanguage(const char* language)
+    {
+        if (const char* old = std::getenv("LANGUAGE"))
+            saved_ = old;
+        setenv("LANGUAGE", language, 1);
+        InstallTranslations("");
+    }
+    ~InLanguage()
+    {
+        saved_.empty() ? unsetenv("LANGUAGE") : setenv("LANGUAGE", saved_.c_str(), 1);
+        InstallTranslations("en");
+    }
 
-TEST_F(TextFitTest, PreferenceDialogsShowWholeTexts)
+private:
+    std::string saved_;
+};
+
+class TextFitTest : public ::testing::WithParamInterface<const char*>, public InLanguage, public DialogTest {
+protected:
+    TextFitTest()
+        : InLanguage(GetParam())
+    {
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values("en", "de", "fr"),
+    [](const auto& info) { return std::string(info.param); });
+
+TEST_P(TextFitTest, TheCataloguesAreLoaded)
+{
+    const std::map<std::string, std::pair<const char*, const char*>> expected = {
+        { "en", { "Program Preferences", "Image Effect - Contrast" } },
+        { "de", { "Programmeinstellungen", "Bildeffekt – Kontrast" } },
+        { "fr", { "Préférences du programme", "Effet d'image – Contraste" } },
+    };
+    const auto& [window, message] = expected.at(GetParam());
+    TOptionsForm form(*main);
+    EXPECT_EQ(form.windowTitle().toStdString(), window);
+    EXPECT_STREQ(_("Image Effect - Contrast"), message) << "the core's messages";
+}
+
+TEST_P(TextFitTest, PreferenceDialogsShowWholeTexts)
 {
     {
         TInputForm form(*main);
@@ -96,13 +146,13 @@ TEST_F(TextFitTest, PreferenceDialogsShowWholeTexts)
     }
 }
 
-TEST_F(TextFitTest, SlideshowDialogShowsWholeTexts)
+TEST_P(TextFitTest, SlideshowDialogShowsWholeTexts)
 {
     TWriteForm form(messages, dialogs, nullptr, main.get());
     EXPECT_EQ(ClippedOnEveryPage(form), std::vector<std::string>{});
 }
 
-TEST_F(TextFitTest, MainStatusBarShowsTheImageSize)
+TEST_P(TextFitTest, MainStatusBarShowsTheImageSize)
 {
     main->show();
     main->ShowImageStatus(1920, 1080);
