@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
     <name>orv::DialogKit</name>
@@ -51,11 +52,11 @@
 <context>
     <name>orv::TCaptureRectForm</name>
     <message>
-        <source>In here you can see a<byte value="xd" />
-zoomed in portion<byte value="xd" />
+        <source>In here you can see a<byte value="xd"/>
+zoomed in portion<byte value="xd"/>
 of your screen</source>
-        <translation>Hier sehen Sie einen<byte value="xd" />
-vergrößerten Ausschnitt<byte value="xd" />
+        <translation>Hier sehen Sie einen<byte value="xd"/>
+vergrößerten Ausschnitt<byte value="xd"/>
 Ihres Bildschirms</translation>
     </message>
 </context>
@@ -125,11 +126,11 @@ Ihres Bildschirms</translation>
         <translation>Zeitgesteuerte Aufnahme aktivieren</translation>
     </message>
     <message>
-        <source>Automatic timer-activated captures will start immediately after the next capture you perform.<byte value="xd" />
-<byte value="xd" />
+        <source>Automatic timer-activated captures will start immediately after the next capture you perform.<byte value="xd"/>
+<byte value="xd"/>
 To stop the timer, press the hotkey again.</source>
-        <translation>Zeitgesteuerte Aufnahmen beginnen sofort nach der nächsten Aufnahme, die Sie machen.<byte value="xd" />
-<byte value="xd" />
+        <translation>Zeitgesteuerte Aufnahmen beginnen sofort nach der nächsten Aufnahme, die Sie machen.<byte value="xd"/>
+<byte value="xd"/>
 Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation>
     </message>
     <message>
@@ -153,7 +154,7 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Fester Bereich</translation>
     </message>
     <message>
-        <source>"Current monitor" captures the monitor under the mouse pointer. The command line's capture --monitor N captures monitor N:</source>
+        <source>&quot;Current monitor&quot; captures the monitor under the mouse pointer. The command line&apos;s capture --monitor N captures monitor N:</source>
         <translation>„Aktueller Monitor“ nimmt den Monitor unter dem Mauszeiger auf. capture --monitor N auf der Befehlszeile nimmt Monitor N auf:</translation>
     </message>
     <message>
@@ -427,10 +428,6 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Bildschirm auf&amp;zeichnen...</translation>
     </message>
     <message>
-        <source>Orvandel</source>
-        <translation>Orvandel</translation>
-    </message>
-    <message>
         <source>&amp;Window</source>
         <translation>&amp;Fenster</translation>
     </message>
@@ -463,8 +460,8 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Die Tastenkürzel %1 können nicht registriert werden</translation>
     </message>
     <message>
-        <source>. Another program holds them, most likely another Orvandel (started with --new-instance).<byte value="xd" /><byte value="xd" />Close the other program to use them here, or choose other hotkeys in Program Preferences.</source>
-        <translation>. Ein anderes Programm belegt sie, wahrscheinlich ein weiteres Orvandel (mit --new-instance gestartet).<byte value="xd" /><byte value="xd" />Schließen Sie das andere Programm, um sie hier zu verwenden, oder wählen Sie in den Programmeinstellungen andere Tastenkürzel.</translation>
+        <source>. Another program holds them, most likely another Orvandel (started with --new-instance).<byte value="xd"/><byte value="xd"/>Close the other program to use them here, or choose other hotkeys in Program Preferences.</source>
+        <translation>. Ein anderes Programm belegt sie, wahrscheinlich ein weiteres Orvandel (mit --new-instance gestartet).<byte value="xd"/><byte value="xd"/>Schließen Sie das andere Programm, um sie hier zu verwenden, oder wählen Sie in den Programmeinstellungen andere Tastenkürzel.</translation>
     </message>
     <message>
         <source>Hotkeys held by another program: %1</source>
@@ -647,16 +644,12 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Hilfe</translation>
     </message>
     <message>
-        <source>The manual "%1" is missing.</source>
+        <source>The manual &quot;%1&quot; is missing.</source>
         <translation>Das Handbuch „%1“ fehlt.</translation>
     </message>
     <message>
-        <source>No program to open PDF files was found.<byte value="xd" /><byte value="xd" />The manual is the file<byte value="xd" />%1<byte value="xd" /><byte value="xd" />Install a PDF viewer, or open the file with one you have.</source>
-        <translation>Es wurde kein Programm zum Öffnen von PDF-Dateien gefunden.<byte value="xd" /><byte value="xd" />Das Handbuch ist die Datei<byte value="xd" />%1<byte value="xd" /><byte value="xd" />Installieren Sie einen PDF-Betrachter oder öffnen Sie die Datei mit einem vorhandenen.</translation>
-    </message>
-    <message>
-        <source>No web browser was found to open<byte value="xd" />%1<byte value="xd" /><byte value="xd" />Install a web browser, or open the address in one you have.</source>
-        <translation>Es wurde kein Webbrowser gefunden, um<byte value="xd" />%1<byte value="xd" />zu öffnen.<byte value="xd" /><byte value="xd" />Installieren Sie einen Webbrowser oder öffnen Sie die Adresse in einem vorhandenen.</translation>
+        <source>No web browser was found to open<byte value="xd"/>%1<byte value="xd"/><byte value="xd"/>Install a web browser, or open the address in one you have.</source>
+        <translation>Es wurde kein Webbrowser gefunden, um<byte value="xd"/>%1<byte value="xd"/>zu öffnen.<byte value="xd"/><byte value="xd"/>Installieren Sie einen Webbrowser oder öffnen Sie die Adresse in einem vorhandenen.</translation>
     </message>
     <message>
         <source>Help</source>
@@ -763,8 +756,32 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Weitere Werkzeuge</translation>
     </message>
     <message>
-        <source>Shows the tool bar's buttons that do not fit</source>
+        <source>Shows the tool bar&apos;s buttons that do not fit</source>
         <translation>Zeigt die Schaltflächen der Werkzeugleiste, die keinen Platz haben</translation>
+    </message>
+    <message>
+        <source>No program to open the manual was found.<byte value="xd"/><byte value="xd"/>The manual is the file<byte value="xd"/>%1<byte value="xd"/><byte value="xd"/>Install a PDF viewer or a web browser, or open the file with one you have.</source>
+        <translation>Es wurde kein Programm zum Öffnen des Handbuchs gefunden.<byte value="xd"/><byte value="xd"/>Das Handbuch ist die Datei<byte value="xd"/>%1<byte value="xd"/><byte value="xd"/>Installieren Sie einen PDF-Betrachter oder einen Webbrowser, oder öffnen Sie die Datei mit einem vorhandenen Programm.</translation>
+    </message>
+    <message>
+        <source>Area (drag it on the screen)</source>
+        <translation>Bereich (auf dem Bildschirm aufziehen)</translation>
+    </message>
+    <message>
+        <source>Highlight mouse clicks</source>
+        <translation>Mausklicks hervorheben</translation>
+    </message>
+    <message>
+        <source>There is no monitor %1 now: recording the desktop</source>
+        <translation>Es gibt jetzt keinen Bildschirm %1: die ganze Arbeitsfläche wird aufgezeichnet</translation>
+    </message>
+    <message>
+        <source>Recording cancelled</source>
+        <translation>Aufzeichnung abgebrochen</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
     </message>
 </context>
 <context>
@@ -906,7 +923,7 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Sprache</translation>
     </message>
     <message>
-        <source>The system's language</source>
+        <source>The system&apos;s language</source>
         <translation>Sprache des Systems</translation>
     </message>
     <message>
@@ -922,8 +939,8 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Tastenkürzel-Fehler</translation>
     </message>
     <message>
-        <source><byte value="xd" /><byte value="xd" />Please choose another key.</source>
-        <translation><byte value="xd" /><byte value="xd" />Bitte wählen Sie eine andere Taste.</translation>
+        <source><byte value="xd"/><byte value="xd"/>Please choose another key.</source>
+        <translation><byte value="xd"/><byte value="xd"/>Bitte wählen Sie eine andere Taste.</translation>
     </message>
     <message>
         <source>More languages come as packages named tesseract-ocr- and the language (tesseract-ocr-fra, ...).</source>
@@ -932,6 +949,10 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
     <message>
         <source>No language data is installed: install tesseract-ocr-eng.</source>
         <translation>Es sind keine Sprachdaten installiert: Installieren Sie tesseract-ocr-eng.</translation>
+    </message>
+    <message>
+        <source>Start/Stop Recording hotkey (the last recording&apos;s choices)</source>
+        <translation>Tastenkürzel Aufzeichnung starten/beenden (Einstellungen der letzten Aufzeichnung)</translation>
     </message>
 </context>
 <context>
@@ -1065,16 +1086,16 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Fehler</translation>
     </message>
     <message>
-        <source>Output folder does not exists.<byte value="xd" /><byte value="xd" />Would you like to create it now?</source>
-        <translation>Der Ausgabeordner existiert nicht.<byte value="xd" /><byte value="xd" />Möchten Sie ihn jetzt erstellen?</translation>
+        <source>Output folder does not exists.<byte value="xd"/><byte value="xd"/>Would you like to create it now?</source>
+        <translation>Der Ausgabeordner existiert nicht.<byte value="xd"/><byte value="xd"/>Möchten Sie ihn jetzt erstellen?</translation>
     </message>
     <message>
         <source>Unable to create output folder.</source>
         <translation>Der Ausgabeordner kann nicht erstellt werden.</translation>
     </message>
     <message>
-        <source>Catalog folder does not exists.<byte value="xd" /><byte value="xd" />Would you like to create it now?</source>
-        <translation>Der Katalogordner existiert nicht.<byte value="xd" /><byte value="xd" />Möchten Sie ihn jetzt erstellen?</translation>
+        <source>Catalog folder does not exists.<byte value="xd"/><byte value="xd"/>Would you like to create it now?</source>
+        <translation>Der Katalogordner existiert nicht.<byte value="xd"/><byte value="xd"/>Möchten Sie ihn jetzt erstellen?</translation>
     </message>
     <message>
         <source>Unable to create catalog folder.</source>
@@ -1123,7 +1144,7 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Übernimmt die Aufnahme</translation>
     </message>
     <message>
-        <source>Don't Accept Capture</source>
+        <source>Don&apos;t Accept Capture</source>
         <translation>Aufnahme verwerfen</translation>
     </message>
     <message>
@@ -1490,7 +1511,7 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Aufnahme starten</translation>
     </message>
     <message>
-        <source>Now you're ready to do your first capture. Remember, to do a capture you just press the Orvandel hotkey! Using Orvandel is that simple!</source>
+        <source>Now you&apos;re ready to do your first capture. Remember, to do a capture you just press the Orvandel hotkey! Using Orvandel is that simple!</source>
         <translation>Jetzt sind Sie bereit für Ihre erste Aufnahme. Denken Sie daran: Für eine Aufnahme drücken Sie einfach das Orvandel-Tastenkürzel! So einfach ist Orvandel!</translation>
     </message>
     <message>
@@ -1506,7 +1527,7 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>Fertig!</translation>
     </message>
     <message>
-        <source>Now that you know the basics, be sure to use Orvandel at its best. You can find more information about what it can do in the program's help file.</source>
+        <source>Now that you know the basics, be sure to use Orvandel at its best. You can find more information about what it can do in the program&apos;s help file.</source>
         <translation>Jetzt kennen Sie die Grundlagen – nutzen Sie Orvandel voll aus. Mehr über seine Möglichkeiten finden Sie im Handbuch des Programms.</translation>
     </message>
     <message>
@@ -1526,47 +1547,47 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <translation>&amp;Fertigstellen</translation>
     </message>
     <message>
-        <source>Captures are saved as PNG unless you choose<byte value="xd" />
-another format in the Output properties.<byte value="xd" />
-<byte value="xd" />
-To customize output options, click the Properties<byte value="xd" />
+        <source>Captures are saved as PNG unless you choose<byte value="xd"/>
+another format in the Output properties.<byte value="xd"/>
+<byte value="xd"/>
+To customize output options, click the Properties<byte value="xd"/>
 item from the Output menu.</source>
-        <translation>Aufnahmen werden als PNG gespeichert, sofern Sie<byte value="xd" />
-in den Ausgabe-Eigenschaften kein anderes Format wählen.<byte value="xd" />
-<byte value="xd" />
-Um die Ausgabeoptionen anzupassen, wählen Sie<byte value="xd" />
+        <translation>Aufnahmen werden als PNG gespeichert, sofern Sie<byte value="xd"/>
+in den Ausgabe-Eigenschaften kein anderes Format wählen.<byte value="xd"/>
+<byte value="xd"/>
+Um die Ausgabeoptionen anzupassen, wählen Sie<byte value="xd"/>
 im Menü Ausgabe den Eintrag Eigenschaften.</translation>
     </message>
     <message>
-        <source>You can use several combinations of keys<byte value="xd" />
-to define your capture hotkey. There are also<byte value="xd" />
-available hotkeys for hiding/unhiding Orvandel<byte value="xd" />
-and also to repeat the last capture performed.<byte value="xd" />
-<byte value="xd" />
-Press the Change Hotkey button to modify these<byte value="xd" />
+        <source>You can use several combinations of keys<byte value="xd"/>
+to define your capture hotkey. There are also<byte value="xd"/>
+available hotkeys for hiding/unhiding Orvandel<byte value="xd"/>
+and also to repeat the last capture performed.<byte value="xd"/>
+<byte value="xd"/>
+Press the Change Hotkey button to modify these<byte value="xd"/>
 hotkeys.</source>
-        <translation>Sie können verschiedene Tastenkombinationen<byte value="xd" />
-als Tastenkürzel für die Aufnahme festlegen. Außerdem<byte value="xd" />
-gibt es Tastenkürzel zum Aus- und Einblenden von Orvandel<byte value="xd" />
-und zum Wiederholen der letzten Aufnahme.<byte value="xd" />
-<byte value="xd" />
-Mit der Schaltfläche „Tastenkürzel ändern“ passen Sie<byte value="xd" />
+        <translation>Sie können verschiedene Tastenkombinationen<byte value="xd"/>
+als Tastenkürzel für die Aufnahme festlegen. Außerdem<byte value="xd"/>
+gibt es Tastenkürzel zum Aus- und Einblenden von Orvandel<byte value="xd"/>
+und zum Wiederholen der letzten Aufnahme.<byte value="xd"/>
+<byte value="xd"/>
+Mit der Schaltfläche „Tastenkürzel ändern“ passen Sie<byte value="xd"/>
 diese Tastenkürzel an.</translation>
     </message>
     <message>
-        <source>You can find out more about the program from<byte value="xd" />
-the help file that comes as plain text. However,<byte value="xd" />
-you can also click the Program Information item<byte value="xd" />
-in the Help menu for support.<byte value="xd" />
-<byte value="xd" />
-The Help menu offers help to those that are new<byte value="xd" />
+        <source>You can find out more about the program from<byte value="xd"/>
+the help file that comes as plain text. However,<byte value="xd"/>
+you can also click the Program Information item<byte value="xd"/>
+in the Help menu for support.<byte value="xd"/>
+<byte value="xd"/>
+The Help menu offers help to those that are new<byte value="xd"/>
 to using Orvandel. Be sure to check it out.</source>
-        <translation>Mehr über das Programm erfahren Sie<byte value="xd" />
-im Handbuch. Sie können auch<byte value="xd" />
-im Menü Hilfe die Programminformationen<byte value="xd" />
-für Unterstützung aufrufen.<byte value="xd" />
-<byte value="xd" />
-Das Menü Hilfe bietet Hilfe für alle, die<byte value="xd" />
+        <translation>Mehr über das Programm erfahren Sie<byte value="xd"/>
+im Handbuch. Sie können auch<byte value="xd"/>
+im Menü Hilfe die Programminformationen<byte value="xd"/>
+für Unterstützung aufrufen.<byte value="xd"/>
+<byte value="xd"/>
+Das Menü Hilfe bietet Hilfe für alle, die<byte value="xd"/>
 Orvandel neu verwenden. Schauen Sie hinein.</translation>
     </message>
     <message>
@@ -1578,7 +1599,7 @@ Orvandel neu verwenden. Schauen Sie hinein.</translation>
         <translation>Wählen, wohin die Aufnahme geht (Ausgabe)</translation>
     </message>
     <message>
-        <source>Press the program "Hotkey" whenever you want to do a capture.</source>
+        <source>Press the program &quot;Hotkey&quot; whenever you want to do a capture.</source>
         <translation>Das „Tastenkürzel“ des Programms drücken, wann immer Sie etwas aufnehmen möchten.</translation>
     </message>
     <message>
@@ -1617,7 +1638,7 @@ Orvandel neu verwenden. Schauen Sie hinein.</translation>
         <translation>1: Bilder</translation>
     </message>
     <message>
-        <source>Next, let's add the wavefile for our video.</source>
+        <source>Next, let&apos;s add the wavefile for our video.</source>
         <translation>Fügen Sie als Nächstes die Wave-Datei für das Video hinzu.</translation>
     </message>
     <message>

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
     <name>orv::DialogKit</name>
@@ -34,7 +35,7 @@
     </message>
     <message>
         <source>Pin to Screen</source>
-        <translation>Épingler à l'écran</translation>
+        <translation>Épingler à l&apos;écran</translation>
     </message>
     <message>
         <source>No Image</source>
@@ -51,11 +52,11 @@
 <context>
     <name>orv::TCaptureRectForm</name>
     <message>
-        <source>In here you can see a<byte value="xd" />
-zoomed in portion<byte value="xd" />
+        <source>In here you can see a<byte value="xd"/>
+zoomed in portion<byte value="xd"/>
 of your screen</source>
-        <translation>Vous voyez ici une<byte value="xd" />
-partie agrandie<byte value="xd" />
+        <translation>Vous voyez ici une<byte value="xd"/>
+partie agrandie<byte value="xd"/>
 de votre écran</translation>
     </message>
 </context>
@@ -67,7 +68,7 @@ de votre écran</translation>
     </message>
     <message>
         <source>Shows the whole picture; off shows it pixel for pixel</source>
-        <translation>Affiche l'image entière ; désactivé, l'affiche pixel par pixel</translation>
+        <translation>Affiche l&apos;image entière ; désactivé, l&apos;affiche pixel par pixel</translation>
     </message>
     <message>
         <source>Apply</source>
@@ -86,7 +87,7 @@ de votre écran</translation>
     <name>orv::TInputForm</name>
     <message>
         <source>Input Properties</source>
-        <translation>Propriétés de l'entrée</translation>
+        <translation>Propriétés de l&apos;entrée</translation>
     </message>
     <message>
         <source>Capture Options</source>
@@ -106,11 +107,11 @@ de votre écran</translation>
     </message>
     <message>
         <source>Refresh Time</source>
-        <translation>Temps d'attente</translation>
+        <translation>Temps d&apos;attente</translation>
     </message>
     <message>
         <source>Enter time to wait for desktop &amp;repaint:</source>
-        <translation>Temps d'attente pour le &amp;rafraîchissement du bureau :</translation>
+        <translation>Temps d&apos;attente pour le &amp;rafraîchissement du bureau :</translation>
     </message>
     <message>
         <source>milliseconds (20 recommended)</source>
@@ -125,11 +126,11 @@ de votre écran</translation>
         <translation>Activer la capture programmée</translation>
     </message>
     <message>
-        <source>Automatic timer-activated captures will start immediately after the next capture you perform.<byte value="xd" />
-<byte value="xd" />
+        <source>Automatic timer-activated captures will start immediately after the next capture you perform.<byte value="xd"/>
+<byte value="xd"/>
 To stop the timer, press the hotkey again.</source>
-        <translation>Les captures programmées commenceront juste après votre prochaine capture.<byte value="xd" />
-<byte value="xd" />
+        <translation>Les captures programmées commenceront juste après votre prochaine capture.<byte value="xd"/>
+<byte value="xd"/>
 Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
@@ -185,7 +186,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
         <translation>Zone fixe</translation>
     </message>
     <message>
-        <source>"Current monitor" captures the monitor under the mouse pointer. The command line's capture --monitor N captures monitor N:</source>
+        <source>&quot;Current monitor&quot; captures the monitor under the mouse pointer. The command line&apos;s capture --monitor N captures monitor N:</source>
         <translation>« Moniteur actuel » capture le moniteur sous le pointeur de la souris. capture --monitor N en ligne de commande capture le moniteur N :</translation>
     </message>
     <message>
@@ -229,7 +230,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>If checked, the image will be saved in grayscale format</source>
-        <translation>Si coché, l'image est enregistrée en niveaux de gris</translation>
+        <translation>Si coché, l&apos;image est enregistrée en niveaux de gris</translation>
     </message>
     <message>
         <source>&amp;Progressive Encoding</source>
@@ -237,7 +238,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>If checked, the image will be displayed using progressive encoding</source>
-        <translation>Si coché, l'image s'affiche avec un codage progressif</translation>
+        <translation>Si coché, l&apos;image s&apos;affiche avec un codage progressif</translation>
     </message>
     <message>
         <source>JPEG &amp;Quality:</source>
@@ -276,15 +277,15 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Unable to register the hotkey %1</source>
-        <translation>Impossible d'enregistrer le raccourci %1</translation>
+        <translation>Impossible d&apos;enregistrer le raccourci %1</translation>
     </message>
     <message>
         <source>Unable to register the hotkeys %1</source>
-        <translation>Impossible d'enregistrer les raccourcis %1</translation>
+        <translation>Impossible d&apos;enregistrer les raccourcis %1</translation>
     </message>
     <message>
-        <source>. Another program holds them, most likely another Orvandel (started with --new-instance).<byte value="xd" /><byte value="xd" />Close the other program to use them here, or choose other hotkeys in Program Preferences.</source>
-        <translation>. Un autre programme les utilise, très probablement un autre Orvandel (lancé avec --new-instance).<byte value="xd" /><byte value="xd" />Fermez l'autre programme pour les utiliser ici, ou choisissez d'autres raccourcis dans les préférences du programme.</translation>
+        <source>. Another program holds them, most likely another Orvandel (started with --new-instance).<byte value="xd"/><byte value="xd"/>Close the other program to use them here, or choose other hotkeys in Program Preferences.</source>
+        <translation>. Un autre programme les utilise, très probablement un autre Orvandel (lancé avec --new-instance).<byte value="xd"/><byte value="xd"/>Fermez l&apos;autre programme pour les utiliser ici, ou choisissez d&apos;autres raccourcis dans les préférences du programme.</translation>
     </message>
     <message>
         <source>Hotkeys held by another program: %1</source>
@@ -308,15 +309,15 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Unable to capture %1 because no hotkey is defined</source>
-        <translation>Impossible de capturer %1 : aucun raccourci n'est défini</translation>
+        <translation>Impossible de capturer %1 : aucun raccourci n&apos;est défini</translation>
     </message>
     <message>
         <source>Hotkey is not active. You cannot capture the %1</source>
-        <translation>Le raccourci n'est pas actif. Vous ne pouvez pas capturer %1</translation>
+        <translation>Le raccourci n&apos;est pas actif. Vous ne pouvez pas capturer %1</translation>
     </message>
     <message>
         <source>Orvandel is still running; right-click the tray icon to exit</source>
-        <translation>Orvandel est toujours en cours d'exécution ; cliquez avec le bouton droit sur l'icône de la zone de notification pour quitter</translation>
+        <translation>Orvandel est toujours en cours d&apos;exécution ; cliquez avec le bouton droit sur l&apos;icône de la zone de notification pour quitter</translation>
     </message>
     <message>
         <source>&amp;Input</source>
@@ -328,7 +329,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Sa&amp;ve Image</source>
-        <translation>&amp;Enregistrer l'image</translation>
+        <translation>&amp;Enregistrer l&apos;image</translation>
     </message>
     <message>
         <source>&amp;Desktop</source>
@@ -360,7 +361,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Captures the checked input now</source>
-        <translation>Capture maintenant l'entrée cochée</translation>
+        <translation>Capture maintenant l&apos;entrée cochée</translation>
     </message>
     <message>
         <source>Snap and A&amp;nnotate</source>
@@ -368,15 +369,15 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Select an area of the frozen screen, mark it up and deliver it in one overlay</source>
-        <translation>Sélectionner une zone de l'écran figé, l'annoter et la livrer en une seule fois</translation>
+        <translation>Sélectionner une zone de l&apos;écran figé, l&apos;annoter et la livrer en une seule fois</translation>
     </message>
     <message>
         <source>Re&amp;cord...</source>
-        <translation>Enregistrer l'é&amp;cran...</translation>
+        <translation>Enregistrer l&apos;é&amp;cran...</translation>
     </message>
     <message>
         <source>Records the screen as a video or an animated GIF</source>
-        <translation>Enregistre l'écran en vidéo ou en GIF animé</translation>
+        <translation>Enregistre l&apos;écran en vidéo ou en GIF animé</translation>
     </message>
     <message>
         <source>&amp;HotKey Is Active</source>
@@ -412,7 +413,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Pre&amp;view Window</source>
-        <translation>Fenêtre d'&amp;aperçu</translation>
+        <translation>Fenêtre d&apos;&amp;aperçu</translation>
     </message>
     <message>
         <source>Optio&amp;ns</source>
@@ -440,15 +441,15 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Inserts text on the captured image</source>
-        <translation>Insère du texte dans l'image capturée</translation>
+        <translation>Insère du texte dans l&apos;image capturée</translation>
     </message>
     <message>
         <source>Edit &amp;Image...</source>
-        <translation>&amp;Modifier l'image...</translation>
+        <translation>&amp;Modifier l&apos;image...</translation>
     </message>
     <message>
         <source>Edit the image using various drawing tools</source>
-        <translation>Modifie l'image avec divers outils de dessin</translation>
+        <translation>Modifie l&apos;image avec divers outils de dessin</translation>
     </message>
     <message>
         <source>&amp;Undo Last Operation</source>
@@ -464,7 +465,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Copies the text in the image, or in the part selected with the mouse</source>
-        <translation>Copie le texte de l'image, ou de la partie sélectionnée à la souris</translation>
+        <translation>Copie le texte de l&apos;image, ou de la partie sélectionnée à la souris</translation>
     </message>
     <message>
         <source>&amp;Effects</source>
@@ -476,11 +477,11 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>&amp;Help Contents</source>
-        <translation>&amp;Sommaire de l'aide</translation>
+        <translation>&amp;Sommaire de l&apos;aide</translation>
     </message>
     <message>
         <source>Home Page</source>
-        <translation>Page d'accueil</translation>
+        <translation>Page d&apos;accueil</translation>
     </message>
     <message>
         <source>Technical Support</source>
@@ -500,15 +501,15 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Toolbar</source>
-        <translation>Barre d'outils</translation>
+        <translation>Barre d&apos;outils</translation>
     </message>
     <message>
         <source>Save|Saves the current image</source>
-        <translation>Enregistrer|Enregistre l'image courante</translation>
+        <translation>Enregistrer|Enregistre l&apos;image courante</translation>
     </message>
     <message>
         <source>Close|Closes the current image</source>
-        <translation>Fermer|Ferme l'image courante</translation>
+        <translation>Fermer|Ferme l&apos;image courante</translation>
     </message>
     <message>
         <source>Save Settings|Saves the program settings</source>
@@ -516,7 +517,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Capture Now|Captures the checked input now</source>
-        <translation>Capturer maintenant|Capture maintenant l'entrée cochée</translation>
+        <translation>Capturer maintenant|Capture maintenant l&apos;entrée cochée</translation>
     </message>
     <message>
         <source>Hotkey|Determines whether the hotkey is active or not</source>
@@ -524,7 +525,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Preview|Preview the image before accepting capture</source>
-        <translation>Aperçu|Affiche l'image avant d'accepter la capture</translation>
+        <translation>Aperçu|Affiche l&apos;image avant d&apos;accepter la capture</translation>
     </message>
     <message>
         <source>Undo|Undoes the last operation</source>
@@ -532,7 +533,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Wizard|Starts the capture wizard</source>
-        <translation>Assistant|Lance l'assistant de capture</translation>
+        <translation>Assistant|Lance l&apos;assistant de capture</translation>
     </message>
     <message>
         <source>Help|Quick help</source>
@@ -556,19 +557,15 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Help Contents</source>
-        <translation>Sommaire de l'aide</translation>
+        <translation>Sommaire de l&apos;aide</translation>
     </message>
     <message>
-        <source>The manual "%1" is missing.</source>
+        <source>The manual &quot;%1&quot; is missing.</source>
         <translation>Le manuel « %1 » est introuvable.</translation>
     </message>
     <message>
-        <source>No program to open PDF files was found.<byte value="xd" /><byte value="xd" />The manual is the file<byte value="xd" />%1<byte value="xd" /><byte value="xd" />Install a PDF viewer, or open the file with one you have.</source>
-        <translation>Aucun programme pour ouvrir les fichiers PDF n'a été trouvé.<byte value="xd" /><byte value="xd" />Le manuel est le fichier<byte value="xd" />%1<byte value="xd" /><byte value="xd" />Installez une visionneuse PDF, ou ouvrez le fichier avec celle que vous avez.</translation>
-    </message>
-    <message>
-        <source>No web browser was found to open<byte value="xd" />%1<byte value="xd" /><byte value="xd" />Install a web browser, or open the address in one you have.</source>
-        <translation>Aucun navigateur web n'a été trouvé pour ouvrir<byte value="xd" />%1<byte value="xd" /><byte value="xd" />Installez un navigateur web, ou ouvrez l'adresse dans celui que vous avez.</translation>
+        <source>No web browser was found to open<byte value="xd"/>%1<byte value="xd"/><byte value="xd"/>Install a web browser, or open the address in one you have.</source>
+        <translation>Aucun navigateur web n&apos;a été trouvé pour ouvrir<byte value="xd"/>%1<byte value="xd"/><byte value="xd"/>Installez un navigateur web, ou ouvrez l&apos;adresse dans celui que vous avez.</translation>
     </message>
     <message>
         <source>Help</source>
@@ -576,7 +573,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Record</source>
-        <translation>Enregistrer l'écran</translation>
+        <translation>Enregistrer l&apos;écran</translation>
     </message>
     <message>
         <source>Desktop</source>
@@ -652,7 +649,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>&amp;Frame rate:</source>
-        <translation>&amp;Fréquence d'images :</translation>
+        <translation>&amp;Fréquence d&apos;images :</translation>
     </message>
     <message>
         <source>F&amp;ormat:</source>
@@ -676,15 +673,15 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>The region is X,Y,Width,Height, for example 0,0,640,480</source>
-        <translation>La zone s'écrit X,Y,Largeur,Hauteur, par exemple 0,0,640,480</translation>
+        <translation>La zone s&apos;écrit X,Y,Largeur,Hauteur, par exemple 0,0,640,480</translation>
     </message>
     <message>
         <source>The recorder did not start: %1</source>
-        <translation>L'enregistreur n'a pas démarré : %1</translation>
+        <translation>L&apos;enregistreur n&apos;a pas démarré : %1</translation>
     </message>
     <message>
         <source>Stop Re&amp;cording</source>
-        <translation>Arrêter l'enre&amp;gistrement</translation>
+        <translation>Arrêter l&apos;enre&amp;gistrement</translation>
     </message>
     <message>
         <source>Recording - click to stop</source>
@@ -700,11 +697,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>The recording failed: %1</source>
-        <translation>L'enregistrement a échoué : %1</translation>
-    </message>
-    <message>
-        <source>Orvandel</source>
-        <translation>Orvandel</translation>
+        <translation>L&apos;enregistrement a échoué : %1</translation>
     </message>
     <message>
         <source>&amp;Restore</source>
@@ -763,8 +756,32 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
         <translation>Autres outils</translation>
     </message>
     <message>
-        <source>Shows the tool bar's buttons that do not fit</source>
-        <translation>Affiche les boutons de la barre d'outils qui ne tiennent pas</translation>
+        <source>Shows the tool bar&apos;s buttons that do not fit</source>
+        <translation>Affiche les boutons de la barre d&apos;outils qui ne tiennent pas</translation>
+    </message>
+    <message>
+        <source>No program to open the manual was found.<byte value="xd"/><byte value="xd"/>The manual is the file<byte value="xd"/>%1<byte value="xd"/><byte value="xd"/>Install a PDF viewer or a web browser, or open the file with one you have.</source>
+        <translation>Aucun programme pour ouvrir le manuel n&apos;a été trouvé.<byte value="xd"/><byte value="xd"/>Le manuel est le fichier<byte value="xd"/>%1<byte value="xd"/><byte value="xd"/>Installez un lecteur PDF ou un navigateur web, ou ouvrez le fichier avec un programme dont vous disposez.</translation>
+    </message>
+    <message>
+        <source>Area (drag it on the screen)</source>
+        <translation>Zone (à tracer sur l&apos;écran)</translation>
+    </message>
+    <message>
+        <source>Highlight mouse clicks</source>
+        <translation>Mettre en évidence les clics de souris</translation>
+    </message>
+    <message>
+        <source>There is no monitor %1 now: recording the desktop</source>
+        <translation>Il n&apos;y a plus d&apos;écran %1 : enregistrement du bureau entier</translation>
+    </message>
+    <message>
+        <source>Recording cancelled</source>
+        <translation>Enregistrement annulé</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1</source>
+        <translation>Impossible de créer le dossier %1</translation>
     </message>
 </context>
 <context>
@@ -815,7 +832,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>&amp;Use tray icon</source>
-        <translation>&amp;Utiliser l'icône de notification</translation>
+        <translation>&amp;Utiliser l&apos;icône de notification</translation>
     </message>
     <message>
         <source>A&amp;uto-save capture (see note below)</source>
@@ -823,11 +840,11 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Annotation options</source>
-        <translation>Options d'annotation</translation>
+        <translation>Options d&apos;annotation</translation>
     </message>
     <message>
         <source>&amp;Write date and time on capture</source>
-        <translation>É&amp;crire la date et l'heure sur la capture</translation>
+        <translation>É&amp;crire la date et l&apos;heure sur la capture</translation>
     </message>
     <message>
         <source>&amp;Prompt for capture comment</source>
@@ -839,7 +856,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>&amp;Hiding/Unhiding the program</source>
-        <translation>&amp;Masquage et de l'affichage du programme</translation>
+        <translation>&amp;Masquage et de l&apos;affichage du programme</translation>
     </message>
     <message>
         <source>Mouse cursor</source>
@@ -851,11 +868,11 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Desktop, window, fixed-region and monitor captures; never area or object selections</source>
-        <translation>Captures du bureau, d'une fenêtre, d'une zone fixe et d'un moniteur ; jamais pour les sélections de zone ou d'objet</translation>
+        <translation>Captures du bureau, d&apos;une fenêtre, d&apos;une zone fixe et d&apos;un moniteur ; jamais pour les sélections de zone ou d&apos;objet</translation>
     </message>
     <message>
         <source>Note:  Auto-saving feature is recommended when using the capture timer.</source>
-        <translation>Note : l'enregistrement automatique est recommandé avec la minuterie de capture.</translation>
+        <translation>Note : l&apos;enregistrement automatique est recommandé avec la minuterie de capture.</translation>
     </message>
     <message>
         <source>Program Options</source>
@@ -883,14 +900,14 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>A replaced file is always on the disk before the old one goes.</source>
-        <translation>Un fichier remplacé est toujours sur le disque avant que l'ancien disparaisse.</translation>
+        <translation>Un fichier remplacé est toujours sur le disque avant que l&apos;ancien disparaisse.</translation>
     </message>
     <message>
         <source>Language</source>
         <translation>Langue</translation>
     </message>
     <message>
-        <source>The system's language</source>
+        <source>The system&apos;s language</source>
         <translation>Langue du système</translation>
     </message>
     <message>
@@ -914,12 +931,12 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
         <translation>Erreur de raccourci</translation>
     </message>
     <message>
-        <source><byte value="xd" /><byte value="xd" />Please choose another key.</source>
-        <translation><byte value="xd" /><byte value="xd" />Veuillez choisir une autre touche.</translation>
+        <source><byte value="xd"/><byte value="xd"/>Please choose another key.</source>
+        <translation><byte value="xd"/><byte value="xd"/>Veuillez choisir une autre touche.</translation>
     </message>
     <message>
         <source>Copy text from an area hotkey</source>
-        <translation>Raccourci « Copier le texte d'une zone »</translation>
+        <translation>Raccourci « Copier le texte d&apos;une zone »</translation>
     </message>
     <message>
         <source>Recognition languages</source>
@@ -927,11 +944,15 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>More languages come as packages named tesseract-ocr- and the language (tesseract-ocr-fra, ...).</source>
-        <translation>D'autres langues existent en paquets nommés tesseract-ocr- suivi de la langue (tesseract-ocr-fra, ...).</translation>
+        <translation>D&apos;autres langues existent en paquets nommés tesseract-ocr- suivi de la langue (tesseract-ocr-fra, ...).</translation>
     </message>
     <message>
         <source>No language data is installed: install tesseract-ocr-eng.</source>
-        <translation>Aucune donnée de langue n'est installée : installez tesseract-ocr-eng.</translation>
+        <translation>Aucune donnée de langue n&apos;est installée : installez tesseract-ocr-eng.</translation>
+    </message>
+    <message>
+        <source>Start/Stop Recording hotkey (the last recording&apos;s choices)</source>
+        <translation>Raccourci Démarrer/Arrêter l&apos;enregistrement (choix du dernier enregistrement)</translation>
     </message>
 </context>
 <context>
@@ -942,7 +963,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Note:  Be careful when using timer-activated captures and printing the output.  If the delay between captures is too small, you may not be able to reach printing the file and the next output will contain the printer dialog.</source>
-        <translation>Note : attention aux captures programmées avec impression. Si le délai entre deux captures est trop court, vous n'aurez peut-être pas le temps d'imprimer et la capture suivante contiendra la boîte de dialogue d'impression.</translation>
+        <translation>Note : attention aux captures programmées avec impression. Si le délai entre deux captures est trop court, vous n&apos;aurez peut-être pas le temps d&apos;imprimer et la capture suivante contiendra la boîte de dialogue d&apos;impression.</translation>
     </message>
     <message>
         <source>Capture Options</source>
@@ -954,15 +975,15 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Printer Options</source>
-        <translation>Options de l'imprimante</translation>
+        <translation>Options de l&apos;imprimante</translation>
     </message>
     <message>
         <source>Always show print &amp;dialog before printing</source>
-        <translation>Toujours afficher la boîte de &amp;dialogue avant d'imprimer</translation>
+        <translation>Toujours afficher la boîte de &amp;dialogue avant d&apos;imprimer</translation>
     </message>
     <message>
         <source>Printer &amp;Setup</source>
-        <translation>&amp;Configuration de l'imprimante</translation>
+        <translation>&amp;Configuration de l&apos;imprimante</translation>
     </message>
     <message>
         <source>General</source>
@@ -1065,16 +1086,16 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
         <translation>Erreur</translation>
     </message>
     <message>
-        <source>Output folder does not exists.<byte value="xd" /><byte value="xd" />Would you like to create it now?</source>
-        <translation>Le dossier de sortie n'existe pas.<byte value="xd" /><byte value="xd" />Voulez-vous le créer maintenant ?</translation>
+        <source>Output folder does not exists.<byte value="xd"/><byte value="xd"/>Would you like to create it now?</source>
+        <translation>Le dossier de sortie n&apos;existe pas.<byte value="xd"/><byte value="xd"/>Voulez-vous le créer maintenant ?</translation>
     </message>
     <message>
         <source>Unable to create output folder.</source>
         <translation>Impossible de créer le dossier de sortie.</translation>
     </message>
     <message>
-        <source>Catalog folder does not exists.<byte value="xd" /><byte value="xd" />Would you like to create it now?</source>
-        <translation>Le dossier du catalogue n'existe pas.<byte value="xd" /><byte value="xd" />Voulez-vous le créer maintenant ?</translation>
+        <source>Catalog folder does not exists.<byte value="xd"/><byte value="xd"/>Would you like to create it now?</source>
+        <translation>Le dossier du catalogue n&apos;existe pas.<byte value="xd"/><byte value="xd"/>Voulez-vous le créer maintenant ?</translation>
     </message>
     <message>
         <source>Unable to create catalog folder.</source>
@@ -1112,7 +1133,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Toolbar</source>
-        <translation>Barre d'outils</translation>
+        <translation>Barre d&apos;outils</translation>
     </message>
     <message>
         <source>Accept Capture</source>
@@ -1123,7 +1144,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
         <translation>Accepte la capture</translation>
     </message>
     <message>
-        <source>Don't Accept Capture</source>
+        <source>Don&apos;t Accept Capture</source>
         <translation>Refuser la capture</translation>
     </message>
     <message>
@@ -1136,7 +1157,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Shows the whole capture; off shows it pixel for pixel</source>
-        <translation>Affiche la capture entière ; désactivé, l'affiche pixel par pixel</translation>
+        <translation>Affiche la capture entière ; désactivé, l&apos;affiche pixel par pixel</translation>
     </message>
 </context>
 <context>
@@ -1147,11 +1168,11 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>3.  To capture the selected input, define a capture hotkey from the OPTIONS menu and press it.</source>
-        <translation>3.  Pour capturer l'entrée choisie, définissez un raccourci de capture dans le menu OPTIONS et appuyez dessus.</translation>
+        <translation>3.  Pour capturer l&apos;entrée choisie, définissez un raccourci de capture dans le menu OPTIONS et appuyez dessus.</translation>
     </message>
     <message>
         <source>3.  To capture the selected input, press %1.</source>
-        <translation>3.  Pour capturer l'entrée choisie, appuyez sur %1.</translation>
+        <translation>3.  Pour capturer l&apos;entrée choisie, appuyez sur %1.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -1163,7 +1184,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>2.  Select the desired output device from the OUTPUT menu. FILE writes a file at once only with Auto-save on (Program Preferences); otherwise the capture opens in a window, and Save Image writes it.</source>
-        <translation>2.  Choisissez la destination dans le menu SORTIE. FICHIER n'écrit un fichier immédiatement qu'avec l'enregistrement automatique (préférences du programme) ; sinon la capture s'ouvre dans une fenêtre, et « Enregistrer l'image » l'écrit.</translation>
+        <translation>2.  Choisissez la destination dans le menu SORTIE. FICHIER n&apos;écrit un fichier immédiatement qu&apos;avec l&apos;enregistrement automatique (préférences du programme) ; sinon la capture s&apos;ouvre dans une fenêtre, et « Enregistrer l&apos;image » l&apos;écrit.</translation>
     </message>
 </context>
 <context>
@@ -1178,7 +1199,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>&amp;Percent of original size:</source>
-        <translation>&amp;Pourcentage de la taille d'origine :</translation>
+        <translation>&amp;Pourcentage de la taille d&apos;origine :</translation>
     </message>
     <message>
         <source>&amp;Width, in pixels:</source>
@@ -1214,7 +1235,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Percent of original size</source>
-        <translation>Pourcentage de la taille d'origine</translation>
+        <translation>Pourcentage de la taille d&apos;origine</translation>
     </message>
 </context>
 <context>
@@ -1293,7 +1314,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Pin to the screen (Ctrl+P)</source>
-        <translation>Épingler à l'écran (Ctrl+P)</translation>
+        <translation>Épingler à l&apos;écran (Ctrl+P)</translation>
     </message>
     <message>
         <source>Open</source>
@@ -1364,7 +1385,7 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
     </message>
     <message>
         <source>Add Text To Image</source>
-        <translation>Ajouter du texte à l'image</translation>
+        <translation>Ajouter du texte à l&apos;image</translation>
     </message>
     <message>
         <source>Enter text:</source>
@@ -1414,48 +1435,48 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
 <context>
     <name>orv::TWizardForm</name>
     <message>
-        <source>Captures are saved as PNG unless you choose<byte value="xd" />
-another format in the Output properties.<byte value="xd" />
-<byte value="xd" />
-To customize output options, click the Properties<byte value="xd" />
+        <source>Captures are saved as PNG unless you choose<byte value="xd"/>
+another format in the Output properties.<byte value="xd"/>
+<byte value="xd"/>
+To customize output options, click the Properties<byte value="xd"/>
 item from the Output menu.</source>
-        <translation>Les captures sont enregistrées en PNG, sauf si vous<byte value="xd" />
-choisissez un autre format dans les propriétés de sortie.<byte value="xd" />
-<byte value="xd" />
-Pour personnaliser la sortie, cliquez sur Propriétés<byte value="xd" />
+        <translation>Les captures sont enregistrées en PNG, sauf si vous<byte value="xd"/>
+choisissez un autre format dans les propriétés de sortie.<byte value="xd"/>
+<byte value="xd"/>
+Pour personnaliser la sortie, cliquez sur Propriétés<byte value="xd"/>
 dans le menu Sortie.</translation>
     </message>
     <message>
-        <source>You can use several combinations of keys<byte value="xd" />
-to define your capture hotkey. There are also<byte value="xd" />
-available hotkeys for hiding/unhiding Orvandel<byte value="xd" />
-and also to repeat the last capture performed.<byte value="xd" />
-<byte value="xd" />
-Press the Change Hotkey button to modify these<byte value="xd" />
+        <source>You can use several combinations of keys<byte value="xd"/>
+to define your capture hotkey. There are also<byte value="xd"/>
+available hotkeys for hiding/unhiding Orvandel<byte value="xd"/>
+and also to repeat the last capture performed.<byte value="xd"/>
+<byte value="xd"/>
+Press the Change Hotkey button to modify these<byte value="xd"/>
 hotkeys.</source>
-        <translation>Vous pouvez combiner plusieurs touches<byte value="xd" />
-pour définir votre raccourci de capture. Il existe aussi<byte value="xd" />
-des raccourcis pour masquer/afficher Orvandel<byte value="xd" />
-et pour répéter la dernière capture.<byte value="xd" />
-<byte value="xd" />
-Le bouton « Changer de raccourci » permet<byte value="xd" />
+        <translation>Vous pouvez combiner plusieurs touches<byte value="xd"/>
+pour définir votre raccourci de capture. Il existe aussi<byte value="xd"/>
+des raccourcis pour masquer/afficher Orvandel<byte value="xd"/>
+et pour répéter la dernière capture.<byte value="xd"/>
+<byte value="xd"/>
+Le bouton « Changer de raccourci » permet<byte value="xd"/>
 de les modifier.</translation>
     </message>
     <message>
-        <source>You can find out more about the program from<byte value="xd" />
-the help file that comes as plain text. However,<byte value="xd" />
-you can also click the Program Information item<byte value="xd" />
-in the Help menu for support.<byte value="xd" />
-<byte value="xd" />
-The Help menu offers help to those that are new<byte value="xd" />
+        <source>You can find out more about the program from<byte value="xd"/>
+the help file that comes as plain text. However,<byte value="xd"/>
+you can also click the Program Information item<byte value="xd"/>
+in the Help menu for support.<byte value="xd"/>
+<byte value="xd"/>
+The Help menu offers help to those that are new<byte value="xd"/>
 to using Orvandel. Be sure to check it out.</source>
-        <translation>Le manuel vous en dit plus<byte value="xd" />
-sur le programme. Vous pouvez aussi<byte value="xd" />
-ouvrir les informations du programme<byte value="xd" />
-dans le menu Aide.<byte value="xd" />
-<byte value="xd" />
-Le menu Aide aide ceux qui découvrent<byte value="xd" />
-Orvandel. N'hésitez pas à le consulter.</translation>
+        <translation>Le manuel vous en dit plus<byte value="xd"/>
+sur le programme. Vous pouvez aussi<byte value="xd"/>
+ouvrir les informations du programme<byte value="xd"/>
+dans le menu Aide.<byte value="xd"/>
+<byte value="xd"/>
+Le menu Aide aide ceux qui découvrent<byte value="xd"/>
+Orvandel. N&apos;hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>Capture Wizard</source>
@@ -1463,7 +1484,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>&amp;More Info...</source>
-        <translation>&amp;Plus d'informations...</translation>
+        <translation>&amp;Plus d&apos;informations...</translation>
     </message>
     <message>
         <source>Welcome!</source>
@@ -1471,11 +1492,11 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>This wizard will step you through the basic Orvandel concepts. It will help you to select options needed to perform simple capture of images.</source>
-        <translation>Cet assistant vous présente les notions de base d'Orvandel. Il vous aide à choisir les options nécessaires à une capture d'image simple.</translation>
+        <translation>Cet assistant vous présente les notions de base d&apos;Orvandel. Il vous aide à choisir les options nécessaires à une capture d&apos;image simple.</translation>
     </message>
     <message>
         <source>The basics for capturing images are:</source>
-        <translation>Les bases de la capture d'images :</translation>
+        <translation>Les bases de la capture d&apos;images :</translation>
     </message>
     <message>
         <source>Select what you want to capture (Input)</source>
@@ -1486,16 +1507,16 @@ Orvandel. N'hésitez pas à le consulter.</translation>
         <translation>Choisir où va la capture (Sortie)</translation>
     </message>
     <message>
-        <source>Press the program "Hotkey" whenever you want to do a capture.</source>
+        <source>Press the program &quot;Hotkey&quot; whenever you want to do a capture.</source>
         <translation>Appuyer sur le « raccourci » du programme chaque fois que vous voulez capturer.</translation>
     </message>
     <message>
         <source>Select Input</source>
-        <translation>Choisir l'entrée</translation>
+        <translation>Choisir l&apos;entrée</translation>
     </message>
     <message>
         <source>First of all, select what you want to capture. Here are the options available:</source>
-        <translation>Choisissez d'abord ce que vous voulez capturer. Voici les possibilités :</translation>
+        <translation>Choisissez d&apos;abord ce que vous voulez capturer. Voici les possibilités :</translation>
     </message>
     <message>
         <source>I want to capture a</source>
@@ -1503,7 +1524,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>Screen - capture everything you see on your screen</source>
-        <translation>Écran – capturer tout ce que vous voyez à l'écran</translation>
+        <translation>Écran – capturer tout ce que vous voyez à l&apos;écran</translation>
     </message>
     <message>
         <source>Active Window - capture only the active window</source>
@@ -1511,7 +1532,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>Region - capture a fixed region of your screen</source>
-        <translation>Zone – capturer une zone fixe de l'écran</translation>
+        <translation>Zone – capturer une zone fixe de l&apos;écran</translation>
     </message>
     <message>
         <source>Select Output</source>
@@ -1527,7 +1548,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>Printer - the default printer</source>
-        <translation>Imprimante – l'imprimante par défaut</translation>
+        <translation>Imprimante – l&apos;imprimante par défaut</translation>
     </message>
     <message>
         <source>Graphics file - save capture as PNG, JPEG, TIFF or BMP image</source>
@@ -1546,8 +1567,8 @@ Orvandel. N'hésitez pas à le consulter.</translation>
         <translation>Lancer la capture</translation>
     </message>
     <message>
-        <source>Now you're ready to do your first capture. Remember, to do a capture you just press the Orvandel hotkey! Using Orvandel is that simple!</source>
-        <translation>Vous êtes prêt pour votre première capture. Pour capturer, il suffit d'appuyer sur le raccourci d'Orvandel ! Orvandel, c'est aussi simple que ça !</translation>
+        <source>Now you&apos;re ready to do your first capture. Remember, to do a capture you just press the Orvandel hotkey! Using Orvandel is that simple!</source>
+        <translation>Vous êtes prêt pour votre première capture. Pour capturer, il suffit d&apos;appuyer sur le raccourci d&apos;Orvandel ! Orvandel, c&apos;est aussi simple que ça !</translation>
     </message>
     <message>
         <source>Your current capture hotkey is</source>
@@ -1562,8 +1583,8 @@ Orvandel. N'hésitez pas à le consulter.</translation>
         <translation>Terminé !</translation>
     </message>
     <message>
-        <source>Now that you know the basics, be sure to use Orvandel at its best. You can find more information about what it can do in the program's help file.</source>
-        <translation>Maintenant que vous connaissez les bases, profitez pleinement d'Orvandel. Le manuel du programme vous en dit plus sur ce qu'il sait faire.</translation>
+        <source>Now that you know the basics, be sure to use Orvandel at its best. You can find more information about what it can do in the program&apos;s help file.</source>
+        <translation>Maintenant que vous connaissez les bases, profitez pleinement d&apos;Orvandel. Le manuel du programme vous en dit plus sur ce qu&apos;il sait faire.</translation>
     </message>
     <message>
         <source>&lt; &amp;Back</source>
@@ -1583,7 +1604,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>More Information</source>
-        <translation>Plus d'informations</translation>
+        <translation>Plus d&apos;informations</translation>
     </message>
 </context>
 <context>
@@ -1598,7 +1619,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>We will start by adding the images that will comprise our slideshow. To add an image, click the Add button below. Once you are ready, you can go to step 2 of the process.</source>
-        <translation>Commencez par ajouter les images qui composeront le diaporama. Pour ajouter une image, cliquez sur le bouton d'ajout ci-dessous. Ensuite, vous pouvez passer à l'étape 2.</translation>
+        <translation>Commencez par ajouter les images qui composeront le diaporama. Pour ajouter une image, cliquez sur le bouton d&apos;ajout ci-dessous. Ensuite, vous pouvez passer à l&apos;étape 2.</translation>
     </message>
     <message>
         <source>Delete Selected from List</source>
@@ -1617,7 +1638,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
         <translation>1 : Images</translation>
     </message>
     <message>
-        <source>Next, let's add the wavefile for our video.</source>
+        <source>Next, let&apos;s add the wavefile for our video.</source>
         <translation>Ajoutez ensuite le fichier WAV de la vidéo.</translation>
     </message>
     <message>
@@ -1706,7 +1727,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>Frame Time [ms]</source>
-        <translation>Durée d'image [ms]</translation>
+        <translation>Durée d&apos;image [ms]</translation>
     </message>
     <message>
         <source>Pixel Format</source>
@@ -1770,7 +1791,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>Choose an output file name first!</source>
-        <translation>Choisissez d'abord un nom de fichier de sortie !</translation>
+        <translation>Choisissez d&apos;abord un nom de fichier de sortie !</translation>
     </message>
     <message>
         <source>No images selected.</source>
@@ -1782,7 +1803,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>File exists, overwrite?</source>
-        <translation>Le fichier existe. L'écraser ?</translation>
+        <translation>Le fichier existe. L&apos;écraser ?</translation>
     </message>
     <message>
         <source>... Initializing Video</source>
@@ -1885,7 +1906,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>Edit Image</source>
-        <translation>Modifier l'image</translation>
+        <translation>Modifier l&apos;image</translation>
     </message>
     <message>
         <source>&amp;Image</source>
@@ -1949,7 +1970,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>Tool Palettes</source>
-        <translation>Palettes d'outils</translation>
+        <translation>Palettes d&apos;outils</translation>
     </message>
     <message>
         <source>&amp;Colors Palette</source>
@@ -1957,7 +1978,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>&amp;Drawing Tools Palette</source>
-        <translation>Palette d'&amp;outils de dessin</translation>
+        <translation>Palette d&apos;&amp;outils de dessin</translation>
     </message>
     <message>
         <source>Drawing Tools</source>
@@ -1977,7 +1998,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>Background colour</source>
-        <translation>Couleur d'arrière-plan</translation>
+        <translation>Couleur d&apos;arrière-plan</translation>
     </message>
     <message>
         <source>Colour palette</source>
@@ -1985,7 +2006,7 @@ Orvandel. N'hésitez pas à le consulter.</translation>
     </message>
     <message>
         <source>Left click picks the foreground colour, right click the background colour</source>
-        <translation>Le clic gauche choisit la couleur de premier plan, le clic droit celle d'arrière-plan</translation>
+        <translation>Le clic gauche choisit la couleur de premier plan, le clic droit celle d&apos;arrière-plan</translation>
     </message>
     <message>
         <source>Brightness</source>

@@ -187,7 +187,7 @@ int CompleteCommand(const std::vector<std::string>& args)
     try {
         current = args.empty() ? 0 : ParseIntArg(args[0], "the index", 0, 1000);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "orvandel --complete: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", "orvandel --complete", e.what());
         return kExitUsage;
     }
     std::vector<std::string> words(args.empty() ? args.begin() : args.begin() + 1, args.end());

@@ -2,6 +2,7 @@
 #include "record/ScreenCast.h"
 
 #include "base/Error.h"
+#include "base/Messages.h"
 
 #include <algorithm>
 
@@ -21,8 +22,8 @@ PortalResponse Granted(PortalResponse response, const char* step)
     if (response.code == 0)
         return response;
     if (response.code == 1)
-        throw Error("The screen recording was cancelled in the desktop's dialog");
-    throw Error(std::string("The desktop refused the screen recording (") + step + ")");
+        throw Error(_("The screen recording was cancelled in the desktop's dialog"));
+    throw Error(Compose(_("The desktop refused the screen recording (%1)"), {step}));
 }
 
 } // namespace
@@ -55,7 +56,7 @@ ScreenCastGrant OpenScreenCast(IScreenCastPortal& portal, const ScreenCastWish& 
     ScreenCastGrant grant;
     grant.session = Granted(portal.CreateSession(), "creating the session").sessionHandle;
     if (grant.session.empty())
-        throw Error("The desktop's screen-cast portal gave no session");
+        throw Error(_("The desktop's screen-cast portal gave no session"));
     try {
         PortalResponse selected;
         try {
@@ -70,7 +71,7 @@ ScreenCastGrant OpenScreenCast(IScreenCastPortal& portal, const ScreenCastWish& 
         Granted(selected, "choosing what to record");
         PortalResponse started = Granted(portal.Start(grant.session), "starting");
         if (started.streams.empty())
-            throw Error("The desktop's screen-cast portal started no stream");
+            throw Error(_("The desktop's screen-cast portal started no stream"));
         grant.stream = started.streams.front();
         grant.restoreToken = started.restoreToken;
         grant.cursorEmbedded = options.cursorMode == kCursorEmbedded;
@@ -99,8 +100,8 @@ TRect CastRecordRect(const RecordRequest& request, const TRect& streamRect)
     const TRect r{std::max(asked.Left, streamRect.Left), std::max(asked.Top, streamRect.Top),
                   std::min(asked.Right, streamRect.Right), std::min(asked.Bottom, streamRect.Bottom)};
     if (r.Width() <= 0 || r.Height() <= 0)
-        throw Error("The rectangle " + RectText(asked) + " lies wholly outside the recorded monitor (" +
-                    RectText(streamRect) + ")");
+        throw Error(Compose(_("The rectangle %1 lies wholly outside the recorded monitor (%2)"),
+                            {RectText(asked), RectText(streamRect)}));
     return r;
 }
 

@@ -2,6 +2,7 @@
 #include "recorder/DBusScreenCastPortal.h"
 
 #include "base/Error.h"
+#include "base/Messages.h"
 
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
@@ -68,7 +69,7 @@ public:
         GError* error = nullptr;
         bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
         if (!bus_)
-            throw Error("The screen recording needs the desktop's session bus: " + TakeError(error));
+            throw Error(_("The screen recording needs the desktop's session bus: ") + TakeError(error));
         // Signals are delivered to the context that was current when subscribing.
         context_ = g_main_context_new();
         g_main_context_push_thread_default(context_);
@@ -129,14 +130,14 @@ public:
             g_variant_new("(oa{sv})", session.c_str(), &options), G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NONE,
             -1, nullptr, &fds, nullptr, &error));
         if (!reply)
-            throw Error("The screen-cast portal gave no PipeWire connection: " + TakeError(error));
+            throw Error(_("The screen-cast portal gave no PipeWire connection: ") + TakeError(error));
         int32_t index = -1;
         g_variant_get(reply.get(), "(h)", &index);
         const int fd = fds ? g_unix_fd_list_get(fds, index, &error) : -1;
         if (fds)
             g_object_unref(fds);
         if (fd < 0)
-            throw Error("The screen-cast portal gave no PipeWire connection: " + TakeError(error));
+            throw Error(_("The screen-cast portal gave no PipeWire connection: ") + TakeError(error));
         return fd;
     }
 
@@ -159,7 +160,7 @@ private:
                                                      g_variant_new("(ss)", kScreenCast, name), G_VARIANT_TYPE("(v)"),
                                                      G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error));
         if (!reply)
-            throw Error("The desktop offers no screen-cast portal (org.freedesktop.portal.ScreenCast): " +
+            throw Error(_("The desktop offers no screen-cast portal (org.freedesktop.portal.ScreenCast): ") +
                         TakeError(error));
         GVariant* value = nullptr;
         g_variant_get(reply.get(), "(v)", &value);
@@ -204,7 +205,7 @@ private:
                                             "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr,
                                             nullptr);
                 g_dbus_connection_signal_unsubscribe(bus_, subscription);
-                throw Error("Stopped before the desktop allowed the screen recording");
+                throw Error(_("Stopped before the desktop allowed the screen recording"));
             }
             GSource* tick = g_timeout_source_new(100);
             g_source_set_callback(tick, [](gpointer) { return gboolean(G_SOURCE_REMOVE); }, nullptr, nullptr);

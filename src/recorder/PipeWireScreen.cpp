@@ -2,6 +2,7 @@
 #include "recorder/PipeWireScreen.h"
 
 #include "base/Error.h"
+#include "base/Messages.h"
 
 #include <pipewire/pipewire.h>
 #include <spa/param/video/format-utils.h>
@@ -243,7 +244,7 @@ PipeWireScreen::PipeWireScreen(int remoteFd, uint32_t node, TPoint origin, std::
     s.context = s.loop ? pw_context_new(pw_thread_loop_get_loop(s.loop), nullptr, 0) : nullptr;
     if (!s.context || pw_thread_loop_start(s.loop) < 0) {
         close(remoteFd);
-        throw Error("Cannot start PipeWire for the screen cast");
+        throw Error(_("Cannot start PipeWire for the screen cast"));
     }
     pw_thread_loop_lock(s.loop);
     // The core owns the descriptor from here on.
@@ -271,7 +272,7 @@ PipeWireScreen::PipeWireScreen(int remoteFd, uint32_t node, TPoint origin, std::
     pw_thread_loop_unlock(s.loop);
     if (connected < 0) {
         const std::string why = s.core ? "the stream could not be connected" : "the portal's remote refused us";
-        throw Error("Cannot read the screen cast from PipeWire: " + why);
+        throw Error(_("Cannot read the screen cast from PipeWire: ") + why);
     }
 
     // A compositor sends its first picture at once; a minute is for a machine under load.
@@ -305,7 +306,7 @@ TRect PipeWireScreen::WindowRect(WindowHandle)
 void PipeWireScreen::CopyRect(int x, int y, TBitmap& target)
 {
     if (target.Format() != PixelFormat::pf32bit)
-        throw Error("The screen cast copies into 32-bit pictures only");
+        throw Error(_("The screen cast copies into 32-bit pictures only"));
     Stream& s = *stream_;
     std::lock_guard lock(s.mutex);
     const int left = x - origin_.X, top = y - origin_.Y;

@@ -314,7 +314,7 @@ void AvVideoFile::WriteYuv420(const uint8_t* planes, int64_t pts)
 {
     AVFrame* frame = s_->frame.get();
     if (frame->format != AV_PIX_FMT_YUV420P)
-        throw Error("The encoder does not take yuv420p");
+        throw Error(_("The encoder does not take yuv420p"));
     Check(av_frame_make_writable(frame), "Out of memory");
     const uint8_t* from = planes;
     for (int p = 0; p < 3; ++p) {

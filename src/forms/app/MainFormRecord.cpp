@@ -223,7 +223,7 @@ void TMainForm::Record1Click()
     auto* cursor = new QCheckBox(tr("Draw the mouse pointer"), &dialog);
     cursor->setObjectName("RecordCursor");
     cursor->setChecked(s.RecordCursor);
-    auto* clicks = new QCheckBox("Highlight mouse clicks", &dialog);
+    auto* clicks = new QCheckBox(tr("Highlight mouse clicks"), &dialog);
     clicks->setObjectName("RecordClicks");
     clicks->setChecked(s.RecordClicks);
     auto* folder = new QLineEdit(&dialog);
@@ -340,7 +340,7 @@ std::optional<RecordRequest> TMainForm::RecordRequestFromSettings(bool fromMenu)
         const std::vector<MonitorInfo> monitors = screen.Monitors();
         r.monitor = s.RecordMonitor;
         if (r.monitor < 0 || size_t(r.monitor) >= monitors.size()) {
-            ShowHint(QString("There is no monitor %1 now: recording the desktop").arg(r.monitor));
+            ShowHint(tr("There is no monitor %1 now: recording the desktop").arg(r.monitor));
             r.source = RecordSource::Desktop;
             r.rect = desk;
         } else {
@@ -351,7 +351,7 @@ std::optional<RecordRequest> TMainForm::RecordRequestFromSettings(bool fromMenu)
     case RecordSource::Region: {
         const std::optional<TRect> region = ParseRegion(QString::fromStdString(s.RecordRegion));
         if (!region) {
-            ShowHint("The region is X,Y,Width,Height, for example 0,0,640,480");
+            ShowHint(tr("The region is X,Y,Width,Height, for example 0,0,640,480"));
             return std::nullopt;
         }
         r.rect = *region;
@@ -362,7 +362,7 @@ std::optional<RecordRequest> TMainForm::RecordRequestFromSettings(bool fromMenu)
         const std::optional<TRect> picked =
             r.source == RecordSource::Area ? PickRecordArea() : std::optional(ActiveWindowForRecording(fromMenu));
         if (!picked) {
-            ShowHint("Recording cancelled");
+            ShowHint(tr("Recording cancelled"));
             return std::nullopt;
         }
         // The recorder is given the rectangle found here, so that the frame
@@ -389,7 +389,7 @@ std::optional<RecordRequest> TMainForm::RecordRequestFromSettings(bool fromMenu)
     const QString name =
         "Recording " + QDateTime::currentDateTime().toString("yyyy-MM-dd HH.mm.ss") + "." + kFormats[format];
     if (!QDir().mkpath(folder)) {
-        ShowHint("Cannot make the folder " + folder);
+        ShowHint(tr("Cannot make the folder %1").arg(folder));
         return std::nullopt;
     }
     r.output = QDir(folder).filePath(name).toStdString();
