@@ -952,7 +952,7 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
     </message>
     <message>
         <source>Start/Stop Recording hotkey (the last recording&apos;s choices)</source>
-        <translation>Tastenkürzel Aufzeichnung starten/beenden (Einstellungen der letzten Aufzeichnung)</translation>
+        <translation>Tastenkürzel „Aufzeichnung starten/beenden“ (Einstellungen der letzten Aufzeichnung)</translation>
     </message>
 </context>
 <context>
