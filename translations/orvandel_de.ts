@@ -783,6 +783,10 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <source>Cannot make the folder %1</source>
         <translation>Der Ordner %1 kann nicht angelegt werden</translation>
     </message>
+    <message>
+        <source>Record an Area</source>
+        <translation>Bereich aufzeichnen</translation>
+    </message>
 </context>
 <context>
     <name>orv::TOptionsForm</name>

@@ -783,6 +783,10 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
         <source>Cannot make the folder %1</source>
         <translation>Impossible de créer le dossier %1</translation>
     </message>
+    <message>
+        <source>Record an Area</source>
+        <translation>Enregistrer une zone</translation>
+    </message>
 </context>
 <context>
     <name>orv::TOptionsForm</name>

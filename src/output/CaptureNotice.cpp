@@ -77,16 +77,16 @@ Notification RecordingNotice(const std::string& path, const TBitmap* frame, bool
 {
     Notification n;
     if (failed) {
-        n.summary = "Recording failed";
+        n.summary = _("Recording failed");
         n.body = note;
         return n;
     }
-    n.summary = "Recording saved";
-    n.body = "Saved to " + path + (note.empty() ? "" : "\n" + note);
+    n.summary = _("Recording saved");
+    n.body = Compose(_("Saved to %1"), {path}) + (note.empty() ? "" : "\n" + note);
     if (frame)
         MakeThumbnail(*frame, kThumbnailSide, n);
     if (withActions && !path.empty())
-        n.actions = {{"default", "Open"}, {"open", "Open"}, {"show", "Show in folder"}};
+        n.actions = {{"default", _("Open")}, {"open", _("Open")}, {"show", _("Show in folder")}};
     return n;
 }
 

@@ -290,7 +290,7 @@ std::optional<TRect> TMainForm::PickRecordArea()
     }
     SnapResult result;
     {
-        TSnapForm overlay(services_.screen, TSnapForm::SelectionOnly{"Record an Area", "Record"});
+        TSnapForm overlay(services_.screen, TSnapForm::SelectionOnly{tr("Record an Area"), tr("Record")});
         result = overlay.Run();
     }
     if (result.action == SnapAction::Cancel) {

@@ -159,7 +159,8 @@ void RunSnapVerb(const SnapTarget& target)
 std::optional<TRect> PickRecordArea()
 {
     EnsureApplication();
-    const TSnapForm::SelectionOnly mode{"Record an Area", "Record"};
+    const TSnapForm::SelectionOnly mode{QCoreApplication::translate("orv::TMainForm", "Record an Area"),
+                                         QCoreApplication::translate("orv::TMainForm", "Record")};
     SnapResult result;
     if (ChooseCaptureRoute() == CaptureRoute::Portal) {
         DBusScreenshotPortal portal;
