@@ -543,6 +543,8 @@ void X11Screen::PrepareGrab(TBitmap& target)
     // The first read of each page through our mapping costs a trap, even
     // after the pages were made: on these virtual machines 30 ms a frame,
     // paid here rather than by the first capture.
+    if (madvise(target.Bits(), target.ImageSize(), MADV_POPULATE_READ) == 0)
+        return;
     static const size_t page = size_t(sysconf(_SC_PAGESIZE));
     const volatile uint8_t* bits = target.Bits();
     uint8_t sum = 0;
