@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
-// In-process costs of the BMP and JPEG paths on a 1920 x 1080 frame, beside a
-// plain copy of the same bytes as the memory limit.
+// In-process costs of the BMP, JPEG and PNG paths on a 1920 x 1080 frame,
+// beside a plain copy of the same bytes as the memory limit. PNG_PICTURE=file
+// writes that picture (as a 32-bit capture) instead of the synthetic one.
 #include "formats/Bmp.h"
 #include "formats/Jpeg.h"
+#include "formats/Png.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -75,6 +80,38 @@ void JpegRead(benchmark::State& state)
         benchmark::DoNotOptimize(orv::ReadJpeg(sink.bytes, "bench").Bits());
 }
 BENCHMARK(JpegRead)->Unit(benchmark::kMillisecond);
+
+orv::TBitmap CaptureLike()
+{
+    orv::TBitmap picture = ScreenLike();
+    if (const char* path = std::getenv("PNG_PICTURE")) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        picture = orv::ReadPng(bytes, path);
+    }
+    orv::TBitmap capture(picture.Width(), picture.Height(), orv::PixelFormat::pf32bit);
+    for (int y = 0; y < picture.Height(); ++y) {
+        const uint8_t* in = picture.Scanline(y);
+        uint8_t* out = capture.Scanline(y);
+        const int step = orv::BitsPerPixel(picture.Format()) / 8;
+        for (int x = 0; x < picture.Width(); ++x)
+            std::memcpy(out + 4 * x, in + step * x, 3);
+    }
+    return capture;
+}
+
+void PngWrite(benchmark::State& state)
+{
+    orv::TBitmap a = CaptureLike();
+    orv::MemorySink sink;
+    for (auto _ : state) {
+        sink.bytes.clear();
+        orv::WritePng(a, sink, int(state.range(0)));
+        benchmark::DoNotOptimize(sink.bytes.data());
+    }
+    state.counters["bytes"] = double(sink.bytes.size());
+}
+BENCHMARK(PngWrite)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -42,13 +42,24 @@ private:
     size_t pos_ = 0;
 };
 
+constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                        6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+int LengthExtra(int sym) { return sym > 256 && sym < 286 ? kLengthExtra[sym - 257] : 0; }
+int DistanceExtra(int sym) { return sym < 30 ? kDistanceExtra[sym] : 0; }
+
 // A canonical Huffman code: a table for codes of up to kFastBits bits, and
-// the counts and sorted symbols for the longer ones.
+// the counts and sorted symbols for the longer ones. Each symbol may carry
+// extra bits that follow its code; the table skips them with the code.
 class Huffman {
 public:
-    static constexpr int kFastBits = 9;
+    static constexpr int kFastBits = 11;
 
-    bool Build(const uint8_t* lengths, int n)
+    // `extra(symbol)` is the number of extra bits after that symbol's code.
+    template <class Extra>
+    bool Build(const uint8_t* lengths, int n, Extra extra)
     {
         std::memset(count_, 0, sizeof count_);
         for (int i = 0; i < n; ++i)
@@ -66,6 +77,8 @@ public:
         for (int i = 0; i < n; ++i)
             if (lengths[i])
                 symbol_[offs[lengths[i]]++] = int16_t(i);
+        for (int i = 0; i < n; ++i)
+            extra_[i] = uint8_t(extra(i));
         std::memset(fast_, 0, sizeof fast_);
         int code = 0, index = 0;
         for (int len = 1; len <= kFastBits; ++len) {
@@ -73,15 +86,21 @@ public:
                 int reversed = 0;
                 for (int b = 0; b < len; ++b)
                     reversed |= ((code >> b) & 1) << (len - 1 - b);
+                const int sym = symbol_[index];
                 for (int fill = reversed; fill < (1 << kFastBits); fill += 1 << len)
-                    fast_[fill] = uint16_t((len << 9) | symbol_[index]);
+                    fast_[fill] = uint16_t(((len + extra_[sym]) << 9) | sym);
             }
             code <<= 1;
         }
         return true;
     }
+    bool Build(const uint8_t* lengths, int n)
+    {
+        return Build(lengths, n, [](int) { return 0; });
+    }
 
-    // The next symbol, or -1 for a code that is not in the table.
+    // The next symbol, its extra bits skipped too; -1 for a code that is not
+    // in the table.
     int Decode(BitReader& in) const
     {
         const uint16_t e = fast_[in.Peek(kFastBits)];
@@ -93,8 +112,11 @@ public:
         for (int len = 1; len < 16; ++len) {
             code |= int(in.Bits(1));
             const int count = count_[len];
-            if (code - count < first)
-                return symbol_[index + (code - first)];
+            if (code - count < first) {
+                const int sym = symbol_[index + (code - first)];
+                in.Skip(extra_[sym]);
+                return sym;
+            }
             index += count;
             first = (first + count) << 1;
             code <<= 1;
@@ -105,13 +127,10 @@ public:
 private:
     int16_t count_[16];
     int16_t symbol_[320];
+    uint8_t extra_[320];
     uint16_t fast_[1 << kFastBits];
 };
 
-constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
-                                        6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 bool ReadDynamicCodes(BitReader& in, Huffman& lit, Huffman& dist)
 {
@@ -151,10 +170,11 @@ bool ReadDynamicCodes(BitReader& in, Huffman& lit, Huffman& dist)
         while (repeat--)
             lengths[i++] = value;
     }
-    return lit.Build(lengths, nlen) && dist.Build(lengths + nlen, ndist);
+    return lit.Build(lengths, nlen, LengthExtra) && dist.Build(lengths + nlen, ndist, DistanceExtra);
 }
 
-// Steps over one block's compressed symbols up to its end-of-block code.
+// Steps over one block's compressed symbols up to its end-of-block code;
+// the codes skip their extra bits themselves.
 bool SkipSymbols(BitReader& in, const Huffman& lit, const Huffman& dist)
 {
     for (;;) {
@@ -165,19 +185,17 @@ bool SkipSymbols(BitReader& in, const Huffman& lit, const Huffman& dist)
             continue;
         if (sym == 256)
             return true;
-        in.Skip(kLengthExtra[sym - 257]);
         const int d = dist.Decode(in);
         if (d < 0 || d > 29)
             return false;
-        in.Skip(kDistanceExtra[d]);
     }
 }
 
 } // namespace
 
-bool EndWithSyncFlush(std::vector<uint8_t>& stream)
+size_t EndWithSyncFlush(uint8_t* stream, size_t size)
 {
-    BitReader in(stream.data(), stream.size());
+    BitReader in(stream, size);
     for (;;) {
         const size_t header = in.Pos();
         const bool final = in.Bits(1);
@@ -186,7 +204,7 @@ bool EndWithSyncFlush(std::vector<uint8_t>& stream)
             in.AlignToByte();
             const uint32_t len = in.Bits(16), nlen = in.Bits(16);
             if ((len ^ 0xFFFF) != nlen)
-                return false;
+                return 0;
             in.Skip(size_t(len) * 8);
         } else if (type == 1 || type == 2) {
             Huffman lit, dist;
@@ -197,18 +215,18 @@ bool EndWithSyncFlush(std::vector<uint8_t>& stream)
                 std::memset(lengths + 256, 7, 24);
                 std::memset(lengths + 280, 8, 8);
                 std::memset(lengths + 288, 5, 30);
-                lit.Build(lengths, 288);
-                dist.Build(lengths + 288, 30);
+                lit.Build(lengths, 288, LengthExtra);
+                dist.Build(lengths + 288, 30, DistanceExtra);
             } else if (!ReadDynamicCodes(in, lit, dist)) {
-                return false;
+                return 0;
             }
             if (!SkipSymbols(in, lit, dist))
-                return false;
+                return 0;
         } else {
-            return false;
+            return 0;
         }
         if (in.Overrun())
-            return false;
+            return 0;
         if (!final)
             continue;
         // Clear the final mark, drop the padding after the block, and add
@@ -217,13 +235,23 @@ bool EndWithSyncFlush(std::vector<uint8_t>& stream)
         const size_t end = in.Pos();
         stream[header >> 3] &= uint8_t(~(1u << (header & 7)));
         const size_t endByte = end >> 3;
-        stream.resize((end + 3 + 7) / 8);
+        size = (end + 3 + 7) / 8;
         stream[endByte] &= uint8_t((1u << (end & 7)) - 1);
-        for (size_t i = endByte + 1; i < stream.size(); ++i)
+        for (size_t i = endByte + 1; i < size; ++i)
             stream[i] = 0;
-        stream.insert(stream.end(), {0x00, 0x00, 0xFF, 0xFF});
-        return true;
+        for (uint8_t b : {0x00, 0x00, 0xFF, 0xFF})
+            stream[size++] = b;
+        return size;
     }
+}
+
+bool EndWithSyncFlush(std::vector<uint8_t>& stream)
+{
+    const size_t size = stream.size();
+    stream.resize(size + kSyncFlushRoom);
+    const size_t n = EndWithSyncFlush(stream.data(), size);
+    stream.resize(n ? n : size);
+    return n != 0;
 }
 
 } // namespace orv

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,5 +15,11 @@ namespace orv {
 // find the last one, without inflating the data. False (and the stream
 // untouched) when it is not a complete deflate stream.
 bool EndWithSyncFlush(std::vector<uint8_t>& stream);
+
+// The same in place, for a buffer with room for kSyncFlushRoom bytes more
+// than the stream's `size`: the stream's new size, or 0 (and the stream
+// untouched) when it is not a complete deflate stream.
+constexpr size_t kSyncFlushRoom = 5;
+size_t EndWithSyncFlush(uint8_t* stream, size_t size);
 
 } // namespace orv

@@ -5,6 +5,7 @@
 #include "formats/PictureCoders.h"
 
 #include "base/Error.h"
+#include "base/Memory.h"
 #include "formats/DeflateJoin.h"
 
 #include <libdeflate.h>
@@ -67,22 +68,24 @@ void WriteChunk(ByteSink& sink, const char type[4], const uint8_t* data, size_t 
     WriteChunk(sink, type, {std::span<const uint8_t>(data, size)});
 }
 
-// Written with selects only, so the compiler can vectorise the row loop.
-inline uint8_t Paeth(int a, int b, int c)
-{
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    const int bc = pb <= pc ? b : c;
-    return uint8_t(pa <= pb && pa <= pc ? a : bc);
-}
+inline int16_t Abs16(int16_t v) { return v < 0 ? int16_t(-v) : v; }
 
 // One RGB row, Paeth-filtered against the row above. Restrict-qualified so
-// the byte loop vectorises (uint8_t pointers may otherwise alias anything).
-void PaethRow(const uint8_t* __restrict cur, const uint8_t* __restrict up, uint8_t* __restrict out, size_t n)
+// the byte loop vectorises (uint8_t pointers may otherwise alias anything),
+// and in 16-bit lanes with selects only: in int lanes it runs eight times
+// slower, the largest part of writing a screenshot.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+PaethRow(const uint8_t* __restrict cur, const uint8_t* __restrict up, uint8_t* __restrict out, size_t n)
 {
     for (size_t i = 0; i < 3; ++i)
         out[i] = uint8_t(cur[i] - up[i]);
-    for (size_t i = 3; i < n; ++i)
-        out[i] = uint8_t(cur[i] - Paeth(cur[i - 3], up[i], up[i - 3]));
+    for (size_t i = 3; i < n; ++i) {
+        const int16_t a = cur[i - 3], b = up[i], c = up[i - 3];
+        const int16_t pa = Abs16(int16_t(b - c)), pb = Abs16(int16_t(a - c)), pc = Abs16(int16_t(a + b - 2 * c));
+        const int16_t bc = pb <= pc ? b : c;
+        const int16_t predicted = pa <= pb && pa <= pc ? a : bc;
+        out[i] = uint8_t(cur[i] - uint8_t(predicted));
+    }
 }
 
 // A row as PNG samples: RGB for 16, 24 and 32 bits, the packed indices
@@ -139,37 +142,49 @@ Compressor NewCompressor(int level)
 constexpr size_t kPieceBytes = 512 * 1024;
 
 struct Piece {
-    std::vector<uint8_t> input; // filtered rows
+    PageBuffer input; // filtered rows
     size_t size = 0;
     bool last = false;
-    std::vector<uint8_t> output; // raw deflate, ending on a byte boundary
+    PageBuffer output; // raw deflate, ending on a byte boundary
+    size_t outputSize = 0;
     bool done = false;
 };
+
+// Room for a piece of `bytes` packed: what libdeflate may need, and stored
+// blocks with the sync flush after them.
+size_t PackedRoom(size_t bytes)
+{
+    return bytes + 5 * (bytes / 4096 + 2) + 16 + kSyncFlushRoom;
+}
 
 // Packs one piece; every piece but the last ends with a sync flush so that
 // the next one can follow it. A piece the join cannot walk is stored instead.
 void Pack(Piece& piece, libdeflate_compressor* compressor)
 {
-    piece.output.resize(libdeflate_deflate_compress_bound(compressor, piece.size));
-    size_t n = libdeflate_deflate_compress(compressor, piece.input.data(), piece.size, piece.output.data(),
-                                           piece.output.size());
-    piece.output.resize(n);
-    if (n && (piece.last || EndWithSyncFlush(piece.output)))
+    uint8_t* out = piece.output.data();
+    size_t n = libdeflate_deflate_compress(compressor, piece.input.data(), piece.size, out,
+                                           piece.output.size() - kSyncFlushRoom);
+    if (n && !piece.last)
+        n = EndWithSyncFlush(out, n);
+    if (n) {
+        piece.outputSize = n;
         return;
+    }
     // Stored blocks: BFINAL and BTYPE 00, padding, LEN, NLEN, bytes.
-    piece.output.clear();
     size_t at = 0;
     do {
         const size_t len = std::min<size_t>(piece.size - at, 65535);
         const bool final = piece.last && at + len == piece.size;
-        piece.output.insert(piece.output.end(), {uint8_t(final), uint8_t(len), uint8_t(len >> 8),
-                                                 uint8_t(~len), uint8_t(~len >> 8)});
-        piece.output.insert(piece.output.end(), piece.input.begin() + ptrdiff_t(at),
-                            piece.input.begin() + ptrdiff_t(at + len));
+        for (uint8_t b : {uint8_t(final), uint8_t(len), uint8_t(len >> 8), uint8_t(~len), uint8_t(~len >> 8)})
+            out[n++] = b;
+        std::memcpy(out + n, piece.input.data() + at, len);
+        n += len;
         at += len;
     } while (at < piece.size);
     if (!piece.last)
-        piece.output.insert(piece.output.end(), {0x00, 0x00, 0x00, 0xFF, 0xFF});
+        for (uint8_t b : {0x00, 0x00, 0x00, 0xFF, 0xFF})
+            out[n++] = b;
+    piece.outputSize = n;
 }
 
 // Threads that pack pieces handed over in order; the caller collects them in
@@ -278,6 +293,7 @@ void WritePng(RowSource& source, ByteSink& sink, int level)
     const size_t height = size_t(source.Height());
     const size_t rowsPerPiece = std::max<size_t>(1, kPieceBytes / (rowBytes + 1));
     const size_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
+    const size_t pieceBytes = std::min(rowsPerPiece, height) * (rowBytes + 1);
 
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     sink.Write(kSignature, sizeof kSignature);
@@ -315,13 +331,13 @@ void WritePng(RowSource& source, ByteSink& sink, int level)
     bool first = true;
     Compressor inlineCompressor = threads ? nullptr : NewCompressor(level);
     auto emit = [&](Piece& piece) {
-        if (piece.output.empty())
+        if (piece.outputSize == 0)
             throw Error(_("Cannot write PNG: compression failed"));
         std::span<const uint8_t> head = first ? std::span<const uint8_t>(zlibHeader) : std::span<const uint8_t>();
         std::vector<uint8_t> tail;
         if (piece.last)
             PutBig32(tail, adler);
-        WriteChunk(sink, "IDAT", {head, std::span<const uint8_t>(piece.output), tail});
+        WriteChunk(sink, "IDAT", {head, std::span<const uint8_t>(piece.output.data(), piece.outputSize), tail});
         first = false;
     };
     std::optional<Packers> packers;
@@ -335,10 +351,11 @@ void WritePng(RowSource& source, ByteSink& sink, int level)
             spare.pop_back();
         } else {
             piece = std::make_unique<Piece>();
+            piece->input = PageBuffer(pieceBytes);
+            piece->output = PageBuffer(PackedRoom(pieceBytes));
         }
         const size_t n = std::min(rowsPerPiece, height - y);
         piece->size = n * (rowBytes + 1);
-        piece->input.resize(std::max(piece->input.size(), piece->size));
         piece->last = p + 1 == pieces;
         piece->done = false;
         for (size_t i = 0; i < n; ++i, ++y) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "recorder/Recorder.h"
+#include "base/Memory.h"
 #include "base/Messages.h"
 
 #include "base/ProgramModule.h"
@@ -19,47 +20,12 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <new>
-#include <utility>
 #include <thread>
 #include <vector>
-
-#include <sys/mman.h>
 
 namespace orv {
 
 namespace {
-
-// Pages of its own, made with one call: a zeroed vector faults them in one by
-// one, two thousand traps for a 1080p frame, while the first frames are due.
-class PageBuffer {
-public:
-    explicit PageBuffer(size_t bytes) : bytes_(bytes)
-    {
-        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            throw std::bad_alloc();
-        madvise(p, bytes, MADV_POPULATE_WRITE); // older kernels fault in on first touch
-        data_ = static_cast<uint8_t*>(p);
-    }
-    PageBuffer(PageBuffer&& other) noexcept : data_(std::exchange(other.data_, nullptr)), bytes_(other.bytes_) {}
-    PageBuffer& operator=(PageBuffer&& other) noexcept
-    {
-        std::swap(data_, other.data_);
-        std::swap(bytes_, other.bytes_);
-        return *this;
-    }
-    ~PageBuffer()
-    {
-        if (data_)
-            munmap(data_, bytes_);
-    }
-    uint8_t* data() const { return data_; }
-
-private:
-    uint8_t* data_ = nullptr;
-    size_t bytes_ = 0;
-};
 
 struct Frame {
     PageBuffer pixels;

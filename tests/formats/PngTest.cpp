@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <functional>
+#include <random>
 
 namespace orv {
 namespace {
@@ -141,11 +142,18 @@ TEST(Png, ATallPictureIsPackedInPiecesThatJoinIntoOneStream)
     TBitmap source = test::Gradient(300, 2000, PixelFormat::pf32bit);
     for (int y = 0; y < source.Height(); y += 7)
         source.SetPixel((y * 13) % 300, y, RGB(uint8_t(y), 255, uint8_t(y / 8)));
-    for (int level : {0, 1, kDefaultPngLevel, 9}) {
-        MemorySink sink;
-        WritePng(source, sink, level);
-        EXPECT_EQ(test::MaxChannelDiff(ReadPng(sink.bytes, "memory"), source), 0) << "level " << level;
-    }
+    // Noise packs larger than it is: a piece of it must still fit its room.
+    TBitmap noise(300, 2000, PixelFormat::pf32bit);
+    std::mt19937 random(3);
+    for (int y = 0; y < noise.Height(); ++y)
+        for (int x = 0; x < 4 * noise.Width(); ++x)
+            noise.Scanline(y)[x] = uint8_t(random());
+    for (const TBitmap* picture : {&source, &noise})
+        for (int level : {0, 1, kDefaultPngLevel, 9}) {
+            MemorySink sink;
+            WritePng(*picture, sink, level);
+            EXPECT_EQ(test::MaxChannelDiff(ReadPng(sink.bytes, "memory"), *picture), 0) << "level " << level;
+        }
 }
 
 TEST(Png, AlphaIsLaidOnWhiteAndTheFourthByteIsNotAlpha)
