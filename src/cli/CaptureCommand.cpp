@@ -226,6 +226,9 @@ int CaptureCommand(const std::vector<std::string>& args)
     if (route == CaptureRoute::None)
         throw Error(NoCaptureRouteText());
     TBitmap image;
+    // Started before the screen is read, so that its connection to the
+    // display is made meanwhile.
+    std::optional<EarlyClipboardOwner> clipboardOwner;
     if (source == Source::Area || source == Source::Object) {
         if (!GetAreaSelector())
             throw Error(_("Selecting on the screen needs the graphical environment"));
@@ -261,6 +264,8 @@ int CaptureCommand(const std::vector<std::string>& args)
         } else {
             display = OpenX11SessionModule();
             screen = &display->Screen();
+            if (toClipboard && !toText && ClipboardServerForks())
+                clipboardOwner.emplace();
         }
         TRect r;
         switch (source.value_or(Source::Desktop)) {
@@ -315,6 +320,8 @@ int CaptureCommand(const std::vector<std::string>& args)
         if (!GetImagePrinter())
             throw Error(_("Printing needs the graphical environment"));
         GetImagePrinter()(image, printDialog);
+    } else if (clipboardOwner) {
+        clipboardOwner->Deliver(image);
     } else if (toClipboard) {
         if (!GetClipboardServer())
             throw Error(_("The clipboard needs the graphical environment"));

@@ -147,6 +147,7 @@ AreaSelector GetAreaSelector() { return gAreaSelector; }
 void SetImagePrinter(ImagePrinter printer) { gImagePrinter = printer; }
 ImagePrinter GetImagePrinter() { return gImagePrinter; }
 ClipboardServer GetClipboardServer() { return gClipboardServer; }
+bool ClipboardServerForks() { return gClipboardServer == ServeClipboardForked; }
 
 namespace {
 TextClipboardServer gTextClipboardServer = nullptr;

@@ -71,6 +71,9 @@ struct PictureOutput {
 using ClipboardServer = void (*)(const TBitmap& image);
 void SetClipboardServer(ClipboardServer server);
 ClipboardServer GetClipboardServer();
+// True while the clipboard is served by a fork of this process (the command
+// line without a toolkit), which may then be started before the capture.
+bool ClipboardServerForks();
 // The area (object false) or window (object true) selector; none when the
 // selection was not completed. Also installed by the module.
 using AreaSelector = std::optional<TBitmap> (*)(bool object);

@@ -8,6 +8,8 @@
 #include "base/UniqueFd.h"
 #include "cli/Cli.h"
 #include "formats/Bmp.h"
+#include "formats/Picture.h"
+#include "formats/Png.h"
 #include "x11/ClipboardOwner.h"
 #include "x11/X11Session.h"
 
@@ -21,9 +23,41 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
+
+namespace {
+
+// In a forked child: only `a` and `b` (and standard input, output and error)
+// stay open. A descriptor inherited from the shell ("5>&1 | cat") would keep
+// the caller's reader waiting until the clipboard is taken.
+void CloseAllBut(int a, int b)
+{
+    if (a > b)
+        std::swap(a, b);
+    if (a > 3)
+        close_range(3, unsigned(a) - 1, 0);
+    if (b > a + 1)
+        close_range(unsigned(a) + 1, unsigned(b) - 1, 0);
+    close_range(unsigned(b) + 1, ~0U, 0);
+}
+
+void WriteAll(int fd, const uint8_t* p, size_t left)
+{
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // the owner is gone; waiting for it says so
+        p += n;
+        left -= size_t(n);
+    }
+}
+
+} // namespace
 
 int RunClipboardOwner(int dataFd, int readyFd)
 {
@@ -49,12 +83,7 @@ pid_t StartClipboardOwner(const char* option, int dataFd, int readyFd)
     fcntl(dataFd, F_SETFD, 0);
     fcntl(readyFd, F_SETFD, 0);
     const std::string in = std::to_string(dataFd), out = std::to_string(readyFd);
-    const unsigned a = unsigned(std::min(dataFd, readyFd)), b = unsigned(std::max(dataFd, readyFd));
-    if (a > 3)
-        close_range(3, a - 1, 0);
-    if (b > a + 1)
-        close_range(a + 1, b - 1, 0);
-    close_range(b + 1, ~0U, 0);
+    CloseAllBut(dataFd, readyFd);
     execl("/proc/self/exe", "orvandel", "capture", option, in.c_str(), out.c_str(), static_cast<char*>(nullptr));
     _exit(127);
 }
@@ -98,6 +127,61 @@ void ServeClipboard(const TBitmap& image)
     data.reset(-1);
     close(ready[1]);
     AwaitClipboardOwner(pid, ready[0], "the image");
+}
+
+EarlyClipboardOwner::EarlyClipboardOwner()
+{
+    // Loaded before the fork, so that a missing module is reported here.
+    auto serve = ProgramModuleFunction<ClipboardPngEntry>(kX11ModuleFile, kClipboardPngEntry);
+    int data[2], ready[2];
+    if (pipe2(data, O_CLOEXEC) != 0)
+        throw Error(_("Cannot start the clipboard owner"));
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+        close(data[0]);
+        close(data[1]);
+        throw Error(_("Cannot start the clipboard owner"));
+    }
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        CloseAllBut(data[0], ready[1]);
+        char why[512] = "";
+        const int status = serve(data[0], ready[1], why, sizeof why);
+        if (status != 0 && why[0])
+            std::fprintf(stderr, "orvandel capture: %s\n", why);
+        // Not exit: the caller's buffers and exit handlers are the caller's.
+        _exit(status);
+    }
+    close(data[0]);
+    close(ready[1]);
+    if (pid_ < 0) {
+        close(data[1]);
+        close(ready[0]);
+        throw Error(_("Cannot start the clipboard owner"));
+    }
+    data_ = data[1];
+    ready_ = ready[0];
+}
+
+EarlyClipboardOwner::~EarlyClipboardOwner()
+{
+    if (data_ < 0)
+        return;
+    // Not delivered: the owner reads the end of the data and leaves.
+    close(data_);
+    close(ready_);
+    waitpid(pid_, nullptr, 0);
+}
+
+void EarlyClipboardOwner::Deliver(const TBitmap& image)
+{
+    MemorySink png;
+    WriteOptions options;
+    options.pngLevel = kClipboardPngLevel;
+    FindPictureFormat("png")->write(image, png, options);
+    WriteAll(data_, png.bytes.data(), png.bytes.size());
+    close(std::exchange(data_, -1));
+    AwaitClipboardOwner(pid_, std::exchange(ready_, -1), "the image");
 }
 
 void ServeClipboardForked(const TBitmap& image)

@@ -30,4 +30,23 @@ void AwaitClipboardOwner(pid_t pid, int readyFd, const char* what);
 // leave half-held. A process that has loaded Qt uses ServeClipboard.
 void ServeClipboardForked(const TBitmap& image);
 
+// The same, forked before the screen is read: the owner opens its own
+// connection to the display while this process captures, and takes the
+// clipboard once Deliver hands it the PNG. Going without a delivery (a
+// capture that failed) leaves the clipboard as it was.
+class EarlyClipboardOwner {
+public:
+    EarlyClipboardOwner();
+    ~EarlyClipboardOwner();
+    EarlyClipboardOwner(const EarlyClipboardOwner&) = delete;
+    EarlyClipboardOwner& operator=(const EarlyClipboardOwner&) = delete;
+
+    // Writes the PNG, hands it over and returns once the clipboard is ours.
+    void Deliver(const TBitmap& image);
+
+private:
+    pid_t pid_ = -1;
+    int data_ = -1, ready_ = -1;
+};
+
 } // namespace orv

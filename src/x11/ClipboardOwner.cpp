@@ -35,13 +35,17 @@ struct Transfer {
 
 class SelectionServer {
 public:
-    SelectionServer(const TBitmap& image) : image_(image)
+    // Serves `image`, whose PNG is written at once on a second thread; or,
+    // without one, the PNG given later.
+    explicit SelectionServer(const TBitmap* image) : image_(image)
     {
+        if (!image)
+            return;
         png_ = std::async(std::launch::async, [this] {
             MemorySink sink;
             WriteOptions options;
             options.pngLevel = kClipboardPngLevel;
-            FindPictureFormat("png")->write(image_, sink, options);
+            FindPictureFormat("png")->write(*image_, sink, options);
             return std::move(sink.bytes);
         });
     }
@@ -53,7 +57,9 @@ public:
             XCloseDisplay(display_);
     }
 
-    void Run(const std::function<void()>& ready)
+    // The connection, the names and a window with the server's time; the
+    // selection is not taken yet.
+    void Open()
     {
         display_ = XOpenDisplay(nullptr);
         if (!display_)
@@ -62,12 +68,18 @@ public:
         Display* d = display_;
         window_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(d, window_, PropertyChangeMask);
-        clipboard_ = XInternAtom(d, "CLIPBOARD", False);
-        targets_ = XInternAtom(d, "TARGETS", False);
-        timestamp_ = XInternAtom(d, "TIMESTAMP", False);
-        pngAtom_ = XInternAtom(d, "image/png", False);
-        bmpAtom_ = XInternAtom(d, "image/bmp", False);
-        incr_ = XInternAtom(d, "INCR", False);
+        // One round trip for all the names, rather than one each.
+        char* names[] = {const_cast<char*>("CLIPBOARD"), const_cast<char*>("TARGETS"),
+                         const_cast<char*>("TIMESTAMP"), const_cast<char*>("image/png"),
+                         const_cast<char*>("image/bmp"), const_cast<char*>("INCR")};
+        Atom atoms[6];
+        XInternAtoms(d, names, 6, False, atoms);
+        clipboard_ = atoms[0];
+        targets_ = atoms[1];
+        timestamp_ = atoms[2];
+        pngAtom_ = atoms[3];
+        bmpAtom_ = atoms[4];
+        incr_ = atoms[5];
         // The server's time, from a property change of our own: selections
         // want a real timestamp, not CurrentTime.
         XChangeProperty(d, window_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
@@ -75,12 +87,22 @@ public:
         XEvent e;
         XWindowEvent(d, window_, PropertyChangeMask, &e);
         time_ = e.xproperty.time;
+        const long maxRequest = std::max(XExtendedMaxRequestSize(d), XMaxRequestSize(d));
+        chunk_ = size_t(std::clamp(maxRequest * 4 - 1024, 4096L, 4L << 20));
+    }
+
+    void GivePng(std::vector<uint8_t> png) { pngBytes_ = std::move(png); }
+
+    // Takes the selection, calls `ready`, and answers until another program
+    // takes it.
+    void Serve(const std::function<void()>& ready)
+    {
+        Display* d = display_;
         XSetSelectionOwner(d, clipboard_, window_, time_);
         if (XGetSelectionOwner(d, clipboard_) != window_)
             throw Error(_("Cannot put the image on the clipboard: another program keeps it"));
-        const long maxRequest = std::max(XExtendedMaxRequestSize(d), XMaxRequestSize(d));
-        chunk_ = size_t(std::clamp(maxRequest * 4 - 1024, 4096L, 4L << 20));
         ready();
+        XEvent e;
         for (;;) {
             XNextEvent(d, &e);
             if (e.type == SelectionClear && e.xselectionclear.selection == clipboard_)
@@ -104,7 +126,10 @@ private:
     {
         if (bmpBytes_.empty()) {
             MemorySink sink;
-            WriteBmp(image_, sink);
+            if (image_)
+                WriteBmp(*image_, sink);
+            else
+                WriteBmp(FindPictureFormat("png")->read(Png(), "clipboard image"), sink);
             bmpBytes_ = std::move(sink.bytes);
         }
         return bmpBytes_;
@@ -171,7 +196,7 @@ private:
         XFlush(display_);
     }
 
-    const TBitmap& image_;
+    const TBitmap* image_;
     std::future<std::vector<uint8_t>> png_;
     std::vector<uint8_t> pngBytes_, bmpBytes_;
     Display* display_ = nullptr;
@@ -186,7 +211,21 @@ private:
 
 void ServeClipboardImage(const TBitmap& image, const std::function<void()>& ready)
 {
-    SelectionServer(image).Run(ready);
+    SelectionServer server(&image);
+    server.Open();
+    server.Serve(ready);
+}
+
+bool ServeClipboardPng(const std::function<std::vector<uint8_t>()>& await, const std::function<void()>& ready)
+{
+    SelectionServer server(nullptr);
+    server.Open();
+    std::vector<uint8_t> png = await();
+    if (png.empty())
+        return false;
+    server.GivePng(std::move(png));
+    server.Serve(ready);
+    return true;
 }
 
 } // namespace orv

@@ -203,5 +203,24 @@ TEST_F(CaptureCommandTest, ClipboardIsServedUntilAnotherProgramTakesIt)
     EXPECT_TRUE(test::WaitUntil([&] { return !serving(); }));
 }
 
+TEST_F(CaptureCommandTest, AFailedCaptureLeavesTheClipboardAsItWas)
+{
+    // The owner starts before the screen is read, and takes the clipboard
+    // only once it has the picture.
+    // xclip stays to serve: none of the test's output may stay open with it.
+    ASSERT_EQ(RunShell("printf before | xclip -selection clipboard >/dev/null 2>&1"), 0);
+    const std::string err = dir / "err.txt";
+    EXPECT_EQ(RunShell(Orvandel("--region 5000,5000,10,10 --clipboard") + " 2>" + err), 1);
+    EXPECT_NE(ReadText(err).find("outside the screen"), std::string::npos) << ReadText(err);
+    const std::string out = dir / "clipboard.txt";
+    ASSERT_EQ(RunShell("xclip -o -selection clipboard > " + out), 0);
+    EXPECT_EQ(ReadText(out), "before");
+    EXPECT_NE(RunShell("pgrep -f 'capture --region 5000,5000,10,10 --[c]lipboard' >/dev/null"), 0);
+    // Taken back, so that xclip leaves.
+    Display* d = client.Get();
+    XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), window->Id(), CurrentTime);
+    XSync(d, False);
+}
+
 } // namespace
 } // namespace orv
