@@ -161,12 +161,14 @@ int RunGui(int argc, char** argv)
     // What the main window needs before it can be shown is made on the
     // second core while this thread starts Qt: at once the screen (its X
     // extensions asked on the program's own connection, which this thread
-    // does not use until it has the screen), the font configuration and the
-    // document area's tile; once the application exists, the font database
-    // (the window measures its texts first thing), the image format plugins
+    // does not use until it has the screen) and the font configuration; once
+    // the application exists, the font database (the window measures its
+    // texts first thing), the document area's tile, the image format plugins
     // (the menu bar's style icons look through them) and the session bus
     // (Qt's accessibility bridge connects to it when the tool bar gets its
-    // buttons). This thread meets any of them still under way at Qt's locks.
+    // buttons). Whatever runs beside QApplication slows it on two cores, so
+    // the tile, wanted later than the fonts, waits until it is done. This
+    // thread meets any of them still under way at Qt's locks.
     // Without a bus address libdbus forks to launch a bus; the child must not
     // inherit a lock the other thread holds (it hung there under ASan), so
     // then the bus is left to this thread, after the join.
@@ -184,10 +186,10 @@ int RunGui(int argc, char** argv)
             }
         }
         FcInit();
-        (void)DocumentBackground();
         try {
             ready.get();
             (void)QFontDatabase::families();
+            (void)DocumentBackground();
             (void)QImageReader::supportedImageFormats();
             if (busKnown)
                 (void)QDBusConnection::sessionBus();
