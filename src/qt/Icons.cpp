@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <memory>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -268,19 +269,38 @@ public:
         Draw(*painter, glyph_);
         painter->restore();
     }
+    // Drawn once per size: a window's icon is asked for at four sizes when
+    // its native window is made and again when Qt sets it, before the map.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
+        for (const Drawn& d : drawn_)
+            if (d.size == size && d.mode == mode && d.state == state)
+                return d.pixmap;
         QPixmap pm(size);
         pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        {
+            QPainter p(&pm);
+            paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        }
+        if (drawn_.size() == kKeptSizes)
+            drawn_.erase(drawn_.begin());
+        drawn_.push_back({size, mode, state, pm});
         return pm;
     }
     QIconEngine* clone() const override { return new GlyphEngine(glyph_); }
     QString key() const override { return "orvandel-glyph"; }
 
 private:
+    struct Drawn {
+        QSize size;
+        QIcon::Mode mode;
+        QIcon::State state;
+        QPixmap pixmap;
+    };
+    static constexpr size_t kKeptSizes = 8;
+
     Glyph glyph_;
+    std::vector<Drawn> drawn_;
 };
 
 } // namespace

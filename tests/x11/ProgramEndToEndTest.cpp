@@ -4,6 +4,7 @@
 #include "ScreenText.h"
 #include "formats/Picture.h"
 #include "image/Canvas.h"
+#include "support/PrivateBus.h"
 #include "support/TestSupport.h"
 #include "textrec/TextEngine.h"
 #include "x11/X11Support.h"
@@ -177,6 +178,40 @@ TEST_F(ProgramEndToEndTest, CaptureHotKeyWritesTheScreenToTheNextAutomaticName)
         for (int x = 0; x < 47; ++x)
             ASSERT_EQ(shot.Pixel(5 + x, 5 + y), picture.Pixel(x, y)) << x << "," << y;
     EXPECT_EQ(shot.Pixel(5, 470), clBlack) << "the program hid itself before the grab";
+}
+
+// The notifications are connected to the session bus only once the window
+// is up: a capture right after the start is still told to the desktop.
+TEST_F(ProgramEndToEndTest, CaptureRightAfterTheStartIsNotified)
+{
+    if (!test::HaveProgram("dbus-daemon") || !test::HaveProgram("dbus-monitor"))
+        GTEST_SKIP() << "needs dbus-daemon and dbus-monitor";
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty());
+    QProcess monitor;
+    monitor.start("dbus-monitor", {"--address", bus.address, "interface='org.freedesktop.Notifications'"});
+    ASSERT_TRUE(monitor.waitForStarted(5000));
+    std::string told;
+    auto notified = [&] {
+        monitor.waitForReadyRead(100);
+        told += monitor.readAllStandardOutput().toStdString();
+        return told.find("member=Notify") != std::string::npos;
+    };
+    ASSERT_FALSE(notified());
+    WriteSettings("Desktop=1");
+    std::ofstream(settings, std::ios::app) << "NotifyOnCapture=1\n";
+    struct Bus {
+        explicit Bus(const QString& address) { setenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8().constData(), 1); }
+        ~Bus() { unsetenv("DBUS_SESSION_BUS_ADDRESS"); }
+    } onBus(bus.address);
+    RunningProgram program(server.Name(), settings);
+    ASSERT_TRUE(WaitFor([&] { return MainWindowVisible(); })) << "the main window never showed";
+
+    Xdo("key alt+F12");
+    ASSERT_TRUE(WaitFor([&] { return Captures().size() == 1; })) << "no capture file appeared";
+    EXPECT_TRUE(WaitFor(notified, 5s)) << "no notification was sent: " << told;
+    monitor.kill();
+    monitor.waitForFinished(2000);
 }
 
 TEST_F(ProgramEndToEndTest, LaterStartsHandOverToTheRunningProgram)

@@ -29,7 +29,9 @@
 #include "settings/Settings.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QMessageBox>
 
 #include <fontconfig/fontconfig.h>
@@ -48,6 +50,53 @@ namespace {
 // Two starts at once: the one that lost the lock waits longer, as the
 // winner may still be starting (or busy in a dialog).
 constexpr int kClaimTimeoutMs = 2 * kHandOverTimeoutMs;
+
+// The notifications and the desktop's file opener both speak on the session
+// bus, whose connection (a round trip to the bus, another thread of Qt's) the
+// window does not need to appear: they are made once it has been shown, or
+// at first use if that comes sooner.
+class SessionDesktop final : public INotifications, public IDesktopLauncher {
+public:
+    explicit SessionDesktop(IMessageBoxes& messages) : messages_(messages) {}
+
+    void Connect()
+    {
+        if (notifications_)
+            return;
+        notifications_ = std::make_unique<DBusNotifications>();
+        launcher_ = std::make_unique<QtDesktopLauncher>();
+        launcher_->onFailure = [this](const std::string& caption, const std::string& text) {
+            messages_.Show(caption, text, MsgIcon::Information, MsgButtons::Ok);
+        };
+    }
+
+    bool OffersActions() override { return Notifications().OffersActions(); }
+    bool OffersImages() override { return Notifications().OffersImages(); }
+    void Notify(const Notification& n, std::function<void(const std::string&)> onAction) override
+    {
+        Notifications().Notify(n, std::move(onAction));
+    }
+    void CloseShown() override { Notifications().CloseShown(); }
+    void OpenFile(const std::string& path) override { Launcher().OpenFile(path); }
+    void ShowInFolder(const std::string& path) override { Launcher().ShowInFolder(path); }
+    bool OpensType(const std::string& mimeType) override { return Launcher().OpensType(mimeType); }
+
+private:
+    DBusNotifications& Notifications()
+    {
+        Connect();
+        return *notifications_;
+    }
+    QtDesktopLauncher& Launcher()
+    {
+        Connect();
+        return *launcher_;
+    }
+
+    IMessageBoxes& messages_;
+    std::unique_ptr<DBusNotifications> notifications_;
+    std::unique_ptr<QtDesktopLauncher> launcher_;
+};
 
 } // namespace
 
@@ -109,17 +158,41 @@ int RunGui(int argc, char** argv)
         std::fprintf(stderr, _("orvandel: %s; later starts will not find this one\n"), e.what());
     }
 
-    // The font configuration is read on the second core while this thread
-    // starts Qt and the services; the main window measures its texts first
-    // thing. Once the application exists, the font database is filled and
-    // the document area's tile made there too.
+    // What the main window needs before it can be shown is made on the
+    // second core while this thread starts Qt: at once the screen (its X
+    // extensions asked on the program's own connection, which this thread
+    // does not use until it has the screen) and the font configuration; once
+    // the application exists, the font database (the window measures its
+    // texts first thing), the document area's tile, the image format plugins
+    // (the menu bar's style icons look through them) and the session bus
+    // (Qt's accessibility bridge connects to it when the tool bar gets its
+    // buttons). Whatever runs beside QApplication slows it on two cores, so
+    // the tile, wanted later than the fonts, waits until it is done. This
+    // thread meets any of them still under way at Qt's locks.
+    // Without a bus address libdbus forks to launch a bus; the child must not
+    // inherit a lock the other thread holds (it hung there under ASan), so
+    // then the bus is left to this thread, after the join.
+    const bool busKnown = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+    X11Display* screenDisplay = route == CaptureRoute::Portal ? nullptr : display.get();
+    std::promise<std::unique_ptr<IScreen>> screenMade;
+    std::future<std::unique_ptr<IScreen>> madeScreen = screenMade.get_future();
     std::promise<void> appReady;
-    std::thread prepare([ready = appReady.get_future()]() mutable {
+    std::thread prepare([ready = appReady.get_future(), busKnown, screenDisplay, &screenMade]() mutable {
+        if (screenDisplay) {
+            try {
+                screenMade.set_value(std::make_unique<X11Screen>(*screenDisplay));
+            } catch (...) {
+                screenMade.set_exception(std::current_exception());
+            }
+        }
         FcInit();
         try {
             ready.get();
             (void)QFontDatabase::families();
             (void)DocumentBackground();
+            (void)QImageReader::supportedImageFormats();
+            if (busKnown)
+                (void)QDBusConnection::sessionBus();
         } catch (const std::future_error&) {
         }
     });
@@ -187,7 +260,7 @@ int RunGui(int argc, char** argv)
             = [&messages](const std::string& m) { messages.Show(_("Error"), m, MsgIcon::Error, MsgButtons::Ok); };
         screen = std::move(portalScreen);
     } else {
-        screen = std::make_unique<X11Screen>(*display);
+        screen = screenDisplay ? madeScreen.get() : std::make_unique<X11Screen>(*display);
     }
     std::unique_ptr<IHotKeys> hotKeys;
     if (route == CaptureRoute::Portal && PortalHotKeys::Offered()) {
@@ -204,16 +277,11 @@ int RunGui(int argc, char** argv)
     QtFileDialogs dialogs;
     ModulePrinter printer;
     QtProgramWindows windows;
-    // Without a session bus libdbus forks to launch one; the child must not
-    // inherit a lock the preparing thread holds (it hung there under ASan).
-    prepare.join();
-    DBusNotifications notifications;
-    QtDesktopLauncher launcher;
-    launcher.onFailure = [&messages](const std::string& caption, const std::string& text) {
-        messages.Show(caption, text, MsgIcon::Information, MsgButtons::Ok);
-    };
+    if (!busKnown)
+        prepare.join();
+    SessionDesktop desktop(messages);
     AppServices services{messages, dialogs, sound,   clock,   clipboard, printer, *screen, *hotKeys, windows,
-                         DefaultSettingsPath(), DefaultCaptureFolder(), hotKeysNote, &notifications, &launcher};
+                         DefaultSettingsPath(), DefaultCaptureFolder(), hotKeysNote, &desktop, &desktop};
 
     TMainForm main(services);
     windows.SetMainWindow(&main);
@@ -229,6 +297,9 @@ int RunGui(int argc, char** argv)
     if (route == CaptureRoute::X11)
         main.PrepareCaptureWhenPainted();
     main.show();
+    if (prepare.joinable())
+        prepare.join();
+    desktop.Connect();
     ready = &main;
     actOnHandOvers(); // those that came while the window was being made
     int status = app.exec();
