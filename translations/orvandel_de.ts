@@ -787,6 +787,14 @@ Drücken Sie das Tastenkürzel erneut, um den Zeitgeber anzuhalten.</translation
         <source>Record an Area</source>
         <translation>Bereich aufzeichnen</translation>
     </message>
+    <message>
+        <source>There is no active window to record</source>
+        <translation>Es gibt kein aktives Fenster zum Aufnehmen</translation>
+    </message>
+    <message>
+        <source>The rectangle to record lies outside the screen</source>
+        <translation>Das aufzunehmende Rechteck liegt außerhalb des Bildschirms</translation>
+    </message>
 </context>
 <context>
     <name>orv::TOptionsForm</name>

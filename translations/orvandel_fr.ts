@@ -787,6 +787,14 @@ Pour arrêter la minuterie, appuyez de nouveau sur le raccourci.</translation>
         <source>Record an Area</source>
         <translation>Enregistrer une zone</translation>
     </message>
+    <message>
+        <source>There is no active window to record</source>
+        <translation>Il n&apos;y a aucune fenêtre active à enregistrer</translation>
+    </message>
+    <message>
+        <source>The rectangle to record lies outside the screen</source>
+        <translation>Le rectangle à enregistrer se trouve hors de l&apos;écran</translation>
+    </message>
 </context>
 <context>
     <name>orv::TOptionsForm</name>

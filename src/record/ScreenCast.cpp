@@ -34,9 +34,9 @@ ScreenCastGrant OpenScreenCast(IScreenCastPortal& portal, const ScreenCastWish& 
     const uint32_t types = portal.AvailableSourceTypes();
     const uint32_t wanted = wish.window ? kCastWindow : kCastMonitor;
     if (!(types & wanted))
-        throw Error(wish.window ? "The desktop's screen-cast portal cannot record a single window; record the "
-                                  "desktop, a monitor or a region instead"
-                                : "The desktop's screen-cast portal cannot record a monitor");
+        throw Error(wish.window ? _("The desktop's screen-cast portal cannot record a single window; record the "
+                                    "desktop, a monitor or a region instead")
+                                : _("The desktop's screen-cast portal cannot record a monitor"));
 
     CastSourceOptions options;
     options.types = wanted;

@@ -196,7 +196,7 @@ private:
                                                      G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &error));
         if (!reply) {
             g_dbus_connection_signal_unsubscribe(bus_, subscription);
-            throw Error(std::string("The screen-cast portal refused ") + method + ": " + TakeError(error));
+            throw Error(Compose(_("The screen-cast portal refused %1: %2"), { method, TakeError(error) }));
         }
         // The user may take a while in the desktop's dialog.
         while (!wait.response) {

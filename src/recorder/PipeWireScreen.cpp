@@ -86,9 +86,9 @@ void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const ch
 {
     auto* s = static_cast<Stream*>(data);
     if (state == PW_STREAM_STATE_ERROR)
-        s->End(std::string("The screen-cast stream failed: ") + (error ? error : "no reason given"));
+        s->End(Compose(_("The screen-cast stream failed: %1"), { error ? error : _("no reason given") }));
     else if (state == PW_STREAM_STATE_UNCONNECTED)
-        s->End("The desktop ended the screen cast");
+        s->End(_("The desktop ended the screen cast"));
 }
 
 void OnParamChanged(void* data, uint32_t id, const spa_pod* param)
@@ -165,8 +165,8 @@ void OnProcess(void* data)
 void OnCoreError(void* data, uint32_t id, int, int res, const char* message)
 {
     if (id == PW_ID_CORE)
-        static_cast<Stream*>(data)->End(std::string("The PipeWire connection failed: ") +
-                                        (message ? message : std::strerror(-res)));
+        static_cast<Stream*>(data)->End(
+            Compose(_("The PipeWire connection failed: %1"), { message ? message : std::strerror(-res) }));
 }
 
 // A stream whose source goes away only pauses; the source's node leaving
@@ -175,7 +175,7 @@ void OnGlobalRemove(void* data, uint32_t id)
 {
     auto* s = static_cast<Stream*>(data);
     if (id == s->node)
-        s->End("The desktop ended the screen cast");
+        s->End(_("The desktop ended the screen cast"));
 }
 
 const pw_registry_events kRegistryEvents = [] {
@@ -286,7 +286,7 @@ PipeWireScreen::PipeWireScreen(int remoteFd, uint32_t node, TPoint origin, std::
             break;
     }
     if (s.frames == 0)
-        throw Error(s.ended.empty() ? "The desktop sent no picture of the screen cast" : s.ended);
+        throw Error(s.ended.empty() ? _("The desktop sent no picture of the screen cast") : s.ended);
 }
 
 PipeWireScreen::~PipeWireScreen() = default;

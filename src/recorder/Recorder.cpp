@@ -361,9 +361,9 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
             const int64_t making = MonotonicNs();
             encoders->makeGif(temp, gifTemp, request.quality);
             std::filesystem::rename(gifTemp, request.output);
-            char line[64];
-            std::snprintf(line, sizeof line, "made the GIF in %.2f s", double(MonotonicNs() - making) / 1e9);
-            Report(request, line);
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.2f", double(MonotonicNs() - making) / 1e9);
+            Report(request, Compose(_("made the GIF in %1 s"), { seconds }));
             // The benchmark compares the GIF with the frames it was made from.
             if (std::getenv("ORV_KEEP_GIF_FRAMES"))
                 std::filesystem::rename(temp, request.output + ".frames.mkv", ec);
@@ -377,8 +377,8 @@ RecordResult RecordScreen(IScreen& screen, const RecordRequest& request)
     }
     if (container == RecordContainer::Gif) {
         if (result.message.empty())
-            result.message = "The disk is full";
-        result.message += "; the frames are kept in \"" + temp + "\"";
+            result.message = _("The disk is full");
+        result.message = Compose(_("%1; the frames are kept in \"%2\""), { result.message, temp });
         return result;
     }
     std::filesystem::rename(temp, request.output, ec);

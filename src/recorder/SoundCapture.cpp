@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "recorder/SoundCapture.h"
+#include "base/Messages.h"
 
 #include "base/Error.h"
 #include "record/FramePacer.h"
@@ -66,8 +67,9 @@ PulseSoundCapture::PulseSoundCapture(RecordAudio which)
         stream->simple = pa_simple_new(nullptr, "Orvandel", PA_STREAM_RECORD, device, "screen recording", &format,
                                        nullptr, &attr, &err);
         if (!stream->simple)
-            throw Error(std::string("Cannot record sound from ") + (device ? "the desktop" : "the microphone") + ": " +
-                        pa_strerror(err));
+            throw Error(Compose(device ? _("Cannot record sound from the desktop: %1")
+                                       : _("Cannot record sound from the microphone: %1"),
+                                { pa_strerror(err) }));
         streams_.push_back(std::move(stream));
     }
 }

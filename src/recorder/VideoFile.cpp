@@ -37,7 +37,7 @@ void CheckWrite(int err, const std::string& path)
     if (err >= 0)
         return;
     if (err == AVERROR(ENOSPC) || err == AVERROR(EFBIG) || err == AVERROR(EDQUOT))
-        throw DiskFullError("The disk is full: the recording stopped; \"" + path + "\" keeps what was written");
+        throw DiskFullError(Compose(_("The disk is full: the recording stopped; \"%1\" keeps what was written"), { path }));
     throw Error(Compose(_("Cannot write \"%1\": %2"), { path, AvText(err) }));
 }
 
@@ -119,7 +119,7 @@ struct VideoState {
             int err = avcodec_receive_packet(c, p);
             if (err == AVERROR(EAGAIN) || err == AVERROR_EOF)
                 return;
-            Check(err, "The encoder failed");
+            Check(err, _("The encoder failed"));
             av_packet_rescale_ts(p, c->time_base, st->time_base);
             p->stream_index = st->index;
             std::lock_guard lock(mux);
@@ -131,7 +131,7 @@ struct VideoState {
     void EncodeSound(const float* interleaved, int frames, int64_t pts)
     {
         AVFrame* f = soundFrame.get();
-        Check(av_frame_make_writable(f), "Out of memory");
+        Check(av_frame_make_writable(f), _("Out of memory"));
         f->nb_samples = frames;
         f->pts = pts;
         const AVSampleFormat fmt = AVSampleFormat(f->format);
@@ -146,7 +146,7 @@ struct VideoState {
                     reinterpret_cast<int16_t*>(f->data[0])[i * channels + ch] =
                         int16_t(std::max(-1.0f, std::min(1.0f, v)) * 32767.0f);
             }
-        Check(avcodec_send_frame(sound.get(), f), "The sound encoder failed");
+        Check(avcodec_send_frame(sound.get(), f), _("The sound encoder failed"));
         Drain(sound.get(), soundStream, soundPacket.get());
     }
 };
@@ -175,7 +175,7 @@ AvVideoFile::AvVideoFile(const std::string& path, RecordContainer container, con
 {
     s_->path = path;
     AVFormatContext* f = nullptr;
-    Check(avformat_alloc_output_context2(&f, nullptr, MuxerName(container), path.c_str()), "Cannot write \"" + path + "\"");
+    Check(avformat_alloc_output_context2(&f, nullptr, MuxerName(container), path.c_str()), Compose(_("Cannot write \"%1\""), { path }));
     s_->format.reset(f);
     const AVCodec* encoder = avcodec_find_encoder_by_name(choice.encoder.c_str());
     if (!encoder)
@@ -198,24 +198,24 @@ AvVideoFile::AvVideoFile(const std::string& path, RecordContainer container, con
         av_dict_set(&options, key.c_str(), value.c_str(), 0);
     int err = avcodec_open2(c, encoder, &options);
     av_dict_free(&options);
-    Check(err, "Cannot start the " + choice.encoder + " encoder");
+    Check(err, Compose(_("Cannot start the %1 encoder"), { choice.encoder }));
 
     s_->stream = avformat_new_stream(f, nullptr);
-    Check(avcodec_parameters_from_context(s_->stream->codecpar, c), "Cannot describe the video");
+    Check(avcodec_parameters_from_context(s_->stream->codecpar, c), _("Cannot describe the video"));
     s_->stream->time_base = c->time_base;
     s_->stream->avg_frame_rate = c->framerate;
     if (!comment.empty())
         av_dict_set(&f->metadata, "comment", comment.c_str(), 0);
     av_dict_set(&f->metadata, "encoder", "Orvandel", 0);
 
-    Check(avio_open(&f->pb, path.c_str(), AVIO_FLAG_WRITE), "Cannot write \"" + path + "\"");
+    Check(avio_open(&f->pb, path.c_str(), AVIO_FLAG_WRITE), Compose(_("Cannot write \"%1\""), { path }));
     mp4_ = container == RecordContainer::Mp4;
 
     AVFrame* frame = s_->frame.get();
     frame->format = c->pix_fmt;
     frame->width = width;
     frame->height = height;
-    Check(av_frame_get_buffer(frame, 0), "Out of memory");
+    Check(av_frame_get_buffer(frame, 0), _("Out of memory"));
     if (c->pix_fmt != AV_PIX_FMT_BGR0) {
         s_->sws = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, c->pix_fmt,
                                  SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
@@ -241,17 +241,17 @@ void AvVideoFile::AddSound(const std::string& encoderName, int sampleRate, int c
     c->time_base = AVRational{1, sampleRate};
     if (s_->format->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    Check(avcodec_open2(c, encoder, nullptr), "Cannot start the " + encoderName + " encoder");
+    Check(avcodec_open2(c, encoder, nullptr), Compose(_("Cannot start the %1 encoder"), { encoderName }));
     s_->soundStream = avformat_new_stream(s_->format.get(), nullptr);
-    Check(avcodec_parameters_from_context(s_->soundStream->codecpar, c), "Cannot describe the sound");
+    Check(avcodec_parameters_from_context(s_->soundStream->codecpar, c), _("Cannot describe the sound"));
     s_->soundStream->time_base = c->time_base;
     s_->channels = channels;
     AVFrame* frame = s_->soundFrame.get();
     frame->format = c->sample_fmt;
     frame->sample_rate = sampleRate;
     frame->nb_samples = c->frame_size > 0 ? c->frame_size : 960;
-    Check(av_channel_layout_copy(&frame->ch_layout, &c->ch_layout), "Out of memory");
-    Check(av_frame_get_buffer(frame, 0), "Out of memory");
+    Check(av_channel_layout_copy(&frame->ch_layout, &c->ch_layout), _("Out of memory"));
+    Check(av_frame_get_buffer(frame, 0), _("Out of memory"));
 }
 
 void AvVideoFile::Start()
@@ -298,7 +298,7 @@ void AvVideoFile::WriteSound(const float* interleaved, int frames, int64_t first
 void AvVideoFile::Write(const uint8_t* bgr0, ptrdiff_t stride, int64_t pts)
 {
     AVFrame* frame = s_->frame.get();
-    Check(av_frame_make_writable(frame), "Out of memory");
+    Check(av_frame_make_writable(frame), _("Out of memory"));
     if (s_->sws) {
         const uint8_t* src[] = {bgr0};
         const int srcStride[] = {int(stride)};
@@ -315,7 +315,7 @@ void AvVideoFile::WriteYuv420(const uint8_t* planes, int64_t pts)
     AVFrame* frame = s_->frame.get();
     if (frame->format != AV_PIX_FMT_YUV420P)
         throw Error(_("The encoder does not take yuv420p"));
-    Check(av_frame_make_writable(frame), "Out of memory");
+    Check(av_frame_make_writable(frame), _("Out of memory"));
     const uint8_t* from = planes;
     for (int p = 0; p < 3; ++p) {
         const int w = p ? frame->width / 2 : frame->width, h = p ? frame->height / 2 : frame->height;
@@ -335,7 +335,7 @@ void AvVideoFile::Encode(int64_t pts)
     frame->pict_type = pts - s_->lastKey >= keyEvery ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     if (frame->pict_type == AV_PICTURE_TYPE_I)
         s_->lastKey = pts;
-    Check(avcodec_send_frame(s_->codec.get(), frame), "The encoder failed");
+    Check(avcodec_send_frame(s_->codec.get(), frame), _("The encoder failed"));
     s_->Drain();
 }
 
@@ -344,10 +344,10 @@ void AvVideoFile::Finish()
     if (s_->finished)
         return;
     s_->finished = true;
-    Check(avcodec_send_frame(s_->codec.get(), nullptr), "The encoder failed");
+    Check(avcodec_send_frame(s_->codec.get(), nullptr), _("The encoder failed"));
     s_->Drain();
     if (s_->sound) {
-        Check(avcodec_send_frame(s_->sound.get(), nullptr), "The sound encoder failed");
+        Check(avcodec_send_frame(s_->sound.get(), nullptr), _("The sound encoder failed"));
         s_->Drain(s_->sound.get(), s_->soundStream, s_->soundPacket.get());
     }
     CheckWrite(av_write_trailer(s_->format.get()), s_->path);
@@ -364,15 +364,15 @@ std::unique_ptr<VideoFile> OpenVideoFile(const std::string& path, RecordContaine
 void RemuxFaststart(const std::string& from, const std::string& to)
 {
     AVFormatContext* in = nullptr;
-    Check(avformat_open_input(&in, from.c_str(), nullptr, nullptr), "Cannot read \"" + from + "\"");
+    Check(avformat_open_input(&in, from.c_str(), nullptr, nullptr), Compose(_("Cannot read \"%1\""), { from }));
     std::unique_ptr<AVFormatContext, InputCloser> input(in);
-    Check(avformat_find_stream_info(in, nullptr), "Cannot read \"" + from + "\"");
+    Check(avformat_find_stream_info(in, nullptr), Compose(_("Cannot read \"%1\""), { from }));
     AVFormatContext* out = nullptr;
-    Check(avformat_alloc_output_context2(&out, nullptr, "mp4", to.c_str()), "Cannot write \"" + to + "\"");
+    Check(avformat_alloc_output_context2(&out, nullptr, "mp4", to.c_str()), Compose(_("Cannot write \"%1\""), { to }));
     std::unique_ptr<AVFormatContext, FormatCloser> output(out);
     for (unsigned i = 0; i < in->nb_streams; ++i) {
         AVStream* s = avformat_new_stream(out, nullptr);
-        Check(avcodec_parameters_copy(s->codecpar, in->streams[i]->codecpar), "Cannot copy the streams");
+        Check(avcodec_parameters_copy(s->codecpar, in->streams[i]->codecpar), _("Cannot copy the streams"));
         s->codecpar->codec_tag = 0;
         s->time_base = in->streams[i]->time_base;
         s->avg_frame_rate = in->streams[i]->avg_frame_rate;
@@ -402,17 +402,17 @@ namespace {
 void ForEachFrame(const std::string& path, const std::function<void(AVFrame*)>& take)
 {
     AVFormatContext* in = nullptr;
-    Check(avformat_open_input(&in, path.c_str(), nullptr, nullptr), "Cannot read \"" + path + "\"");
+    Check(avformat_open_input(&in, path.c_str(), nullptr, nullptr), Compose(_("Cannot read \"%1\""), { path }));
     std::unique_ptr<AVFormatContext, InputCloser> input(in);
-    Check(avformat_find_stream_info(in, nullptr), "Cannot read \"" + path + "\"");
+    Check(avformat_find_stream_info(in, nullptr), Compose(_("Cannot read \"%1\""), { path }));
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    Check(index, "No video in \"" + path + "\"");
+    Check(index, Compose(_("No video in \"%1\""), { path }));
     std::unique_ptr<AVCodecContext, CodecCloser> codec(avcodec_alloc_context3(decoder));
-    Check(avcodec_parameters_to_context(codec.get(), in->streams[index]->codecpar), "Cannot read \"" + path + "\"");
+    Check(avcodec_parameters_to_context(codec.get(), in->streams[index]->codecpar), Compose(_("Cannot read \"%1\""), { path }));
     codec->pkt_timebase = in->streams[index]->time_base;
     codec->thread_count = 0;
-    Check(avcodec_open2(codec.get(), decoder, nullptr), "Cannot decode \"" + path + "\"");
+    Check(avcodec_open2(codec.get(), decoder, nullptr), Compose(_("Cannot decode \"%1\""), { path }));
     PacketPtr packet(av_packet_alloc());
     FramePtr frame(av_frame_alloc());
     auto drain = [&] {
@@ -444,7 +444,7 @@ struct Graph {
         AVFilterContext* ctx = nullptr;
         Check(avfilter_graph_create_filter(&ctx, avfilter_get_by_name("buffer"), name.c_str(), args, nullptr,
                                            graph.get()),
-              "Cannot set up the GIF filters");
+              _("Cannot set up the GIF filters"));
         sources.push_back(ctx);
         return ctx;
     }
@@ -453,7 +453,7 @@ struct Graph {
     {
         Check(avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
                                            graph.get()),
-              "Cannot set up the GIF filters");
+              _("Cannot set up the GIF filters"));
         AVFilterInOut* outputs = nullptr;
         for (size_t i = sources.size(); i-- > 0;) {
             AVFilterInOut* o = avfilter_inout_alloc();
@@ -471,8 +471,8 @@ struct Graph {
         int err = avfilter_graph_parse_ptr(graph.get(), description.c_str(), &inputs, &outputs, nullptr);
         avfilter_inout_free(&inputs);
         avfilter_inout_free(&outputs);
-        Check(err, "Cannot set up the GIF filters");
-        Check(avfilter_graph_config(graph.get(), nullptr), "Cannot set up the GIF filters");
+        Check(err, _("Cannot set up the GIF filters"));
+        Check(avfilter_graph_config(graph.get(), nullptr), _("Cannot set up the GIF filters"));
     }
 };
 
@@ -495,11 +495,11 @@ void MakeGif(const std::string& from, const std::string& to, RecordQuality quali
     };
     {
         AVFormatContext* in = nullptr;
-        Check(avformat_open_input(&in, from.c_str(), nullptr, nullptr), "Cannot read \"" + from + "\"");
+        Check(avformat_open_input(&in, from.c_str(), nullptr, nullptr), Compose(_("Cannot read \"%1\""), { from }));
         std::unique_ptr<AVFormatContext, InputCloser> input(in);
-        Check(avformat_find_stream_info(in, nullptr), "Cannot read \"" + from + "\"");
+        Check(avformat_find_stream_info(in, nullptr), Compose(_("Cannot read \"%1\""), { from }));
         const int index = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        Check(index, "No video in \"" + from + "\"");
+        Check(index, Compose(_("No video in \"%1\""), { from }));
         width = in->streams[index]->codecpar->width;
         height = in->streams[index]->codecpar->height;
         format = in->streams[index]->codecpar->format;
@@ -510,10 +510,10 @@ void MakeGif(const std::string& from, const std::string& to, RecordQuality quali
     first->Build("[in]palettegen=stats_mode=diff", {"in"});
     auto keepPalette = [&](AVFrame* p) { palette.reset(av_frame_clone(p)); };
     ForEachFrame(from, [&](AVFrame* frame) {
-        Check(av_buffersrc_add_frame_flags(first->sources[0], frame, AV_BUFFERSRC_FLAG_KEEP_REF), "Palette");
+        Check(av_buffersrc_add_frame_flags(first->sources[0], frame, AV_BUFFERSRC_FLAG_KEEP_REF), _("Palette"));
         pull(first->sink, keepPalette);
     });
-    Check(av_buffersrc_add_frame(first->sources[0], nullptr), "Palette");
+    Check(av_buffersrc_add_frame(first->sources[0], nullptr), _("Palette"));
     pull(first->sink, keepPalette);
     if (!palette)
         throw Error(_("The recording has no frames to make a GIF of"));
@@ -525,11 +525,11 @@ void MakeGif(const std::string& from, const std::string& to, RecordQuality quali
     const char* dither = quality == RecordQuality::Small ? "bayer:bayer_scale=4" : "sierra2_4a";
     second.Build(std::string("[in][pal]paletteuse=dither=") + dither + ":diff_mode=rectangle", {"in", "pal"});
     palette->pts = 0;
-    Check(av_buffersrc_add_frame_flags(second.sources[1], palette.get(), AV_BUFFERSRC_FLAG_KEEP_REF), "Palette");
-    Check(av_buffersrc_add_frame(second.sources[1], nullptr), "Palette");
+    Check(av_buffersrc_add_frame_flags(second.sources[1], palette.get(), AV_BUFFERSRC_FLAG_KEEP_REF), _("Palette"));
+    Check(av_buffersrc_add_frame(second.sources[1], nullptr), _("Palette"));
 
     AVFormatContext* out = nullptr;
-    Check(avformat_alloc_output_context2(&out, nullptr, "gif", to.c_str()), "Cannot write \"" + to + "\"");
+    Check(avformat_alloc_output_context2(&out, nullptr, "gif", to.c_str()), Compose(_("Cannot write \"%1\""), { to }));
     std::unique_ptr<AVFormatContext, FormatCloser> output(out);
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_GIF);
     std::unique_ptr<AVCodecContext, CodecCloser> codec(avcodec_alloc_context3(encoder));
@@ -537,9 +537,9 @@ void MakeGif(const std::string& from, const std::string& to, RecordQuality quali
     codec->height = height;
     codec->pix_fmt = AV_PIX_FMT_PAL8;
     codec->time_base = timeBase;
-    Check(avcodec_open2(codec.get(), encoder, nullptr), "Cannot start the GIF encoder");
+    Check(avcodec_open2(codec.get(), encoder, nullptr), _("Cannot start the GIF encoder"));
     AVStream* stream = avformat_new_stream(out, nullptr);
-    Check(avcodec_parameters_from_context(stream->codecpar, codec.get()), "Cannot describe the GIF");
+    Check(avcodec_parameters_from_context(stream->codecpar, codec.get()), _("Cannot describe the GIF"));
     stream->time_base = timeBase;
     CheckWrite(avio_open(&out->pb, to.c_str(), AVIO_FLAG_WRITE), to);
     AVDictionary* mux = nullptr;
@@ -556,14 +556,14 @@ void MakeGif(const std::string& from, const std::string& to, RecordQuality quali
         }
     };
     auto encode = [&](AVFrame* mapped) {
-        Check(avcodec_send_frame(codec.get(), mapped), "The GIF encoder failed");
+        Check(avcodec_send_frame(codec.get(), mapped), _("The GIF encoder failed"));
         drain();
     };
     ForEachFrame(from, [&](AVFrame* frame) {
-        Check(av_buffersrc_add_frame_flags(second.sources[0], frame, AV_BUFFERSRC_FLAG_KEEP_REF), "GIF");
+        Check(av_buffersrc_add_frame_flags(second.sources[0], frame, AV_BUFFERSRC_FLAG_KEEP_REF), _("GIF"));
         pull(second.sink, encode);
     });
-    Check(av_buffersrc_add_frame(second.sources[0], nullptr), "GIF");
+    Check(av_buffersrc_add_frame(second.sources[0], nullptr), _("GIF"));
     pull(second.sink, encode);
     avcodec_send_frame(codec.get(), nullptr);
     drain();

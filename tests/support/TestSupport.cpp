@@ -5,6 +5,7 @@
 #include "base/Error.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -41,6 +42,22 @@ int RunShell(const std::string& command)
 {
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string VideoSize(const std::string& path)
+{
+    const std::string command =
+        "ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 '" + path + "'";
+    std::string size;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char line[64];
+        if (std::fgets(line, sizeof line, p))
+            size = line;
+        pclose(p);
+    }
+    while (!size.empty() && (size.back() == '\n' || size.back() == '\r'))
+        size.pop_back();
+    return size;
 }
 
 std::string OrvandelBinary()

@@ -29,6 +29,8 @@ std::string DataPath(const std::string& name);
 bool HaveProgram(const std::string& name);
 // Runs a command line through the shell (tests only, fixed strings); returns the exit status.
 int RunShell(const std::string& command);
+// The first video stream's "width,height" as ffprobe reads it; empty when it cannot.
+std::string VideoSize(const std::string& path);
 // The built orvandel program.
 std::string OrvandelBinary();
 // The message of the Error that `run` throws; empty when it runs through.

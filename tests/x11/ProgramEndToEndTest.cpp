@@ -814,14 +814,8 @@ TEST_F(RecordAreaTest, DraggedAreaIsRecordedAndEscRecordsNothing)
 {
     const std::string out = dir / "area.mkv";
     ASSERT_EQ(RecordArea(out, "Return"), 0) << Log();
-    const std::string raw = dir / "area.raw", size = dir / "area.size";
-    ASSERT_EQ(test::RunShell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 '" +
-                             out + "' > '" + size + "'"),
-              0);
-    std::ifstream sizeIn(size);
-    std::string wh;
-    std::getline(sizeIn, wh);
-    EXPECT_EQ(wh, "200,150");
+    const std::string raw = dir / "area.raw";
+    EXPECT_EQ(test::VideoSize(out), "200,150");
     ASSERT_EQ(test::RunShell("ffmpeg -v error -y -i '" + out + "' -fps_mode passthrough -f rawvideo -pix_fmt bgr0 '" +
                              raw + "'"),
               0);

@@ -374,8 +374,8 @@ std::optional<RecordRequest> TMainForm::RecordRequestFromSettings(bool fromMenu)
     }
     r.rect = Intersect(r.rect, desk);
     if (r.rect.Width() <= 0 || r.rect.Height() <= 0) {
-        ShowHint(r.source == RecordSource::ActiveWindow ? "There is no active window to record"
-                                                        : "The rectangle to record lies outside the screen");
+        ShowHint(r.source == RecordSource::ActiveWindow ? tr("There is no active window to record")
+                                                        : tr("The rectangle to record lies outside the screen"));
         return std::nullopt;
     }
     r.fps = std::clamp(s.RecordFps, kMinRecordFps, kMaxRecordFps);

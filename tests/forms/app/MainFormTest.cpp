@@ -870,14 +870,7 @@ TEST_F(MainFormTest, RecordingHotKeyStartsWithTheLastChoicesAndStopsTheNextTime)
     notifications.Pick("show");
     EXPECT_EQ(launcher.shown, (std::vector<std::string>{file}));
     if (test::HaveProgram("ffprobe")) {
-        const std::string size = dir / "size";
-        ASSERT_EQ(test::RunShell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 '" +
-                           file + "' > '" + size + "'"),
-                  0);
-        std::ifstream in(size);
-        std::string wh;
-        std::getline(in, wh);
-        EXPECT_EQ(wh, "32,24");
+        EXPECT_EQ(test::VideoSize(file), "32,24");
     }
 }
 
